@@ -1,0 +1,94 @@
+// Component: behaviour attached to a scene object. Hooks, in the words the game code uses:
+//   Awake      creation: once, when first active in the hierarchy
+//   OnEnable   each time it becomes active in the hierarchy (and is enabled)
+//   Start      once, deferred to the frame's start phase, before its first Update
+//   Update / LateUpdate   each frame while active and enabled
+//   OnDisable  each time it becomes inactive
+//   OnApplicationQuit, OnDestroy (quit comes first)
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/TypeInfo.h"
+
+class GameObject;
+class Transform;
+class Routine;
+class World;
+struct Collision;
+class Collider;
+
+class Component : public Object {
+    SALON_TYPE(Component)
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    World* world() const;
+
+    // Behaviours switched off stay attached but get no per-frame steps or becoming-active hooks.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool IsStarted() const { return started_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    // Timed invocation of a registered operation by name, on scaled time. It survives the
+    // deactivation of the object and is dropped when the object is destroyed.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+
+    // Timed routines stop when the object is deactivated or destroyed.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    // Hooks
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDestroy() {}
+    // Physics: a contact started; a collider entered or left a trigger volume.
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    int frameIndex_ = -1;  // slot in the world's per-frame list
+};
+
+#include "platform/GameObject.h"
+
+template <class T>
+T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const { return gameObject_->GetComponentInChildren<T>(includeInactive); }
+template <class T>
+T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+#include "platform/Transform.h"

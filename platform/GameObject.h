@@ -1,0 +1,121 @@
+// A scene object: name, tag, layer, its own active flag, a transform with parent and children, and
+// components. It is active in the hierarchy when it and all its parents are active. A scene object
+// owns its components and its children; the world owns the roots; templates are owned by the
+// resource store and never run hooks.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Object.h"
+
+class Component;
+class Transform;
+class World;
+struct TypeInfo;
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    Transform* transform() const { return transform_; }
+    World* world() const { return world_; }
+    bool IsTemplate() const { return world_ == nullptr; }
+
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // Layer by its name from the project settings.
+    void SetLayerByName(std::string_view layerName);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+
+    // Kept when the world unloads its scene.
+    bool survivesSceneChange = false;
+
+    // Components, in the order they were added (the transform first).
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* AddComponent(const TypeInfo& type);
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(T::StaticType()));
+    }
+    Component* GetComponent(std::string_view typeName) const;
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Children and parent without the transform's header.
+    size_t ChildCount() const;
+    GameObject* ChildObject(size_t i) const;
+    GameObject* ParentObject() const;
+
+    // Pre-order walk of this object and its descendants.
+    void Walk(const std::function<void(GameObject*)>& fn, bool includeInactive = true);
+
+    // A new child object (in the same world, or in the same template).
+    GameObject* CreateChild(std::string childName, bool rectTransform = false);
+
+    // Templates: an object outside any world, for the resource store and tests.
+    static std::unique_ptr<GameObject> CreateTemplate(std::string name, bool rectTransform = false);
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    GameObject(World* world, std::string name, bool rectTransform);
+
+    Component* AttachComponent(std::unique_ptr<Component> c);
+
+    World* world_ = nullptr;
+    Transform* transform_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> ownedChildren_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && world_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (size_t i = 0; i < ChildCount(); ++i)
+        if (T* t = ChildObject(i)->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->Walk(
+        [&](GameObject* go) {
+            if (includeInactive || go->activeInHierarchy() || !go->world()) go->GetComponents<T>(out);
+        },
+        includeInactive);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->ParentObject())
+        if (T* c = g->GetComponent<T>()) return c;
+    return nullptr;
+}

@@ -1,0 +1,73 @@
+// Object: the base of everything that can be destroyed (scene objects, components, assets), and
+// Ref<T>, a reference to one that reads as empty once the object is destroyed.
+#pragma once
+#include <memory>
+#include <string>
+
+struct TypeInfo;
+
+// Shared between an object and the references to it; outlives the object.
+struct LifeToken {
+    bool alive = true;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+
+    // Engine-unique, never reused within a run.
+    int GetInstanceID() const { return instanceId_; }
+    // The registered type (components, assets and plain structs registered with fields).
+    virtual const TypeInfo* Type() const { return nullptr; }
+
+    // True once Destroy was called on it (it is gone at the end of the frame).
+    bool IsDestroying() const { return destroying_; }
+    const std::shared_ptr<LifeToken>& Life() const;
+
+private:
+    friend class World;
+    int instanceId_;
+    bool destroying_ = false;
+    mutable std::shared_ptr<LifeToken> life_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), life_(p ? static_cast<const Object*>(p)->Life() : nullptr) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+
+    T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    operator T*() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    // The pointer as it was set, alive or not: for identity only, never dereference.
+    T* Raw() const { return ptr_; }
+    void Reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<LifeToken> life_;
+};
+
+template <class T, class U>
+bool operator==(const Ref<T>& a, const Ref<U>& b) { return a.Get() == b.Get(); }
+template <class T>
+bool operator==(const Ref<T>& a, std::nullptr_t) { return a.Get() == nullptr; }
+template <class T, class U>
+bool operator==(const Ref<T>& a, const U* b) { return a.Get() == b; }
+
+// Whether a reference to an object is live: a null pointer or a destroyed object is not.
+inline bool IsAlive(const Object* o) { return o != nullptr && !o->IsDestroying(); }

@@ -1,0 +1,71 @@
+// Registered types: each component, asset and editor-visible struct type declares its editor-set
+// fields and its by-name operations once. That one declaration serves loading from JSON, copying
+// templates, printing state and calling an operation by name.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JsonValue;
+class Object;
+class LoadContext;
+class CloneMap;
+template <class T>
+class TypeBuilder;
+
+struct FieldInfo {
+    std::string name;
+    // Reads the field of `obj` from `value`; false (with a message in the context) on a wrong shape.
+    std::function<bool(void* obj, const JsonValue& value, LoadContext& ctx)> load;
+    // Copies the field from `src` to `dst`, remapping references through `map`.
+    std::function<void(const void* src, void* dst, const CloneMap& map)> copy;
+    // Writes the field's current value as JSON (state printing).
+    std::function<void(const void* obj, JsonValue& out)> save;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Object* obj)> call;
+};
+
+struct TypeInfo {
+    enum class Category { Component, Asset, Struct };
+
+    std::string name;
+    const TypeInfo* base = nullptr;
+    Category category = Category::Struct;
+    // Makes a new object of the type with its default field values; empty for abstract types.
+    std::function<Object*()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    // Lookups include the base types' fields and operations.
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    bool IsA(const TypeInfo& other) const;
+    // Every field, base types first.
+    void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+};
+
+namespace TypeRegistry {
+void Add(const TypeInfo* type);
+const TypeInfo* Find(std::string_view name);
+const std::vector<const TypeInfo*>& All();
+}  // namespace TypeRegistry
+
+// Calls an operation registered by name on `obj`; false when the type has no such operation.
+bool CallMethod(Object* obj, std::string_view method);
+
+// Declares the registered type of a class: put it at the top of the class body.
+#define SALON_TYPE(T)                                               \
+public:                                                             \
+    static const TypeInfo& StaticType();                            \
+    const TypeInfo* Type() const override { return &StaticType(); } \
+    static void Reflect(TypeBuilder<T>& t);
+
+// For plain structs (no Object base): only the static type.
+#define SALON_STRUCT(T)                  \
+public:                                  \
+    static const TypeInfo& StaticType(); \
+    static void Reflect(TypeBuilder<T>& t);
