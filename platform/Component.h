@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Time.h"
 #include "platform/TypeInfo.h"
 
 class GameObject;

@@ -4,11 +4,13 @@
 #include <random>
 
 #include "platform/App.h"
+#include "platform/PrefStore.h"
 
 Harness::Harness() {
     App::SetDebugBuild(true);
     Log::SetConsole(false);
     Log::ClearCapture();
+    Prefs::SetCurrent(MakeMemoryPrefStore());
     world_ = std::make_unique<World>();
 }
 

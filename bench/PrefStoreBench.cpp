@@ -1,0 +1,61 @@
+// Preference write latency: each SetInt timed on its own, reported as p50 and p99 in microseconds.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/PrefStore.h"
+#include "platform/SqlitePrefStore.h"
+
+namespace {
+void ReportLatency(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+}
+
+void MeasureWrites(benchmark::State& state, PrefStore& store) {
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    std::vector<std::string> keys;
+    for (int k = 0; k < 64; ++k) keys.push_back("key" + std::to_string(k));
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = keys[static_cast<size_t>(i) % keys.size()];
+        auto begin = std::chrono::steady_clock::now();
+        store.SetInt(key, i);
+        auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        ++i;
+    }
+    ReportLatency(state, micros);
+}
+
+void BM_PrefWriteSqlite(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "salon-prefbench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        auto store = OpenSqlitePrefStore(folder + "/prefs.db");
+        MeasureWrites(state, *store);
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_PrefWriteSqlite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefWriteMemory(benchmark::State& state) {
+    auto store = MakeMemoryPrefStore();
+    MeasureWrites(state, *store);
+}
+BENCHMARK(BM_PrefWriteMemory)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+}  // namespace

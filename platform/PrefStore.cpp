@@ -1,0 +1,69 @@
+#include "platform/PrefStore.h"
+
+#include <unordered_map>
+#include <variant>
+
+namespace {
+class MemoryPrefStore final : public PrefStore {
+public:
+    bool HasKey(const std::string& key) override { return _values.count(key) != 0; }
+
+    int GetInt(const std::string& key, int fallback) override { return Get<int>(key, fallback); }
+    float GetFloat(const std::string& key, float fallback) override { return Get<float>(key, fallback); }
+    std::string GetString(const std::string& key, const std::string& fallback) override {
+        return Get<std::string>(key, fallback);
+    }
+
+    void SetInt(const std::string& key, int value) override { _values[key] = value; }
+    void SetFloat(const std::string& key, float value) override { _values[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override { _values[key] = value; }
+
+    void DeleteKey(const std::string& key) override { _values.erase(key); }
+    void DeleteAll() override { _values.clear(); }
+    void Save() override {}
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    template <class T>
+    T Get(const std::string& key, const T& fallback) const {
+        auto it = _values.find(key);
+        if (it == _values.end()) return fallback;
+        const T* v = std::get_if<T>(&it->second);
+        return v ? *v : fallback;
+    }
+
+    std::unordered_map<std::string, Value> _values;
+};
+
+std::unique_ptr<PrefStore>& CurrentSlot() {
+    static std::unique_ptr<PrefStore> current = MakeMemoryPrefStore();
+    return current;
+}
+}  // namespace
+
+std::unique_ptr<PrefStore> MakeMemoryPrefStore() { return std::make_unique<MemoryPrefStore>(); }
+
+namespace Prefs {
+PrefStore& Current() { return *CurrentSlot(); }
+void SetCurrent(std::unique_ptr<PrefStore> store) {
+    CurrentSlot() = store ? std::move(store) : MakeMemoryPrefStore();
+}
+}  // namespace Prefs
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Prefs::Current().HasKey(key); }
+int PlayerPrefs::GetInt(const std::string& key, int fallback) { return Prefs::Current().GetInt(key, fallback); }
+float PlayerPrefs::GetFloat(const std::string& key, float fallback) {
+    return Prefs::Current().GetFloat(key, fallback);
+}
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {
+    return Prefs::Current().GetString(key, fallback);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) { Prefs::Current().SetInt(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Prefs::Current().SetFloat(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Prefs::Current().SetString(key, value);
+}
+void PlayerPrefs::DeleteKey(const std::string& key) { Prefs::Current().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Prefs::Current().DeleteAll(); }
+void PlayerPrefs::Save() { Prefs::Current().Save(); }

@@ -1,0 +1,56 @@
+// The persistent preference store: values of type int, float or string under text keys. A value
+// keeps the type it was written with; a read of another type gives the caller's fallback.
+// Game code goes through the static front `PlayerPrefs`, which serves the process-wide current store.
+#pragma once
+#include <memory>
+#include <string>
+
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+
+    virtual bool HasKey(const std::string& key) = 0;
+    // Each read gives `fallback` when the key is missing or holds a value of another type.
+    virtual int GetInt(const std::string& key, int fallback = 0) = 0;
+    virtual float GetFloat(const std::string& key, float fallback = 0.f) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& fallback = "") = 0;
+
+    // A write replaces any earlier value under the key, whatever its type.
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+
+    // Makes every value written so far durable against a power loss (a store on disk already keeps
+    // each write safe from a crash of the program once the write returns).
+    virtual void Save() = 0;
+};
+
+// A store that lives and dies with the process (tests, and the fallback when no file can be used).
+std::unique_ptr<PrefStore> MakeMemoryPrefStore();
+
+namespace Prefs {
+// The store game code reads and writes; a memory store until one is set.
+PrefStore& Current();
+// Replaces the current store (a null pointer gives a fresh memory store).
+void SetCurrent(std::unique_ptr<PrefStore> store);
+}  // namespace Prefs
+
+// Static front over Prefs::Current(), what game code calls.
+class PlayerPrefs {
+public:
+    PlayerPrefs() = delete;
+
+    static bool HasKey(const std::string& key);
+    static int GetInt(const std::string& key, int fallback = 0);
+    static float GetFloat(const std::string& key, float fallback = 0.f);
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+};
