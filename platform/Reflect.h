@@ -241,6 +241,14 @@ struct FieldCodec<S> {
     static JsonValue Save(const S& f) { return SaveFields(S::StaticType(), &f); }
 };
 
+class EventList;
+template <>
+struct FieldCodec<EventList> {
+    static bool Load(EventList& f, const JsonValue& v, LoadContext& ctx);
+    static void Copy(const EventList& s, EventList& d, const CloneMap& m);
+    static JsonValue Save(const EventList& f);
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -283,7 +291,17 @@ public:
     }
 
     TypeBuilder& Method(std::string name, void (T::*m)()) {
-        info_.methods.push_back({std::move(name), [m](Object* o) { (static_cast<T*>(o)->*m)(); }});
+        info_.methods.push_back({std::move(name), [m](Object* o) { (static_cast<T*>(o)->*m)(); }, nullptr});
+        return *this;
+    }
+    TypeBuilder& Method(std::string name, void (T::*m)(const std::string&)) {
+        info_.methods.push_back(
+            {std::move(name), nullptr, [m](Object* o, const std::string& a) { (static_cast<T*>(o)->*m)(a); }});
+        return *this;
+    }
+    TypeBuilder& Method(std::string name, void (T::*m)(std::string)) {
+        info_.methods.push_back(
+            {std::move(name), nullptr, [m](Object* o, const std::string& a) { (static_cast<T*>(o)->*m)(a); }});
         return *this;
     }
 

@@ -58,6 +58,15 @@ bool CallMethod(Object* obj, std::string_view method) {
     if (!t) return false;
     const MethodInfo* m = t->FindMethod(method);
     if (!m) return false;
-    m->call(obj);
+    m->Call(obj);
+    return true;
+}
+
+bool CallMethod(Object* obj, std::string_view method, const std::string& arg) {
+    if (!obj) return false;
+    const TypeInfo* t = obj->Type();
+    const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
+    if (!m) return false;
+    m->Call(obj, arg);
     return true;
 }

@@ -24,9 +24,15 @@ struct FieldInfo {
     std::function<void(const void* obj, JsonValue& out)> save;
 };
 
+// An operation callable by name: without arguments, or with one text argument (editor-bound
+// event lists may pass a text, as a level's signals do). Either form answers both calls: a
+// text-taking operation called bare gets "", a bare one called with a text ignores it.
 struct MethodInfo {
     std::string name;
     std::function<void(Object* obj)> call;
+    std::function<void(Object* obj, const std::string& arg)> callWithText;
+    void Call(Object* obj) const { call ? call(obj) : callWithText(obj, std::string()); }
+    void Call(Object* obj, const std::string& arg) const { callWithText ? callWithText(obj, arg) : call(obj); }
 };
 
 struct TypeInfo {
@@ -56,6 +62,7 @@ const std::vector<const TypeInfo*>& All();
 
 // Calls an operation registered by name on `obj`; false when the type has no such operation.
 bool CallMethod(Object* obj, std::string_view method);
+bool CallMethod(Object* obj, std::string_view method, const std::string& arg);
 
 // Declares the registered type of a class: put it at the top of the class body.
 #define SALON_TYPE(T)                                               \

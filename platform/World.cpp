@@ -540,7 +540,7 @@ void World::RunScheduler() {
                     next.due = item.due + item.repeat;
                     Schedule(std::move(next));
                 }
-                Guard(c, "Invoke", [&] { item.method->call(c); });
+                Guard(c, "Invoke", [&] { item.method->Call(c); });
                 break;
             }
             case TimedItem::Kind::Routine: {
