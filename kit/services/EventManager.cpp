@@ -1,0 +1,20 @@
+#include "kit/services/EventManager.h"
+
+EventManager& EventManager::Instance() {
+    static EventManager* instance = new EventManager();
+    return *instance;
+}
+
+void EventManager::RegisterListener(const std::string& key, std::function<void()> action) {
+    listenerDict[key].push_back(std::move(action));
+}
+
+void EventManager::TriggerEvent(const std::string& eventName) {
+    auto it = listenerDict.find(eventName);
+    if (it == listenerDict.end()) return;
+    // take the list out first: what the listeners register under this name is kept for next time
+    std::vector<std::function<void()>> list = std::move(it->second);
+    listenerDict.erase(it);
+    for (auto& fn : list)
+        if (fn) fn();
+}

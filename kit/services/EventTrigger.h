@@ -1,0 +1,11 @@
+// Triggers a named event of the EventManager; bound in the editor.
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+
+class EventTrigger : public Component {
+    SALON_TYPE(EventTrigger)
+public:
+    void AE_TriggerEvent(const std::string& eventName);
+};

@@ -1,0 +1,24 @@
+// The level sheet: a configuration asset whose row i is level i, each row naming the level's
+// template (its root carries a BaseScene component).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/TypeInfo.h"
+
+struct LevelSceneDataRow {
+    SALON_STRUCT(LevelSceneDataRow)
+public:
+    std::string sceneKey;
+    bool isSingle = true;
+    Ref<GameObject> prefeb;
+};
+
+class LevelSceneData : public Object {
+    SALON_TYPE(LevelSceneData)
+public:
+    // A new sheet holds one row with isSingle true.
+    std::vector<LevelSceneDataRow> Table{LevelSceneDataRow{}};
+};
