@@ -1,0 +1,39 @@
+#include "core/MoneyText.h"
+
+#include <charconv>
+#include <cmath>
+
+double RoundHalfEven(double v, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    // nearbyint rounds ties to even in the default rounding mode
+    return std::nearbyint(v * scale) / scale;
+}
+
+// to_chars never looks at the locale, so the decimal separator is always "."
+std::string FormatGeneral15(double v) {
+    if (v == 0) return "0";  // no "-0"
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, res.ptr);
+}
+
+std::string FormatGeneral7(float v) {
+    if (v == 0) return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    std::string s(buf, res.ptr);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
+std::string FormatMoneyText(float value, bool Kdowninteger) {
+    float m = value / 1000000.f;
+    if (m > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(m), 2)) + "M";
+    if (value / 10000.f > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(value / 1000.f), 1)) + "K";
+    float k = value / 1000.f;
+    if (k > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(k), 2)) + "K";
+    if (Kdowninteger) return FormatGeneral15(RoundHalfEven(static_cast<double>(value), 0));
+    int decimals = value / 100.f > 1.f ? 1 : 2;
+    return FormatGeneral15(RoundHalfEven(static_cast<double>(value), decimals));
+}
