@@ -1,0 +1,122 @@
+// How a sequence moves along its timeline: its items are a list of timed spans and callbacks, and
+// moving from one timeline position to another moves every span the way crossed and fires the
+// callbacks passed, in time order (in reverse when moving back).
+//
+// Rules:
+//   - A tween item starts (reads its start values, fires its start callback) the first time the
+//     timeline reaches its start going forward, so items placed one after another continue from
+//     each other. Until then it writes nothing.
+//   - An item is moved only when its own position changes, so a finished item does not overwrite
+//     the item after it on the same property; forward moves go in placement order, backward moves
+//     in reverse, so that the earliest item's start value wins when going back to the start.
+//   - A callback at position P fires when the timeline arrives at P or passes it: forward when it
+//     was before P and is now at or past it; backwards when it was past P and is now at or before
+//     it (within 1e-9 s). A fresh play (its first, and each restart loop) starts before 0, so
+//     callbacks at 0 fire too. While one fires, every item stands where the timeline is at P.
+//   - Jumps move the items but fire no callbacks.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Time.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenSlot.h"
+
+using namespace TweenFlag;
+using Callback = TweenOps::Callback;
+
+double TweenEngine::SequenceTime(const TweenSlot& s, double p) const {
+    double t = s.Timeline(p);
+    if (s.ease == Ease::Linear || s.duration <= 0) return t;
+    return s.duration * EaseValue(s.ease, static_cast<float>(t / s.duration));
+}
+
+void TweenEngine::SortItems(TweenSlot& seq) {
+    // Insertion sorts: stable, no allocation, and the lists are short.
+    auto& items = seq.items;
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && items[j - 1].start > items[j].start; --j) std::swap(items[j - 1], items[j]);
+    auto& calls = seq.calls;
+    for (size_t i = 1; i < calls.size(); ++i)
+        for (size_t j = i; j > 0 && calls[j - 1].at > calls[j].at; --j) std::swap(calls[j - 1], calls[j]);
+}
+
+bool TweenEngine::StartChild(TweenSlot& c, Mode mode) {
+    if (mode == Mode::Play) {
+        if (c.Has(PlayPending)) {
+            c.flags &= ~PlayPending;
+            if (!Fire(c, Callback::Play)) return false;
+        }
+        if (!Fire(c, Callback::Start)) return false;
+    }
+    c.flags &= ~PlayPending;
+    Startup(c);
+    return true;
+}
+
+bool TweenEngine::GotoChild(TweenSlot& c, double x, Mode mode) {
+    double cur = c.FullPos();
+    bool forward = x > cur || (x == cur && c.Has(Fresh));
+    if (!forward && x == cur) return true;
+    WalkResult r;
+    if (!Walk(c, forward ? x - cur : cur - x, forward, mode, r)) return false;
+    if (c.Has(Dirty)) Write(c);
+    if (mode == Mode::Play) return Report(c, r, forward, false);
+    // Sent back to its start by a jump (a restart loop of its parent): its next play is a fresh one.
+    if (x == 0 && c.IsSequence()) c.flags |= Fresh;
+    return true;
+}
+
+bool TweenEngine::MoveItems(TweenSlot& seq, double t, bool forward, Mode mode) {
+    uint32_t gen = seq.generation;
+    auto visit = [&](SequenceItem& item) {
+        TweenSlot& c = *item.child;
+        double start = item.start + c.delay;
+        if (!c.Has(Started)) {
+            if (!forward || !Time::Reached(t, start)) return true;
+            if (!StartChild(c, mode)) return false;
+        }
+        double x = std::clamp(t - start, 0.0, c.Span());
+        // An item that has not moved writes nothing, except at a fresh start: a nested sequence
+        // still fires its callbacks at 0 and a zero-length tween reaches its end value at once.
+        if (x == c.FullPos() && !c.Has(Fresh)) return true;
+        return GotoChild(c, x, mode) && seq.generation == gen;
+    };
+    auto& items = seq.items;
+    if (forward) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (!visit(items[i])) return false;
+    } else {
+        for (size_t i = items.size(); i-- > 0;)
+            if (!visit(items[i])) return false;
+    }
+    return true;
+}
+
+bool TweenEngine::MoveTimeline(TweenSlot& seq, double a, double b, bool fresh, Mode mode) {
+    if (a == b && !fresh) return true;
+    bool forward = b > a || fresh;
+    uint32_t gen = seq.generation;
+    if (mode == Mode::Play && !seq.calls.empty()) {
+        auto& calls = seq.calls;
+        if (forward) {
+            for (size_t i = 0; i < calls.size(); ++i) {
+                double at = calls[i].at;
+                if (!Time::Reached(b, at)) break;
+                if (!fresh && Time::Reached(a, at)) continue;
+                if (!MoveItems(seq, at, true, mode)) return false;
+                Invoke(calls[i].fn);
+                if (seq.generation != gen) return false;
+            }
+        } else {
+            for (size_t i = calls.size(); i-- > 0;) {
+                double at = calls[i].at;
+                if (a <= at + TimeEpsilon) continue;
+                if (b > at + TimeEpsilon) break;
+                if (!MoveItems(seq, at, false, mode)) return false;
+                Invoke(calls[i].fn);
+                if (seq.generation != gen) return false;
+            }
+        }
+    }
+    return MoveItems(seq, b, forward, mode);
+}

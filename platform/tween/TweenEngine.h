@@ -1,0 +1,128 @@
+// The tween engine of one world: the pool of tweens and sequences, and their update in the frame's
+// tween phase (after the timed invocations, before the animators). It is a world service, made on
+// first use; game code reaches it through Tween, Sequence and the shortcuts, tests and tools read
+// its counts. The update allocates nothing: slots come from pooled chunks and go back to them.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/World.h"
+#include "platform/tween/TweenHandle.h"
+
+struct TweenSlot;
+struct TweenLink;
+struct WalkResult;
+enum class TweenPlug : uint8_t;
+
+class TweenEngine : public WorldService {
+public:
+    explicit TweenEngine(World& world);
+    ~TweenEngine() override;
+
+    // The engine of the current world (made on first use); null when no world exists.
+    static TweenEngine* Current();
+    static TweenEngine& Of(World& world) { return world.Service<TweenEngine>(); }
+    World& world() const { return world_; }
+
+    // Applied to tweens made from now on.
+    Ease defaultEase = Ease::OutQuad;
+    bool defaultAutoKill = true;
+
+    // Tweens and sequences not killed yet (those inside sequences included).
+    int AliveCount() const { return alive_; }
+    // Top-level tweens and sequences that are playing.
+    int PlayingCount() const;
+    // Slots the pool holds, used or free.
+    int PoolSize() const { return static_cast<int>(chunks_.size() * kChunk); }
+    // Grows the pool so that `slots` tweens can live at once without growing it later.
+    void Reserve(int slots);
+    // Kills every top-level tween and sequence (each fires its kill callback).
+    void KillAll(bool complete = false);
+    // Kills the top-level tweens and sequences whose target or owner is `object`; returns how many.
+    int KillTweensOf(const Object* object, bool complete = false);
+
+    // ---- for the tween module's own files ----
+    static TweenEngine* Find(uint32_t serial);
+    // The live slot an id names (and its engine), or null.
+    static TweenSlot* Lookup(TweenId id, TweenEngine** engine = nullptr);
+    TweenSlot* Resolve(TweenId id);
+    TweenId IdOf(const TweenSlot& s) const;
+    // A new top-level tween (plug set) or sequence (plug None), linked to `target` when given.
+    TweenSlot& NewSlot(TweenPlug plug, Object* target, double duration);
+    static TweenLink MakeLink(Object* o);
+    void AddLink(TweenSlot& s, Object* o);
+
+    void Play(TweenSlot& s);
+    void Pause(TweenSlot& s);
+    void PlayForward(TweenSlot& s);
+    void PlayBackwards(TweenSlot& s);
+    void Restart(TweenSlot& s, bool includeDelay);
+    void Rewind(TweenSlot& s, bool includeDelay);
+    void Complete(TweenSlot& s, bool withCallbacks);
+    void Kill(TweenSlot& s, bool complete);
+    void Goto(TweenSlot& s, double position, bool andPlay);
+    // Killed silently (a tween whose setter failed).
+    void Drop(TweenSlot& s) { KillSlot(s, false); }
+    // Refuses (with a warning naming `what`) controls of a tween inside a sequence.
+    bool Controllable(const TweenSlot& s, const char* what) const;
+
+    // Sequence placement (Sequence.cpp).
+    void Place(TweenSlot& seq, TweenSlot& child, double position, bool prepend);
+    void PlaceInterval(TweenSlot& seq, double seconds, bool prepend);
+    void PlaceCallback(TweenSlot& seq, double position, std::function<void()> fn);
+    bool Placeable(const TweenSlot& seq) const;
+
+private:
+    enum class Mode { Play, Jump };
+    static constexpr uint32_t kChunk = 1024;
+    struct RootRef {
+        TweenSlot* slot;
+        uint32_t generation;
+    };
+    // Frees wait while an update or a callback is running, so that no slot in use is reused.
+    struct DepthScope {
+        explicit DepthScope(TweenEngine& e) : engine(e) { ++engine.depth_; }
+        ~DepthScope();
+        TweenEngine& engine;
+    };
+
+    void Update();
+    void AdvanceRoot(TweenSlot& s, double dt);
+    void RunPending(TweenSlot& s);
+    bool Walk(TweenSlot& s, double d, bool forward, Mode mode, WalkResult& r);
+    bool SetPos(TweenSlot& s, double p, Mode mode);
+    bool JumpTo(TweenSlot& s, int loop, double pos);
+    bool Report(TweenSlot& s, const WalkResult& r, bool forward, bool root);
+    void Startup(TweenSlot& s);
+    void Write(TweenSlot& s);
+    bool Fire(TweenSlot& s, TweenOps::Callback which);
+    void Invoke(std::function<void()>& fn);
+    bool CheckAlive(TweenSlot& s);
+    void GatherLinks(TweenSlot& root, TweenSlot& from);
+    void KillSlot(TweenSlot& s, bool fireKill);
+    void KillTree(TweenSlot& s);
+    void Free(TweenSlot& s);
+    void Release(TweenSlot& s);
+    void Grow();
+    TweenSlot& SlotAt(uint32_t index) const;
+
+    // Sequence timeline (SequenceTimeline.cpp).
+    double SequenceTime(const TweenSlot& s, double p) const;
+    bool MoveTimeline(TweenSlot& seq, double from, double to, bool fresh, Mode mode);
+    bool MoveItems(TweenSlot& seq, double t, bool forward, Mode mode);
+    bool GotoChild(TweenSlot& child, double x, Mode mode);
+    bool StartChild(TweenSlot& child, Mode mode);
+    void SortItems(TweenSlot& seq);
+
+    World& world_;
+    uint32_t serial_;
+    std::vector<std::unique_ptr<TweenSlot[]>> chunks_;
+    std::vector<TweenSlot*> free_;
+    std::vector<TweenSlot*> pendingFree_;
+    std::vector<RootRef> roots_;
+    bool rootsDirty_ = false;
+    int depth_ = 0;
+    int alive_ = 0;
+};

@@ -1,0 +1,157 @@
+// The value side of leaf tweens: what each kind reads when it starts and writes at each update.
+#include <cmath>
+#include <variant>
+
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/Transform.h"
+#include "platform/tween/TweenSlot.h"
+
+namespace {
+void Put(float* v, Vector3 x) { v[0] = x.x, v[1] = x.y, v[2] = x.z; }
+Quaternion Q(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+void Put(float* v, Quaternion q) { v[0] = q.x, v[1] = q.y, v[2] = q.z, v[3] = q.w; }
+void Put(float* v, Color c) { v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a; }
+
+Transform* T(const TweenSlot& s) { return static_cast<Transform*>(s.target); }
+Material* M(const TweenSlot& s) { return static_cast<Material*>(s.target); }
+
+// Values at eased progress e; exactly the end value at e = 1 and the start value at e = 0.
+struct Mix {
+    float e;
+    float operator()(float a, float b) const { return e == 1.f ? b : a + (b - a) * e; }
+    Vector3 operator()(const float* a, const float* b) const {
+        return {(*this)(a[0], b[0]), (*this)(a[1], b[1]), (*this)(a[2], b[2])};
+    }
+    Color Colour(const float* a, const float* b) const {
+        return {(*this)(a[0], b[0]), (*this)(a[1], b[1]), (*this)(a[2], b[2]), (*this)(a[3], b[3])};
+    }
+    Quaternion Turn(const float* a, const float* b) const {
+        if (e == 1.f) return Q(b);
+        if (e == 0.f) return Q(a);
+        return Quaternion::Slerp(Q(a), Q(b), e);
+    }
+};
+
+float Snap(float v) { return static_cast<float>(Mathf::RoundToInt(v)); }
+Vector3 Snap(Vector3 v) { return {Snap(v.x), Snap(v.y), Snap(v.z)}; }
+
+int Components(TweenPlug plug) {
+    switch (plug) {
+        case TweenPlug::Float:
+        case TweenPlug::PositionAxis:
+        case TweenPlug::LocalPositionAxis:
+        case TweenPlug::ScaleAxis:
+        case TweenPlug::MaterialAlpha:
+        case TweenPlug::LightIntensity: return 1;
+        case TweenPlug::Color:
+        case TweenPlug::MaterialColor: return 4;
+        case TweenPlug::None:
+        case TweenPlug::Quaternion:
+        case TweenPlug::Rotation:
+        case TweenPlug::LocalRotation: return 0;  // quaternions: relative composes instead
+        default: return 3;
+    }
+}
+}  // namespace
+
+void ReadTweenStart(TweenSlot& s) {
+    float* f = s.from;
+    switch (s.plug) {
+        case TweenPlug::None: return;
+        case TweenPlug::Float: f[0] = std::get<1>(s.getter)(); break;
+        case TweenPlug::Vector3: Put(f, std::get<2>(s.getter)()); break;
+        case TweenPlug::Color: Put(f, std::get<3>(s.getter)()); break;
+        case TweenPlug::Quaternion: Put(f, std::get<4>(s.getter)()); break;
+        case TweenPlug::Position:
+        case TweenPlug::Jump: Put(f, T(s)->position()); break;
+        case TweenPlug::LocalPosition:
+        case TweenPlug::LocalJump: Put(f, T(s)->localPosition()); break;
+        case TweenPlug::PositionAxis: f[0] = T(s)->position()[s.axis]; break;
+        case TweenPlug::LocalPositionAxis: f[0] = T(s)->localPosition()[s.axis]; break;
+        case TweenPlug::Rotation: Put(f, T(s)->rotation()); break;
+        case TweenPlug::LocalRotation: Put(f, T(s)->localRotation()); break;
+        case TweenPlug::RotationEuler: Put(f, T(s)->eulerAngles()); break;
+        case TweenPlug::LocalRotationEuler: Put(f, T(s)->localEulerAngles()); break;
+        case TweenPlug::Scale: Put(f, T(s)->localScale()); break;
+        case TweenPlug::ScaleAxis: f[0] = T(s)->localScale()[s.axis]; break;
+        case TweenPlug::MaterialColor: Put(f, M(s)->GetColor(s.property)); break;
+        case TweenPlug::MaterialAlpha: f[0] = M(s)->GetColor(s.property).a; break;
+        case TweenPlug::LightIntensity: f[0] = static_cast<Light*>(s.target)->intensity; break;
+    }
+    if (!(s.flags & TweenFlag::Relative)) return;
+    int n = Components(s.plug);
+    for (int i = 0; i < n; ++i) s.to[i] += s.from[i];
+    if (n == 0) Put(s.to, Q(s.from) * Q(s.to));  // the end turn is applied after the start orientation
+}
+
+void WriteTweenValue(TweenSlot& s) {
+    bool mirrored = s.loopType == LoopType::Yoyo && (s.loop & 1);
+    float t = s.duration > 0 ? static_cast<float>(s.Timeline(s.pos) / s.duration) : (mirrored ? 0.f : 1.f);
+    Mix mix{EaseValue(s.ease, t)};
+    const float *a = s.from, *b = s.to;
+    bool snap = s.flags & TweenFlag::Snapping;
+    switch (s.plug) {
+        case TweenPlug::None: return;
+        case TweenPlug::Float: (*std::get_if<1>(&s.setter))(mix(a[0], b[0])); return;
+        case TweenPlug::Vector3: (*std::get_if<2>(&s.setter))(mix(a, b)); return;
+        case TweenPlug::Color: (*std::get_if<3>(&s.setter))(mix.Colour(a, b)); return;
+        case TweenPlug::Quaternion: (*std::get_if<4>(&s.setter))(mix.Turn(a, b)); return;
+        case TweenPlug::Position: {
+            Vector3 p = mix(a, b);
+            T(s)->SetPosition(snap ? Snap(p) : p);
+            return;
+        }
+        case TweenPlug::LocalPosition: {
+            Vector3 p = mix(a, b);
+            T(s)->SetLocalPosition(snap ? Snap(p) : p);
+            return;
+        }
+        case TweenPlug::PositionAxis: {
+            Vector3 p = T(s)->position();
+            float v = mix(a[0], b[0]);
+            p[s.axis] = snap ? Snap(v) : v;
+            T(s)->SetPosition(p);
+            return;
+        }
+        case TweenPlug::LocalPositionAxis: {
+            Vector3 p = T(s)->localPosition();
+            float v = mix(a[0], b[0]);
+            p[s.axis] = snap ? Snap(v) : v;
+            T(s)->SetLocalPosition(p);
+            return;
+        }
+        case TweenPlug::Rotation: T(s)->SetRotation(mix.Turn(a, b)); return;
+        case TweenPlug::LocalRotation: T(s)->SetLocalRotation(mix.Turn(a, b)); return;
+        case TweenPlug::RotationEuler: T(s)->SetRotation(Quaternion::Euler(mix(a, b))); return;
+        case TweenPlug::LocalRotationEuler: T(s)->SetLocalRotation(Quaternion::Euler(mix(a, b))); return;
+        case TweenPlug::Scale: T(s)->SetLocalScale(mix(a, b)); return;
+        case TweenPlug::ScaleAxis: {
+            Vector3 v = T(s)->localScale();
+            v[s.axis] = mix(a[0], b[0]);
+            T(s)->SetLocalScale(v);
+            return;
+        }
+        case TweenPlug::Jump:
+        case TweenPlug::LocalJump: {
+            // The hop follows the linear clock: each of the `jumps` shares of the play is one
+            // parabola 4u(1 - u) of height jumpPower over the eased straight path.
+            Vector3 p = mix(a, b);
+            float u = t * static_cast<float>(s.jumps);
+            float frac = t >= 1.f ? 0.f : u - std::floor(u);
+            p.y += s.jumpPower * 4.f * frac * (1.f - frac);
+            if (snap) p = Snap(p);
+            if (s.plug == TweenPlug::Jump) T(s)->SetPosition(p);
+            else T(s)->SetLocalPosition(p);
+            return;
+        }
+        case TweenPlug::MaterialColor: M(s)->SetColor(s.property, mix.Colour(a, b)); return;
+        case TweenPlug::MaterialAlpha: {
+            Color c = M(s)->GetColor(s.property);
+            c.a = mix(a[0], b[0]);
+            M(s)->SetColor(s.property, c);
+            return;
+        }
+        case TweenPlug::LightIntensity: static_cast<Light*>(s.target)->intensity = mix(a[0], b[0]); return;
+    }
+}
