@@ -1,0 +1,5 @@
+#include "kit/ui/UITrigger.h"
+
+#include "platform/Reflect.h"
+
+SALON_REGISTER(UITrigger, Component) {}

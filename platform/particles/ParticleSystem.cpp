@@ -1,0 +1,256 @@
+#include "platform/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Material.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "platform/anim/NamedEnumCodec.h"
+#include "platform/anim/RendererMaterial.h"
+#include "platform/particles/ParticleService.h"
+
+namespace {
+constexpr float kGravity = 9.81f;
+// Remaining lifetimes are single-precision sums of frame times: a particle of 1 s stepped 60 times
+// by 1/60 s ends a few ulps off zero either way, and must die on that 60th step.
+constexpr float kLifeEpsilon = 1e-5f;
+// A looping system shorter than this is treated as this long, so a frame never wraps it endlessly.
+constexpr double kMinLoop = 1e-3;
+
+constexpr std::array<const char*, 2> kSpaceNames{"Local", "World"};
+constexpr std::array<const char*, 2> kShapeNames{"Sphere", "Cone"};
+}  // namespace
+
+template <>
+struct FieldCodec<ParticleRange> : PlainCopy<ParticleRange> {
+    static bool Load(ParticleRange& f, const JsonValue& v, LoadContext& ctx) {
+        if (v.IsNumber()) {
+            f = ParticleRange(static_cast<float>(v.AsNumber()));
+            return true;
+        }
+        float n[2];
+        size_t count = 0;
+        if (ReadNumbers(v, n, 2, 2, count)) {
+            f = ParticleRange(std::min(n[0], n[1]), std::max(n[0], n[1]));
+            return true;
+        }
+        ctx.Expected("a number or a range [min, max]", v);
+        return false;
+    }
+    static JsonValue Save(const ParticleRange& f) {
+        if (f.min == f.max) return JsonValue::MakeNumber(f.min);
+        return WriteNumbers(&f.min, 2);
+    }
+};
+template <>
+struct FieldCodec<ParticleSystem::SimulationSpace> : NamedEnumCodec<ParticleSystem::SimulationSpace, kSpaceNames> {};
+template <>
+struct FieldCodec<ParticleSystem::Shape> : NamedEnumCodec<ParticleSystem::Shape, kShapeNames> {};
+
+SALON_REGISTER(ParticleBurst, void) {
+    t.Field("time", &ParticleBurst::time);
+    t.Field("count", &ParticleBurst::count);
+    t.Field("cycles", &ParticleBurst::cycles);
+    t.Field("repeatInterval", &ParticleBurst::repeatInterval);
+}
+
+SALON_REGISTER(ParticleSystem, Component) {
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("loop", &ParticleSystem::loop);
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("startDelay", &ParticleSystem::startDelay);
+    t.Field("startLifetime", &ParticleSystem::startLifetime);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("material", &ParticleSystem::material);
+    t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.Field("simulationSpace", &ParticleSystem::simulationSpace);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.Field("bursts", &ParticleSystem::bursts);
+    t.Field("shape", &ParticleSystem::shape);
+    t.Field("shapeRadius", &ParticleSystem::shapeRadius);
+    t.Field("coneAngle", &ParticleSystem::coneAngle);
+}
+
+float ParticleRange::Pick(RandomSource& random) const { return min == max ? min : random.Range(min, max); }
+
+void ParticleSystem::Awake() {
+    if (World* w = world()) w->Service<ParticleService>().Add(this);
+    Reserve();
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake && state_ == State::Stopped) Play(false);
+}
+
+void ParticleSystem::Reserve() {
+    size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    if (particles_.capacity() < cap) particles_.reserve(cap);
+}
+
+template <class F>
+void ParticleSystem::ForEachChildSystem(F&& fn) {
+    struct Walk {
+        static void Down(Transform* t, F& fn) {
+            for (Transform* child : t->children()) {
+                for (const auto& c : child->gameObject()->components())
+                    if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) fn(*ps);
+                Down(child, fn);
+            }
+        }
+    };
+    Walk::Down(transform(), fn);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    if (state_ == State::Paused) {
+        state_ = State::Playing;
+    } else if (state_ == State::Stopped) {
+        Reserve();
+        state_ = State::Playing;
+        emitting_ = true;
+        time_ = 0;
+        delayLeft_ = std::max(0.f, startDelay);
+        emitCarry_ = 0;
+        burstCyclesDone_.assign(bursts.size(), 0);
+    }
+    if (withChildren) ForEachChildSystem([](ParticleSystem& ps) { ps.Play(false); });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    if (state_ == State::Playing) state_ = State::Paused;
+    if (withChildren) ForEachChildSystem([](ParticleSystem& ps) { ps.Pause(false); });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    state_ = State::Stopped;
+    emitting_ = false;
+    time_ = 0;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (withChildren) ForEachChildSystem([behavior](ParticleSystem& ps) { ps.Stop(false, behavior); });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    particles_.clear();
+    if (withChildren) ForEachChildSystem([](ParticleSystem& ps) { ps.Clear(false); });
+}
+
+Color ParticleSystem::Tint() const {
+    const Material* m = material.Get();
+    if (!m) m = RendererMaterial::Of(gameObject());
+    if (!m) return Color::White();
+    return m->HasProperty("_TintColor") ? m->GetColor("_TintColor") : m->color();
+}
+
+void ParticleSystem::Emit(int count) {
+    World* w = world();
+    if (!w || count <= 0) return;
+    Reserve();
+    RandomSource& random = w->random();
+    const Color tint = Tint();
+    const Color color{startColor.r * tint.r, startColor.g * tint.g, startColor.b * tint.b, startColor.a * tint.a};
+    Transform* tr = transform();
+    const bool worldSpace = simulationSpace == SimulationSpace::World;
+    const Quaternion rotation = worldSpace ? tr->rotation() : Quaternion::Identity();
+    const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    for (int i = 0; i < count && particles_.size() < cap; ++i) {
+        Vector3 dir, pos;
+        float phi = random.Range(0.f, 2 * Mathf::PI);
+        if (shape == Shape::Sphere) {
+            float z = random.Range(-1.f, 1.f);
+            float s = std::sqrt(std::max(0.f, 1 - z * z));
+            dir = {s * std::cos(phi), s * std::sin(phi), z};
+            pos = dir * random.Range(0.f, shapeRadius);
+        } else {
+            float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
+            float c = random.Range(cosMax, 1.f);
+            float s = std::sqrt(std::max(0.f, 1 - c * c));
+            dir = {s * std::cos(phi), s * std::sin(phi), c};
+            float r = shapeRadius * std::sqrt(random.Value());
+            pos = {r * std::cos(phi), r * std::sin(phi), 0};
+        }
+        float life = startLifetime.Pick(random);
+        float speedNow = startSpeed.Pick(random);
+        float size = startSize.Pick(random);
+        if (worldSpace) {
+            pos = tr->TransformPoint(pos);
+            dir = rotation * dir;
+        }
+        particles_.push_back(Particle{pos, dir * speedNow, color, size, life, life});
+    }
+}
+
+void ParticleSystem::Move(float dt) {
+    Vector3 g{0, -kGravity * gravityModifier * dt, 0};
+    if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform()->rotation().Inverse() * g;
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.remainingLifetime -= dt;
+        if (p.remainingLifetime <= kLifeEpsilon) {
+            p = particles_.back();  // order is not kept: the pool stays packed
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = p.velocity + g;
+        p.position = p.position + p.velocity * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::Emission(float dt) {
+    double left = dt;
+    if (delayLeft_ > 0) {
+        delayLeft_ -= left;
+        if (delayLeft_ > TimeEpsilon) return;
+        left = std::max(0.0, -delayLeft_);
+        delayLeft_ = 0;
+    }
+    const double length = loop ? std::max(kMinLoop, static_cast<double>(duration)) : std::max(0.0, static_cast<double>(duration));
+    // The rate's share: the part of this step inside the emission (every part, when looping).
+    double emitting = loop ? left : std::max(0.0, std::min(left, length - time_));
+    emitCarry_ += static_cast<double>(std::max(0.f, rateOverTime)) * emitting;
+    // 60 steps of 1/60 s at 10 per second owe 9.9999999 particles: the tenth is due.
+    int n = static_cast<int>(std::floor(emitCarry_ + 1e-6));
+    if (n > 0) {
+        emitCarry_ -= n;
+        Emit(n);
+    }
+    if (burstCyclesDone_.size() != bursts.size()) burstCyclesDone_.resize(bursts.size(), 0);  // bursts edited while playing
+    double end = time_ + left;
+    for (;;) {
+        double upTo = std::min(end, length);
+        for (size_t b = 0; b < bursts.size(); ++b) {
+            const ParticleBurst& burst = bursts[b];
+            int& done = burstCyclesDone_[b];
+            while (done < burst.cycles) {
+                double at = burst.time + static_cast<double>(done) * std::max(0.f, burst.repeatInterval);
+                if (!(at < length || at <= 0) || !Time::Reached(upTo, at)) break;
+                ++done;
+                Emit(burst.count);
+            }
+        }
+        if (!Time::Reached(end, length)) break;
+        if (!loop) {
+            emitting_ = false;
+            break;
+        }
+        end -= length;
+        std::fill(burstCyclesDone_.begin(), burstCyclesDone_.end(), 0);
+    }
+    time_ = std::max(0.0, end);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (state_ == State::Paused || !(dt > 0)) return;
+    if (particles_.size() > static_cast<size_t>(std::max(0, maxParticles))) particles_.resize(static_cast<size_t>(std::max(0, maxParticles)));
+    Move(dt);
+    if (state_ == State::Playing && emitting_) Emission(dt);
+    if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
+}

@@ -1,0 +1,220 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+// Two presses on the same object within this many seconds count as a double click.
+constexpr double kMultiClickTime = 0.3;
+
+template <class H>
+bool HasHandler(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    return false;
+}
+
+// The widget itself or the first parent with a component handling H.
+template <class H>
+GameObject* FindHandlerObject(GameObject* from) {
+    for (GameObject* g = from; g; g = g->ParentObject())
+        if (HasHandler<H>(g)) return g;
+    return nullptr;
+}
+
+// Runs `call` on every component of `go` handling H. A handler's exception stays here.
+template <class H, class F>
+void Execute(GameObject* go, const char* event, F&& call) {
+    if (!go) return;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        H* h = dynamic_cast<H*>(c);
+        if (!h) continue;
+        try {
+            call(h);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("UI event ") + event + " of " + (c->Type() ? c->Type()->name : "a component") +
+                       " on " + go->name + " failed: " + e.what());
+        } catch (...) {
+            Log::Error(std::string("UI event ") + event + " on " + go->name + " failed with an unknown exception");
+        }
+    }
+}
+
+bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
+    for (const auto& r : list)
+        if (r.Get() == go) return true;
+    return false;
+}
+
+// Depth-first over the scene in hierarchy order, carrying the layout, the canvas groups and the
+// sorting order down from the parents.
+struct HitWalk {
+    Vector2 point;
+    std::vector<EventSystem::RaycastResult>& out;
+    int depth = 0;
+
+    void Visit(GameObject* go, const RectLayout& parentLayout, CanvasGroup::State groups, int sortingOrder,
+               bool onCanvas) {
+        if (!go->activeInHierarchy() || go->IsDestroying()) return;
+        RectLayout layout;
+        Canvas* canvas = go->GetComponent<Canvas>();
+        if (canvas && !canvas->enabled()) canvas = nullptr;
+        if (canvas && !onCanvas) {
+            if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) return;  // world-space: display only
+            layout = canvas->RootLayout();
+            sortingOrder = canvas->sortingOrder;
+            onCanvas = true;
+        } else if (onCanvas) {
+            auto* rt = dynamic_cast<RectTransform*>(go->transform());
+            if (rt && parentLayout.space == RectLayout::Space::Screen) layout = RectTransform::ChildLayout(parentLayout, *rt);
+            if (canvas && canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
+        }
+        if (onCanvas) {
+            CanvasGroup::Apply(go, groups);
+            int order = ++depth;
+            if (layout.space == RectLayout::Space::Screen && groups.Takes()) {
+                for (const auto& c : go->components()) {
+                    auto* g = dynamic_cast<Graphic*>(c.get());
+                    if (!g || !g->enabled() || !g->raycastTarget) continue;
+                    if (g->Raycast(layout.Area(), point)) out.push_back({go, g, sortingOrder, order});
+                    break;  // one graphic per element
+                }
+            }
+        }
+        for (size_t i = 0; i < go->ChildCount(); ++i) Visit(go->ChildObject(i), layout, groups, sortingOrder, onCanvas);
+    }
+};
+}  // namespace
+
+EventSystem::EventSystem(World& world) : world_(world) {
+    hovered_.reserve(32);
+    scratch_.reserve(32);
+    hits_.reserve(16);
+    world.AddSystem(FramePhase::UIEvents, [this](World&) { Process(); });
+}
+
+EventSystem* EventSystem::current() {
+    World* w = World::Current();
+    return w ? &w->Service<EventSystem>() : nullptr;
+}
+
+void EventSystem::RaycastAll(Vector2 screenPos, std::vector<RaycastResult>& out) const {
+    out.clear();
+    HitWalk walk{screenPos, out};
+    const auto& roots = world_.roots();
+    for (size_t i = 0; i < roots.size(); ++i) walk.Visit(roots[i].get(), RectLayout{}, CanvasGroup::State{}, 0, false);
+    std::sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.depth > b.depth;
+    });
+}
+
+GameObject* EventSystem::RaycastTopmost(Vector2 screenPos) const {
+    RaycastAll(screenPos, hits_);
+    return hits_.empty() ? nullptr : hits_.front().gameObject;
+}
+
+bool EventSystem::IsPointerOverGameObject() const { return RaycastTopmost(world_.input().pointerPosition()) != nullptr; }
+
+void EventSystem::Process() {
+    const InputState& in = world_.input();
+    bool down = in.pointerDown(), up = in.pointerUp(), held = in.pointerHeld();
+    Vector2 pos = in.pointerPosition();
+    data_.delta = pos - lastPosition_;
+    data_.position = pos;
+    lastPosition_ = pos;
+    // an idle pointer costs nothing
+    if (!down && !up && !held && !pressed_ && hovered_.empty()) {
+        data_.pointerCurrentRaycast = nullptr;
+        return;
+    }
+    GameObject* hit = RaycastTopmost(pos);
+    data_.pointerCurrentRaycast = hit;
+    if (down && up) {
+        // both in one frame: the pointer's final state tells which came last
+        if (held) {
+            Release(hit);
+            Press(hit);
+        } else {
+            Press(hit);
+            Release(hit);
+        }
+    } else if (down) {
+        Press(hit);
+    } else if (up) {
+        Release(hit);
+    } else {
+        UpdateHover(held ? hit : nullptr);
+    }
+}
+
+void EventSystem::Press(GameObject* hit) {
+    data_.pressPosition = data_.position;
+    data_.rawPointerPress = hit;
+    data_.eligibleForClick = true;
+    UpdateHover(hit);
+    GameObject* target = FindHandlerObject<IPointerDownHandler>(hit);
+    if (!target) target = FindHandlerObject<IPointerClickHandler>(hit);
+    double now = world_.unscaledTime;
+    data_.clickCount = (target && target == lastPress_.Get() && now - data_.clickTime < kMultiClickTime) ? data_.clickCount + 1 : 1;
+    data_.clickTime = now;
+    data_.pointerPress = target;
+    pressed_ = target;
+    lastPress_ = target;
+    if (target && HasHandler<IPointerDownHandler>(target))
+        Execute<IPointerDownHandler>(target, "OnPointerDown", [this](IPointerDownHandler* h) { h->OnPointerDown(data_); });
+}
+
+void EventSystem::Release(GameObject* hit) {
+    GameObject* target = pressed_.Get();
+    data_.pointerPress = target;
+    if (target)
+        Execute<IPointerUpHandler>(target, "OnPointerUp", [this](IPointerUpHandler* h) { h->OnPointerUp(data_); });
+    if (target && data_.eligibleForClick && FindHandlerObject<IPointerClickHandler>(hit) == target)
+        Execute<IPointerClickHandler>(target, "OnPointerClick", [this](IPointerClickHandler* h) { h->OnPointerClick(data_); });
+    pressed_.Reset();
+    data_.eligibleForClick = false;
+    data_.pointerPress = nullptr;
+    data_.rawPointerPress = nullptr;
+    UpdateHover(nullptr);
+}
+
+void EventSystem::UpdateHover(GameObject* hit) {
+    if (hit == hoverTarget_.Get() && (hit || hovered_.empty())) return;
+    scratch_.clear();
+    for (GameObject* g = hit; g; g = g->ParentObject()) scratch_.emplace_back(g);
+    GameObject* common = nullptr;
+    for (const auto& r : scratch_)
+        if (Contains(hovered_, r.Get())) {
+            common = r.Get();
+            break;
+        }
+    data_.pointerEnter = hit;
+    // leave the old objects below the common parent, the widget first ...
+    for (const auto& r : hovered_) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        if (g == common) break;
+        Execute<IPointerExitHandler>(g, "OnPointerExit", [this](IPointerExitHandler* h) { h->OnPointerExit(data_); });
+    }
+    // ... then enter the new ones
+    for (const auto& r : scratch_) {
+        GameObject* g = r.Get();
+        if (!g || g == common) break;
+        Execute<IPointerEnterHandler>(g, "OnPointerEnter", [this](IPointerEnterHandler* h) { h->OnPointerEnter(data_); });
+    }
+    hovered_.swap(scratch_);
+    scratch_.clear();
+    hoverTarget_ = hit;
+}

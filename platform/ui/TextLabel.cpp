@@ -1,0 +1,10 @@
+#include "platform/ui/TextLabel.h"
+
+#include "platform/Reflect.h"
+
+SALON_REGISTER(TextLabel, Graphic) {
+    t.Field("text", &TextLabel::text);
+    t.Field("fontSize", &TextLabel::fontSize);
+    t.Field("alignment", &TextLabel::alignment);
+    t.Field("wordWrap", &TextLabel::wordWrap);
+}
