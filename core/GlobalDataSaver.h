@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/BracketListText.h"
-#include "kit/services/MyLogger.h"
 
 class GlobalDataSaver {
 public:

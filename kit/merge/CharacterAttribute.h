@@ -1,0 +1,16 @@
+// A character's fighting values: hit points, damage per hit and the weapon object it carries.
+#pragma once
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/TypeInfo.h"
+
+struct CharacterAttribute {
+    SALON_STRUCT(CharacterAttribute)
+public:
+    CharacterAttribute() = default;
+    CharacterAttribute(int hp, int damage, Ref<GameObject> weapon = nullptr) : hp(hp), damagePerHit(damage), weapon(weapon) {}
+
+    int hp = 7;
+    int damagePerHit = 1;
+    Ref<GameObject> weapon;
+};

@@ -1,0 +1,17 @@
+#include "kit/services/Test.h"
+
+#include "platform/Input.h"
+#include "platform/Reflect.h"
+#include "platform/Transform.h"
+
+SALON_REGISTER(Test, Component) {}
+
+void Test::Update() {
+    if (Input::GetMouseButtonDown(0)) isPressed = true;
+    if (!isPressed) return;
+    Vector3 scale = transform()->localScale();
+    if (scale.y < 2.f) {
+        float dt = Time::deltaTime();
+        transform()->SetLocalScale(scale + Vector3{dt, dt, dt});
+    }
+}

@@ -1,0 +1,8 @@
+#include "salon/Orbisk.h"
+
+#include "platform/Reflect.h"
+#include "salon/PublisherSdk.h"
+
+SALON_REGISTER(Orbisk, Component) {}
+
+void Orbisk::Awake() { PublisherSdk::Current().Initialize(); }
