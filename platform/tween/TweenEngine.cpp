@@ -392,7 +392,13 @@ void TweenEngine::Update() {
     constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested;
     constexpr uint32_t kFastWant = Started | DelayDone;
     const size_t n = roots_.size();  // tweens made by callbacks below wait for the next frame anyway
+    constexpr size_t kAhead = 8;  // slots are scattered over the pool: fetch the next ones early
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const char* next = reinterpret_cast<const char*>(roots_[i + kAhead].slot);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         TweenSlot& s = *roots_[i].slot;
         if (s.generation != roots_[i].generation || !s.Has(Playing) || s.Has(Nested) || s.firstFrame > frame) continue;
         try {
