@@ -1,0 +1,10 @@
+#include "screens/FailurePanel.h"
+
+#include "core/GameManager.h"
+#include "platform/Reflect.h"
+
+SALON_REGISTER(FailurePanel, PanelBase) { t.Method("OnRetryClicked", &FailurePanel::OnRetryClicked); }
+
+void FailurePanel::OnRetryClicked() {
+    if (GameManager* manager = GameManager::Instance()) manager->RestartLevel();
+}
