@@ -1,0 +1,5 @@
+#include "salon/ConfigeBase.h"
+
+#include "platform/Reflect.h"
+
+SALON_REGISTER(ConfigeBase, void) {}

@@ -1,0 +1,37 @@
+// One hair strand of a guest. Ordinary strands grow along their model's local Y axis; the messy
+// strand grows uniformly in all three axes.
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+class GameObject;
+class Material;
+class ParticleSystem;
+
+class Hair : public Component {
+    SALON_TYPE(Hair)
+public:
+    bool _isMessyHair = false;
+    Ref<GameObject> _hairModel;  // its local scale shows the strand's length
+    float _initHairLength = 1;   // length at first activation and right after every cut
+    float _hairLength = 1;       // length at the end of a growth cycle
+    std::vector<Ref<ParticleSystem>> _CutEffectList;
+    Ref<Material> colorMat;  // template of the strand's material
+    Color hairColor = Color::White();
+    std::vector<Ref<GameObject>> HairModelChildeList;  // visible parts, each with a renderer
+
+    // Own copy of the material in the strand's colour on every visible part, then the initial length.
+    void Start() override;
+    void PlayCutEffect();
+
+    // Sets the model to the initial length (messy: all axes; ordinary: Y only, X and Z as they are).
+    void ApplyInitialLength();
+    // The material this strand made for its parts; null before its first activation.
+    Material* OwnMaterial() const { return ownMaterial_.get(); }
+
+private:
+    std::unique_ptr<Material> ownMaterial_;
+};

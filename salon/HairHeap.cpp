@@ -1,0 +1,31 @@
+#include "salon/HairHeap.h"
+
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+#include "platform/Renderer.h"
+#include "platform/Transform.h"
+#include "platform/tween/TweenShortcuts.h"
+
+SALON_REGISTER(HairHeap, Component) {
+    t.Field("hairHeapList", &HairHeap::hairHeapList);
+    t.Method("ShowHairHeap", &HairHeap::ShowHairHeap);
+    t.Method("AddHairScale", &HairHeap::AddHairScale);
+}
+
+void HairHeap::ShowHairHeap() {
+    for (const auto& part : hairHeapList) {
+        GameObject* go = part.Get();
+        if (!go) continue;
+        auto* r = go->GetComponent<Renderer>();
+        if (Material* mat = r ? r->material() : nullptr) TweenFade(mat, 1.f, 0.2f);
+    }
+}
+
+void HairHeap::AddHairScale() {
+    for (const auto& part : hairHeapList) {
+        GameObject* go = part.Get();
+        if (!go) continue;
+        Transform* t = go->transform();
+        TweenScale(t, t->localScale() + Vector3{0.5f, 0.5f, 0.5f}, 0.2f);
+    }
+}

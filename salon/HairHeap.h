@@ -1,0 +1,18 @@
+// The pile of cut hair beside a seat: fades in and grows after each cut of a guest that wears all
+// of its hair. It has no upper size.
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+class GameObject;
+
+class HairHeap : public Component {
+    SALON_TYPE(HairHeap)
+public:
+    std::vector<Ref<GameObject>> hairHeapList;  // each with a renderer whose main colour fades
+
+    void ShowHairHeap();
+    void AddHairScale();
+};

@@ -1,0 +1,9 @@
+#include "salon/PlayerDataManager.h"
+
+#include "platform/Reflect.h"
+#include "salon/PlayerGameData.h"
+
+SALON_REGISTER(PlayerDataManager, Component) {
+    t.Field("initialData", &PlayerDataManager::initialData);
+    t.Field("currentData", &PlayerDataManager::currentData);
+}
