@@ -23,6 +23,8 @@ void Write(LogLevel level, std::string_view text);
 void OpenFile(const std::string& folder);
 // Console output on or off (tests keep the console quiet and read the capture instead).
 void SetConsole(bool on);
+// The least level the console shows (the file and the capture keep every line).
+void SetConsoleLevel(LogLevel least);
 
 // Captured lines since the last ClearCapture, in order. Capture is always on; it keeps the
 // most recent lines only, so a long run does not grow without bound.
