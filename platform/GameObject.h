@@ -3,7 +3,10 @@
 // owns its components and its children; the world owns the roots; templates are owned by the
 // resource store and never run hooks.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +18,29 @@ class Component;
 class Transform;
 class World;
 struct TypeInfo;
+
+namespace ComponentCast {
+// Whether a component is a T, asked of the language once per concrete type: a small cache keyed by
+// the component's dynamic type remembers the answer, so finding components (every frame, over
+// whole hierarchies) costs a type lookup instead of a full dynamic_cast. Types that do not derive
+// from Component (handler interfaces) are cross casts and take dynamic_cast every time.
+template <class T, class C>
+T* To(C* c) {
+    if constexpr (std::is_base_of_v<C, T>) {
+        struct Entry {
+            const std::type_info* type = nullptr;
+            bool match = false;
+        };
+        static Entry cache[32];  // the engine runs on the main thread only
+        const std::type_info* type = &typeid(*c);
+        Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 31];
+        if (e.type != type) e = Entry{type, dynamic_cast<T*>(c) != nullptr};
+        return e.match ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace ComponentCast
 
 class GameObject : public Object {
 public:
@@ -48,13 +74,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast::To<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;

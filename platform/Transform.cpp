@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Reflect.h"
@@ -12,25 +13,51 @@ SALON_REGISTER(Transform, Component) {
     t.Field("localScale", &Transform::localScale_);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+// Each level is defined on its parent's world values: position = parent position + parent
+// rotation * (parent lossy scale * local position), rotation = parent rotation * local rotation,
+// lossy scale = parent lossy scale * local scale. Composing from the root down does the same
+// operations in the same order, so the results are the same to the bit, in one pass instead of
+// one pass per level.
+Transform::Pose Transform::WorldPose() const {
+    constexpr int kInline = 32;
+    const Transform* inlineChain[kInline];
+    std::vector<const Transform*> deepChain;
+    const Transform** chain = inlineChain;
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n == kInline && deepChain.empty()) deepChain.assign(inlineChain, inlineChain + kInline);
+        if (n >= kInline) deepChain.push_back(t);
+        else inlineChain[n] = t;
+        ++n;
+    }
+    if (!deepChain.empty()) chain = deepChain.data();
+    const Transform* root = chain[n - 1];
+    Pose pose{root->localPosition_, root->localRotation_, root->localScale_};
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform* t = chain[i];
+        pose.position = pose.TransformPoint(t->localPosition_);
+        pose.rotation = pose.rotation * t->localRotation_;
+        pose.scale = Vector3::Scale(pose.scale, t->localScale_);
+    }
+    return pose;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
-}
+Vector3 Transform::position() const { return parent_ ? WorldPose().position : localPosition_; }
+
+Quaternion Transform::rotation() const { return parent_ ? WorldPose().rotation : localRotation_; }
+
+Vector3 Transform::lossyScale() const { return parent_ ? WorldPose().scale : localScale_; }
+
+Vector3 Transform::TransformPoint(Vector3 local) const { return WorldPose().TransformPoint(local); }
 
 namespace {
 float SafeInv(float v) { return std::fabs(v) < 1e-12f ? 0.f : 1.f / v; }
 }  // namespace
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 s = lossyScale();
-    Vector3 p = rotation().Inverse() * (world - position());
+    Pose pose = WorldPose();
+    Vector3 s = pose.scale;
+    Vector3 p = pose.rotation.Inverse() * (world - pose.position);
     return {p.x * SafeInv(s.x), p.y * SafeInv(s.y), p.z * SafeInv(s.z)};
 }
 

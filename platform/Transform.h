@@ -31,6 +31,14 @@ public:
     Vector3 up() const { return rotation() * Vector3::Up(); }
     Vector3 right() const { return rotation() * Vector3::Right(); }
 
+    // Position, rotation and lossy scale in the world, composed in one pass from the root down.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        Vector3 TransformPoint(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
+    };
+    Pose WorldPose() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }

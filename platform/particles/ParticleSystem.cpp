@@ -158,7 +158,8 @@ void ParticleSystem::Emit(int count) {
     const Color color{startColor.r * tint.r, startColor.g * tint.g, startColor.b * tint.b, startColor.a * tint.a};
     Transform* tr = transform();
     const bool worldSpace = simulationSpace == SimulationSpace::World;
-    const Quaternion rotation = worldSpace ? tr->rotation() : Quaternion::Identity();
+    const Transform::Pose pose = worldSpace ? tr->WorldPose() : Transform::Pose{};
+    const Quaternion rotation = worldSpace ? pose.rotation : Quaternion::Identity();
     const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
     for (int i = 0; i < count && particles_.size() < cap; ++i) {
         Vector3 dir, pos;
@@ -180,7 +181,7 @@ void ParticleSystem::Emit(int count) {
         float speedNow = startSpeed.Pick(random);
         float size = startSize.Pick(random);
         if (worldSpace) {
-            pos = tr->TransformPoint(pos);
+            pos = pose.TransformPoint(pos);
             dir = rotation * dir;
         }
         particles_.push_back(Particle{pos, dir * speedNow, color, size, life, life});

@@ -19,6 +19,15 @@ void Canvas::Awake() {
     if (World* w = world()) w->Service<EventSystem>();
 }
 
+void Canvas::OnEnable() {
+    if (World* w = world()) w->Service<EventSystem>().AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    if (World* w = world())
+        if (EventSystem* events = w->FindService<EventSystem>()) events->RemoveCanvas(this);
+}
+
 Vector2 Canvas::ScreenSize() const {
     World* w = world();
     return w ? w->input().screenSize : Vector2{1080, 1920};

@@ -34,4 +34,7 @@ public:
 
     // The pointer's event system exists wherever a canvas does.
     void Awake() override;
+    // Enabled canvases are known to the event system, which hit-tests only the trees holding one.
+    void OnEnable() override;
+    void OnDisable() override;
 };

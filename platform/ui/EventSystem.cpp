@@ -76,7 +76,7 @@ struct HitWalk {
             sortingOrder = canvas->sortingOrder;
             onCanvas = true;
         } else if (onCanvas) {
-            auto* rt = dynamic_cast<RectTransform*>(go->transform());
+            auto* rt = ComponentCast::To<RectTransform>(static_cast<Component*>(go->transform()));
             if (rt && parentLayout.space == RectLayout::Space::Screen) layout = RectTransform::ChildLayout(parentLayout, *rt);
             if (canvas && canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
         }
@@ -85,7 +85,7 @@ struct HitWalk {
             int order = ++depth;
             if (layout.space == RectLayout::Space::Screen && groups.Takes()) {
                 for (const auto& c : go->components()) {
-                    auto* g = dynamic_cast<Graphic*>(c.get());
+                    auto* g = ComponentCast::To<Graphic>(c.get());
                     if (!g || !g->enabled() || !g->raycastTarget) continue;
                     if (g->Raycast(layout.Area(), point)) out.push_back({go, g, sortingOrder, order});
                     break;  // one graphic per element
@@ -104,6 +104,12 @@ EventSystem::EventSystem(World& world) : world_(world) {
     world.AddSystem(FramePhase::UIEvents, [this](World&) { Process(); });
 }
 
+void EventSystem::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void EventSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+
 EventSystem* EventSystem::current() {
     World* w = World::Current();
     return w ? &w->Service<EventSystem>() : nullptr;
@@ -111,9 +117,21 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::RaycastAll(Vector2 screenPos, std::vector<RaycastResult>& out) const {
     out.clear();
+    // Only the root trees that hold an enabled screen-space canvas can take the pointer; the rest of the scene
+    // (the whole 3D salon) is not walked at all.
+    canvasRoots_.clear();
+    for (const Canvas* c : canvases_) {
+        if (c->renderMode != RenderMode::ScreenSpaceOverlay) continue;  // world-space: display only
+        const GameObject* root = c->gameObject();
+        while (root->ParentObject()) root = root->ParentObject();
+        if (std::find(canvasRoots_.begin(), canvasRoots_.end(), root) == canvasRoots_.end()) canvasRoots_.push_back(root);
+    }
+    if (canvasRoots_.empty()) return;
     HitWalk walk{screenPos, out};
     const auto& roots = world_.roots();
-    for (size_t i = 0; i < roots.size(); ++i) walk.Visit(roots[i].get(), RectLayout{}, CanvasGroup::State{}, 0, false);
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (std::find(canvasRoots_.begin(), canvasRoots_.end(), roots[i].get()) != canvasRoots_.end())
+            walk.Visit(roots[i].get(), RectLayout{}, CanvasGroup::State{}, 0, false);
     std::sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;

@@ -18,6 +18,7 @@
 #include "platform/World.h"
 #include "platform/ui/PointerEvents.h"
 
+class Canvas;
 class GameObject;
 class Graphic;
 
@@ -40,6 +41,10 @@ public:
     // Whether the pointer is over a widget that takes it.
     bool IsPointerOverGameObject() const;
 
+    // Canvases report themselves while enabled (Canvas::OnEnable / OnDisable).
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+
     // The pointer's state as handlers last saw it.
     const PointerEventData& pointer() const { return data_; }
 
@@ -58,4 +63,6 @@ private:
     std::vector<Ref<GameObject>> scratch_;
     Vector2 lastPosition_;
     mutable std::vector<RaycastResult> hits_;
+    std::vector<Canvas*> canvases_;
+    mutable std::vector<const GameObject*> canvasRoots_;
 };
