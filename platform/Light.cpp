@@ -3,7 +3,7 @@
 #include "platform/Reflect.h"
 
 SALON_REGISTER(Light, Component) {
-    t.Field("type", &Light::type);
+    t.Field("lightType", &Light::type);  // "type" names the component itself in content
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);

@@ -73,9 +73,13 @@ void Renderer::SetSharedMaterial(Material* m) {
 
 std::vector<Material*> Renderer::sharedMaterials() const {
     std::vector<Material*> out;
-    out.reserve(slots_.size());
-    for (const auto& s : slots_) out.push_back(s.Get());
+    sharedMaterials(out);
     return out;
+}
+
+void Renderer::sharedMaterials(std::vector<Material*>& out) const {
+    out.clear();
+    for (const auto& s : slots_) out.push_back(s.Get());
 }
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& list) {

@@ -34,6 +34,8 @@ public:
     Material* sharedMaterial() const;
     void SetSharedMaterial(Material* m);
     std::vector<Material*> sharedMaterials() const;
+    // The same into a list the caller keeps (no allocation once it has grown).
+    void sharedMaterials(std::vector<Material*>& out) const;
     void SetSharedMaterials(const std::vector<Material*>& list);
     size_t materialCount() const { return slots_.size(); }
 

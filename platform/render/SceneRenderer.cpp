@@ -1,0 +1,507 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/PngCodec.h"
+#include "platform/RenderTexture.h"
+#include "platform/Renderer.h"
+#include "platform/Texture2D.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GlPrograms.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/Matrix4.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/render/UiPainter.h"
+#include "platform/ui/Canvas.h"
+
+namespace {
+// Light every lit surface gets besides its lights.
+constexpr Vector3 kAmbient{0.42f, 0.42f, 0.45f};
+// Resources of destroyed objects are released this often (frames).
+constexpr int kSweepInterval = 600;
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool IsUnlitShader(std::string_view shader) {
+    return StartsWith(shader, "Unlit") || StartsWith(shader, "UI/") || StartsWith(shader, "Particles") ||
+           StartsWith(shader, "Sprites");
+}
+
+// The main colour: "_Color" times "_BaseColor" where the material has it, so that either name
+// tints (and fades) what is drawn.
+Color MainColor(const Material& m) {
+    Color c = m.HasProperty("_Color") ? m.GetColor("_Color") : Color::White();
+    if (m.HasProperty("_BaseColor")) {
+        Color b = m.GetColor("_BaseColor");
+        c = {c.r * b.r, c.g * b.g, c.b * b.b, c.a * b.a};
+    }
+    return c;
+}
+
+// Transparent and fade shaders blend by their names too, as content writes them ("Unlit/Transparent").
+bool IsBlended(const Material& m, float alpha) {
+    std::string_view shader = m.shader;
+    bool transparentShader = shader.find("Transparent") != std::string_view::npos ||
+                             shader.find("Fade") != std::string_view::npos;
+    return alpha < 1.f || transparentShader || m.renderQueue >= 3000 || m.GetFloat("_RenderingMode") >= 2.f;
+}
+
+Matrix4 LocalMatrix(const Transform* t) { return Matrix4::TRS(t->localPosition(), t->localRotation(), t->localScale()); }
+}  // namespace
+
+struct SceneRenderer::Impl {
+    bool ok = false;
+    bool hasWindow = false;
+    MeshProgram meshProgram;
+    QuadProgram quadProgram;
+    std::unique_ptr<GlResources> resources;
+    std::unique_ptr<QuadBatch> batch;
+    std::unique_ptr<UiPainter> ui;
+    FontAtlas font;
+    unsigned fontTexture = 0;
+    GpuTarget frame;
+    int frameWidth = 0, frameHeight = 0;
+    bool drawn = false;
+    int framesSinceSweep = 0;
+    Stats stats;
+
+    std::vector<Material*> slots;  // reused for each renderer's materials
+    struct MeshItem {
+        const Mesh* mesh;
+        const Material* material;
+        Matrix4 model;
+        int layer;
+        int queue;
+        bool blended, zwrite, lit;
+        Color color;
+        unsigned texture;
+        float depth;  // along the current camera's view, for sorting blended items
+        int order;
+    };
+    struct ParticleItem {
+        const ParticleSystem* system;
+        Matrix4 model;
+        int layer;
+        bool local;
+    };
+    struct CanvasItem {
+        Canvas* canvas;
+        Matrix4 model;
+        int layer;
+        bool done;  // drawn for the current camera
+    };
+    struct LightItem {
+        Vector3 position, towardLight;
+        Color color;
+        float range;
+        bool point;
+    };
+    std::vector<MeshItem> meshes;
+    std::vector<ParticleItem> particles;
+    std::vector<CanvasItem> worldCanvases;
+    std::vector<Canvas*> screenCanvases;
+    std::vector<LightItem> lights;
+    std::vector<Camera*> cameras;
+    std::vector<int> visible;
+
+    bool Init();
+    void Collect(World& world);
+    void Visit(GameObject* go, const Matrix4& parent, bool inCanvas);
+    void DrawCamera(World& world, Camera& cam);
+    void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask);
+    void DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj);
+    void DrawScreenUi(World& world);
+    void UploadFont();
+};
+
+bool SceneRenderer::Impl::Init() {
+    std::string error;
+    if (!BuildPrograms(meshProgram, quadProgram, error)) {
+        Log::Error("renderer: the shaders could not be built: " + error);
+        return false;
+    }
+    if (!font.Load(FontAtlas::DefaultFontPath(), error)) Log::Error("renderer: " + error + "; text is not drawn");
+    resources = std::make_unique<GlResources>();
+    batch = std::make_unique<QuadBatch>();
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    UploadFont();
+    ui = std::make_unique<UiPainter>(*resources, font, fontTexture);
+    // a context made with a window has a complete default framebuffer; a surfaceless one has none
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasWindow = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    meshes.reserve(256);
+    particles.reserve(32);
+    worldCanvases.reserve(16);
+    screenCanvases.reserve(8);
+    lights.reserve(8);
+    cameras.reserve(8);
+    visible.reserve(256);
+    return true;
+}
+
+void SceneRenderer::Impl::UploadFont() {
+    if (!font.dirty || !font.loaded()) return;
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
+                    font.pixels().data());
+    font.dirty = false;
+}
+
+void SceneRenderer::Impl::Collect(World& world) {
+    meshes.clear();
+    particles.clear();
+    worldCanvases.clear();
+    screenCanvases.clear();
+    lights.clear();
+    for (const auto& root : world.roots())
+        if (root->activeInHierarchy()) Visit(root.get(), Matrix4::Identity(), false);
+    cameras.clear();
+    for (Camera* c : Camera::allCameras())
+        if (c->world() == &world && c->isActiveAndEnabled()) cameras.push_back(c);
+    // render-texture cameras first, so that what shows their pictures sees this frame's
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        bool ta = a->targetTexture.Get() != nullptr, tb = b->targetTexture.Get() != nullptr;
+        if (ta != tb) return ta;
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+}
+
+void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCanvas) {
+    if (!go->activeInHierarchy() || go->IsDestroying()) return;
+    Matrix4 world = parent * LocalMatrix(go->transform());
+    for (const auto& comp : go->components()) {
+        Component* c = comp.get();
+        if (auto* r = dynamic_cast<Renderer*>(c)) {
+            if (!r->enabled()) continue;
+            const Mesh* mesh = r->DrawnMesh();
+            if (!mesh || mesh->indices.empty()) continue;
+            // Meshes have one index list: every material slot draws the whole mesh again, in
+            // slot order (a face picture in the second slot lies over the head's base colour).
+            r->sharedMaterials(slots);
+            if (slots.empty()) slots.push_back(nullptr);
+            for (const Material* mat : slots) {
+                Color color = mat ? MainColor(*mat) : Color::White();
+                if (color.a <= 0 && mat && IsBlended(*mat, color.a)) continue;  // fully faded out
+                MeshItem item{};
+                item.mesh = mesh;
+                item.material = mat;
+                item.model = world;
+                item.layer = go->layer;
+                item.queue = mat ? mat->renderQueue : 2000;
+                item.blended = mat && IsBlended(*mat, color.a);
+                item.zwrite = mat && mat->HasProperty("_ZWrite") ? mat->GetFloat("_ZWrite") > 0.5f : !item.blended;
+                item.lit = !mat || !IsUnlitShader(mat->shader);
+                item.color = color;
+                item.texture = mat ? resources->Texture(mat->mainTexture()) : resources->White();
+                item.order = static_cast<int>(meshes.size());
+                meshes.push_back(item);
+            }
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            if (ps->enabled() && ps->particleCount() > 0)
+                particles.push_back({ps, world, go->layer, ps->simulationSpace == ParticleSystem::SimulationSpace::Local});
+        } else if (auto* l = dynamic_cast<Light*>(c)) {
+            if (!l->enabled() || l->intensity <= 0) continue;
+            LightItem li;
+            li.position = world.MultiplyPoint({});
+            li.towardLight = -(world.MultiplyVector(Vector3::Forward()).Normalized());
+            li.color = l->color * l->intensity;
+            li.range = l->range;
+            li.point = l->type != Light::Kind::Directional;
+            lights.push_back(li);
+        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+            if (!cv->enabled() || inCanvas) continue;
+            inCanvas = true;  // what is below is laid out by this canvas
+            if (cv->renderMode == RenderMode::WorldSpace)
+                worldCanvases.push_back({cv, world, go->layer, false});
+            else
+                screenCanvases.push_back(cv);
+        }
+    }
+    for (size_t i = 0; i < go->ChildCount(); ++i) Visit(go->ChildObject(i), world, inCanvas);
+}
+
+void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask) {
+    visible.clear();
+    unsigned mask = static_cast<unsigned>(cullingMask);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        MeshItem& m = meshes[i];
+        if (m.layer < 0 || m.layer > 31 || !(mask & (1u << m.layer))) continue;
+        m.depth = Vector3::Dot(m.model.MultiplyPoint({}) - camPos, camForward);
+        visible.push_back(static_cast<int>(i));
+    }
+    // opaque first by queue, then blended by queue and farthest first
+    std::sort(visible.begin(), visible.end(), [this](int ia, int ib) {
+        const MeshItem &a = meshes[ia], &b = meshes[ib];
+        if (a.blended != b.blended) return !a.blended;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.blended && a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
+    if (visible.empty()) return;
+    const MeshProgram& p = meshProgram;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform1i(p.tex, 0);
+    glUniform3f(p.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
+    int n = std::min<int>(static_cast<int>(lights.size()), MeshProgram::kMaxLights);
+    float vec[4 * MeshProgram::kMaxLights] = {}, col[4 * MeshProgram::kMaxLights] = {};
+    for (int i = 0; i < n; ++i) {
+        const LightItem& l = lights[i];
+        Vector3 v = l.point ? l.position : l.towardLight;
+        vec[i * 4] = v.x, vec[i * 4 + 1] = v.y, vec[i * 4 + 2] = v.z, vec[i * 4 + 3] = l.point ? 1.f : 0.f;
+        col[i * 4] = l.color.r, col[i * 4 + 1] = l.color.g, col[i * 4 + 2] = l.color.b, col[i * 4 + 3] = l.range;
+    }
+    glUniform1i(p.lightCount, n);
+    glUniform4fv(p.lightVector, MeshProgram::kMaxLights, vec);
+    glUniform4fv(p.lightColor, MeshProgram::kMaxLights, col);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (int idx : visible) {
+        const MeshItem& m = meshes[idx];
+        const GpuMesh* gpu = resources->Mesh(m.mesh);
+        if (!gpu) continue;
+        float normal[9];
+        m.model.NormalMatrix(normal);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, m.model.m);
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
+        glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        // without any light a lit surface would be ambient-dark: draw it as it is
+        glUniform1i(p.lit, m.lit && n > 0 ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, m.texture);
+        // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
+        glFrontFace(m.model.Determinant3() < 0 ? GL_CCW : GL_CW);
+        if (m.blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(m.zwrite ? GL_TRUE : GL_FALSE);
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.meshes;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj) {
+    unsigned mask = static_cast<unsigned>(cam.cullingMask);
+    auto draws = [mask](int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); };
+    glUseProgram(quadProgram.id);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // world-space canvases, farthest first
+    const Transform* ct = cam.transform();
+    Vector3 camPos = ct->position(), camForward = ct->forward();
+    for (CanvasItem& c : worldCanvases) c.done = false;
+    for (size_t pass = 0; pass < worldCanvases.size(); ++pass) {
+        // few canvases: pick the farthest not yet drawn rather than sorting a copy
+        int best = -1;
+        float bestDepth = 0;
+        for (size_t i = 0; i < worldCanvases.size(); ++i) {
+            const CanvasItem& c = worldCanvases[i];
+            if (c.done || !draws(c.layer)) continue;
+            float d = Vector3::Dot(c.model.MultiplyPoint({}) - camPos, camForward);
+            if (best < 0 || d > bestDepth) best = static_cast<int>(i), bestDepth = d;
+        }
+        if (best < 0) break;
+        CanvasItem& c = worldCanvases[best];
+        ui->Clear();
+        ui->Collect(*c.canvas);
+        batch->Clear();
+        ui->Emit(*batch, &c.model);
+        stats.uiElements += static_cast<int>(ui->count());
+        UploadFont();
+        // Emit carried the canvas units into the world
+        stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+        c.done = true;
+    }
+    // particles: squares facing the camera
+    Vector3 right = ct->right(), up = ct->up();
+    batch->Clear();
+    for (const ParticleItem& item : particles) {
+        if (!draws(item.layer)) continue;
+        const ParticleSystem* ps = item.system;
+        const Material* mat = ps->material.Get();
+        if (!mat)
+            if (auto* r = ps->gameObject()->GetComponent<Renderer>()) mat = r->sharedMaterial();
+        const Texture2D* tex = mat ? mat->mainTexture() : nullptr;
+        bool additive = mat && mat->shader.find("Additive") != std::string::npos;
+        batch->Use(tex ? resources->Texture(tex) : resources->White(),
+                   additive ? QuadBatch::Blend::Additive : QuadBatch::Blend::Alpha);
+        float mode = tex ? 0.f : 2.f;
+        for (const Particle& p : ps->particles()) {
+            Vector3 at = item.local ? item.model.MultiplyPoint(p.position) : p.position;
+            Vector3 hr = right * (p.size * 0.5f), hu = up * (p.size * 0.5f);
+            Vector3 q[4] = {at - hr - hu, at + hr - hu, at + hr + hu, at - hr + hu};
+            batch->Quad(q, 0, 0, 1, 1, p.color, mode);
+            ++stats.particles;
+        }
+    }
+    // debug lines of the scene, seen by the cameras that draw to the screen
+    if (App::IsDebugBuild() && !cam.targetTexture.Get())
+        if (const DebugLines* dl = world.FindService<DebugLines>()) {
+            batch->Use(resources->White());
+            for (const DebugLine& l : dl->lines()) {
+                batch->Line(l.start, l.end, l.color);
+                ++stats.lines;
+            }
+        }
+    stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam) {
+    const RenderTexture* rt = cam.targetTexture.Get();
+    int w = frameWidth, h = frameHeight;
+    if (rt) {
+        const GpuTarget* t = resources->Target(rt);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        w = t->width, h = t->height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    }
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+        case Camera::ClearFlags::SolidColor: {
+            Color b = cam.backgroundColor;
+            glClearColor(b.r, b.g, b.b, rt ? b.a : 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+    const Transform* t = cam.transform();
+    float aspect = cam.aspect();
+    float n = std::max(1e-4f, cam.nearClipPlane), f = std::max(n + 1e-3f, cam.farClipPlane);
+    Matrix4 proj = cam.orthographic ? Matrix4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, n, f)
+                                    : Matrix4::Perspective(cam.fieldOfView, aspect, n, f);
+    Matrix4 viewProj = proj * Matrix4::View(t->position(), t->rotation());
+    DrawMeshes(viewProj, t->position(), t->forward(), cam.cullingMask);
+    DrawOverlays(world, cam, viewProj);
+}
+
+void SceneRenderer::Impl::DrawScreenUi(World& world) {
+    if (screenCanvases.empty()) return;
+    ui->Clear();
+    for (Canvas* c : screenCanvases) ui->Collect(*c);
+    stats.uiElements += static_cast<int>(ui->count());
+    batch->Clear();
+    ui->Emit(*batch, nullptr);
+    UploadFont();
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, frameWidth, frameHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glUseProgram(quadProgram.id);
+    // laid out for the world's screen, scaled to the frame
+    Vector2 screen = world.input().screenSize;
+    Matrix4 mvp = Matrix4::Screen(std::max(1.f, screen.x), std::max(1.f, screen.y));
+    stats.drawCalls += batch->Draw(quadProgram, mvp.m);
+}
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) { impl_->ok = impl_->Init(); }
+
+SceneRenderer::~SceneRenderer() {
+    if (!impl_->ok) return;
+    impl_->ui.reset();
+    impl_->batch.reset();
+    impl_->resources.reset();
+    GlResources::Release(impl_->frame);
+    glDeleteTextures(1, &impl_->fontTexture);
+    glDeleteProgram(impl_->meshProgram.id);
+    glDeleteProgram(impl_->quadProgram.id);
+}
+
+bool SceneRenderer::ok() const { return impl_->ok; }
+const SceneRenderer::Stats& SceneRenderer::stats() const { return impl_->stats; }
+
+void SceneRenderer::Draw(World& world, int width, int height) {
+    Impl& r = *impl_;
+    if (!r.ok) return;
+    r.stats = {};
+    width = std::max(1, width);
+    height = std::max(1, height);
+    GlResources::Resize(r.frame, width, height, true);
+    r.frameWidth = width;
+    r.frameHeight = height;
+    r.Collect(world);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* cam : r.cameras) r.DrawCamera(world, *cam);
+    r.DrawScreenUi(world);
+
+    if (r.hasWindow) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.drawn = true;
+    if (++r.framesSinceSweep >= kSweepInterval) {
+        r.framesSinceSweep = 0;
+        r.resources->Sweep();
+    }
+}
+
+bool SceneRenderer::ReadPixels(Texture2D& out) const {
+    const Impl& r = *impl_;
+    if (!r.ok || !r.drawn) return false;
+    out.width = r.frameWidth;
+    out.height = r.frameHeight;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    ++out.version;
+    return true;
+}
+
+bool SceneRenderer::Screenshot(const std::string& path) const {
+    Texture2D shot;
+    if (!ReadPixels(shot)) {
+        Log::Error("screenshot " + path + ": nothing has been drawn yet");
+        return false;
+    }
+    for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;  // the window shows no transparency
+    return PngCodec::Write(path, shot);
+}

@@ -1,0 +1,69 @@
+// Draws a world with OpenGL 3.3 core: what its cameras see, then its screen-space UI canvases.
+//
+// Per frame, cameras drawing into render textures come first (in increasing depth), then the
+// cameras drawing to the screen (in increasing depth), then every screen-space canvas on top.
+// A camera clears as its clear flags say (the skybox is its background colour) and draws the
+// layers in its culling mask:
+//   - meshes (MeshFilter + MeshRenderer, SkinnedMeshRenderer) with their first material: main
+//     colour ("_Color", times "_BaseColor" where the material has one), main texture ("_MainTex"), lit by up
+//     to four lights (directional, point; spots count as points) with a simple diffuse term plus a
+//     constant ambient. Shaders named "Unlit/...", "UI/..." or "Particles/..." are drawn unlit,
+//     and so is everything in a world without any light. A material is blended when its main
+//     colour's alpha is below 1, its render queue is 3000 or above, or its "_RenderingMode" is
+//     Fade (2) or Transparent (3); blended meshes are drawn after the opaque ones, farthest first,
+//     without writing depth unless "_ZWrite" is 1;
+//   - world-space canvases (labels over the scene) and particle systems (camera-facing squares
+//     of each particle's size and colour, the material's main texture or a soft dot);
+//   - the debug lines of platform/render/DebugLines.h, in debug builds only.
+// Screen-space canvases are laid out for the world's screen size (World::input().screenSize, the
+// reference resolution scaled to it) and drawn in sorting order, then hierarchy order: images
+// (sprite or plain colour, simple or filled), raw images (textures and render textures) and text
+// labels, each times the alpha of its canvas groups. Text uses DejaVu Sans.
+//
+// The picture is drawn into the renderer's own frame of width × height pixels and copied to the
+// window's back buffer when the context has a window; Screenshot and ReadPixels read that frame.
+// Textures and meshes are uploaded once and kept while their objects live (a texture again when
+// its version changes, a mesh when its array sizes change); a steady frame allocates nothing.
+//
+// Needs a current GL 3.3 core context (GameWindow::Open) for its whole life.
+#pragma once
+#include <memory>
+#include <string>
+
+class Texture2D;
+class World;
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Whether the GL objects could be made (shaders, font); false after a logged failure, and
+    // Draw then does nothing.
+    bool ok() const;
+
+    // Draws one frame of `world` at width × height pixels.
+    void Draw(World& world, int width, int height);
+
+    // The last drawn frame as a PNG file (opaque); false with a log line when nothing was drawn or
+    // the file cannot be written.
+    bool Screenshot(const std::string& path) const;
+    // The last drawn frame's pixels (RGBA8, rows bottom to top); false when nothing was drawn.
+    bool ReadPixels(Texture2D& out) const;
+
+    // What the last frame drew, for benchmarks and diagnostics.
+    struct Stats {
+        int drawCalls = 0;
+        int meshes = 0;
+        int uiElements = 0;
+        int particles = 0;
+        int lines = 0;
+    };
+    const Stats& stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

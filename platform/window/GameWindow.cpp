@@ -1,0 +1,369 @@
+#include "platform/window/GameWindow.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/Gl.h"
+
+namespace {
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>('a' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>('0' + (k - SDLK_0));
+    switch (k) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        default: return KeyCode::None;
+    }
+}
+
+// GL 3.3 core is what the renderer's shaders are written for.
+bool HasGl33(std::string& why) {
+    int major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 3 || (major == 3 && minor >= 3)) return true;
+    why = "the GL context is version " + std::to_string(major) + "." + std::to_string(minor) + ", 3.3 is needed";
+    return false;
+}
+}  // namespace
+
+struct GameWindow::Impl {
+    enum class Kind { None, Window, Egl, HiddenWindow } kind = Kind::None;
+    SDL_Window* window = nullptr;
+    SDL_GLContext sdlContext = nullptr;
+    bool sdlVideo = false;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLContext eglContext = EGL_NO_CONTEXT;
+    EGLSurface eglSurface = EGL_NO_SURFACE;
+    int offscreenWidth = 540, offscreenHeight = 960;
+    // the primary pointer: the left mouse button, or the first finger down
+    bool pointerHeld = false;
+    bool fingerHeld = false;
+    SDL_FingerID finger = 0;
+    Vector2 lastPointer;
+    // vsync was asked for but the driver has none: Swap keeps to this many frames per second
+    bool pace = false;
+    std::chrono::steady_clock::time_point nextSwap;
+
+    bool OpenSdl(const WindowOptions& o, bool hidden, std::string& why);
+    bool OpenEgl(std::string& why);
+    void Close();
+};
+
+bool GameWindow::Impl::OpenSdl(const WindowOptions& o, bool hidden, std::string& why) {
+    // a click that focuses the window also presses whatever it lands on, as a touch would
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // touches arrive as finger events only, so one tap is never seen twice
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // a hidden window needs no display: without one, go straight to the offscreen driver rather
+    // than probing (and complaining about) every display system
+    if (hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        why = std::string("no display for a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    sdlVideo = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    std::string title = o.title.empty() ? App::ProductName() : o.title;
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window) {
+        why = std::string("the window could not be made (") + SDL_GetError() + ")";
+        return false;
+    }
+    sdlContext = SDL_GL_CreateContext(window);
+    if (!sdlContext) {
+        why = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, sdlContext);
+    if (!HasGl33(why)) return false;
+    pace = false;
+    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+        Log::Info(std::string("window: no vsync (") + SDL_GetError() + "); holding 60 frames per second");
+        pace = true;
+        nextSwap = std::chrono::steady_clock::now();
+    }
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    kind = hidden ? Kind::HiddenWindow : Kind::Window;
+    return true;
+}
+
+bool GameWindow::Impl::OpenEgl(std::string& why) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    bool surfaceless = getPlatformDisplay && clientExt && std::string(clientExt).find("EGL_MESA_platform_surfaceless") != std::string::npos;
+    eglDisplay = surfaceless ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    EGLint major = 0, minor = 0;
+    if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, &major, &minor)) {
+        why = "no EGL display";
+        eglDisplay = EGL_NO_DISPLAY;
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        why = "EGL offers no desktop OpenGL";
+        return false;
+    }
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint found = 0;
+    std::string displayExt = eglQueryString(eglDisplay, EGL_EXTENSIONS) ? eglQueryString(eglDisplay, EGL_EXTENSIONS) : "";
+    bool configless = displayExt.find("EGL_KHR_no_config_context") != std::string::npos;
+    bool surfacelessContext = displayExt.find("EGL_KHR_surfaceless_context") != std::string::npos;
+    if (!configless || !surfacelessContext) {
+        if (!eglChooseConfig(eglDisplay, configAttribs, &config, 1, &found) || found < 1) {
+            why = "EGL has no configuration for an offscreen OpenGL surface";
+            return false;
+        }
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    eglContext = eglCreateContext(eglDisplay, config ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttribs);
+    if (eglContext == EGL_NO_CONTEXT) {
+        why = "EGL could not make an OpenGL 3.3 core context";
+        return false;
+    }
+    if (!surfacelessContext) {
+        const EGLint pbuffer[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
+        eglSurface = eglCreatePbufferSurface(eglDisplay, config, pbuffer);
+    }
+    if (!eglMakeCurrent(eglDisplay, eglSurface, eglSurface, eglContext)) {
+        why = "the EGL context could not be made current";
+        return false;
+    }
+    if (!HasGl33(why)) return false;
+    kind = Kind::Egl;
+    return true;
+}
+
+void GameWindow::Impl::Close() {
+    if (sdlContext) SDL_GL_DeleteContext(sdlContext);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlContext = nullptr;
+    window = nullptr;
+    sdlVideo = false;
+    if (eglDisplay != EGL_NO_DISPLAY) {
+        eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (eglSurface != EGL_NO_SURFACE) eglDestroySurface(eglDisplay, eglSurface);
+        if (eglContext != EGL_NO_CONTEXT) eglDestroyContext(eglDisplay, eglContext);
+        eglTerminate(eglDisplay);
+    }
+    eglDisplay = EGL_NO_DISPLAY;
+    eglContext = EGL_NO_CONTEXT;
+    eglSurface = EGL_NO_SURFACE;
+    kind = Kind::None;
+    pointerHeld = fingerHeld = false;
+}
+
+GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
+GameWindow::~GameWindow() { Close(); }
+
+bool GameWindow::Open(const WindowOptions& o) {
+    Close();
+    Impl& w = *impl_;
+    w.offscreenWidth = o.width > 0 ? o.width : 540;
+    w.offscreenHeight = o.height > 0 ? o.height : 960;
+    std::string why;
+    if (o.offscreen) {
+        std::string eglWhy;
+        if (w.OpenEgl(eglWhy)) return true;
+        w.Close();
+        // without EGL, a hidden window where there is a display
+        if (w.OpenSdl(o, true, why)) return true;
+        w.Close();
+        Log::Error("window: no offscreen GL 3.3 context: " + eglWhy + "; " + why);
+        return false;
+    }
+    if (w.OpenSdl(o, o.hidden, why)) return true;
+    w.Close();
+    Log::Error("window: " + why);
+    return false;
+}
+
+void GameWindow::Close() { impl_->Close(); }
+bool GameWindow::IsOpen() const { return impl_->kind != Impl::Kind::None; }
+bool GameWindow::HasWindow() const { return impl_->kind == Impl::Kind::Window; }
+
+const char* GameWindow::Backend() const {
+    switch (impl_->kind) {
+        case Impl::Kind::Window: return "window";
+        case Impl::Kind::Egl: return "egl-surfaceless";
+        case Impl::Kind::HiddenWindow: return "hidden-window";
+        default: return "none";
+    }
+}
+
+std::string GameWindow::GlDescription() const {
+    if (!IsOpen()) return "";
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_RENDERER) + ", OpenGL " + str(GL_VERSION);
+}
+
+int GameWindow::width() const {
+    if (!impl_->window) return impl_->offscreenWidth;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return w;
+}
+
+int GameWindow::height() const {
+    if (!impl_->window) return impl_->offscreenHeight;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return h;
+}
+
+int GameWindow::drawableWidth() const {
+    if (!impl_->window) return impl_->offscreenWidth;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return w;
+}
+
+int GameWindow::drawableHeight() const {
+    if (!impl_->window) return impl_->offscreenHeight;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return h;
+}
+
+void GameWindow::SetOffscreenSize(int w, int h) {
+    impl_->offscreenWidth = w > 0 ? w : 1;
+    impl_->offscreenHeight = h > 0 ? h : 1;
+}
+
+bool GameWindow::PumpEvents(World& world) {
+    Impl& w = *impl_;
+    InputState& in = world.input();
+    if (!w.window) {
+        in.screenSize = {static_cast<float>(w.offscreenWidth), static_cast<float>(w.offscreenHeight)};
+        return IsOpen() && !App::IsQuitting();
+    }
+    int ww = width(), wh = height();
+    // window pixels, origin at the lower-left corner, at the centre of the pixel hit
+    auto fromWindow = [&](float x, float y) { return Vector2{x + 0.5f, static_cast<float>(wh) - y - 0.5f}; };
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    ww = e.window.data1;
+                    wh = e.window.data2;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && w.pointerHeld) {
+                    // the release may never arrive once the window lost focus: lift the pointer here
+                    in.QueuePointerUp(w.lastPointer);
+                    w.pointerHeld = w.fingerHeld = false;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || w.fingerHeld) break;
+                Vector2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                w.lastPointer = p;
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    in.QueuePointerDown(p);
+                    w.pointerHeld = true;
+                } else if (w.pointerHeld) {
+                    in.QueuePointerUp(p);
+                    w.pointerHeld = false;
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || w.fingerHeld) break;
+                w.lastPointer = fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                in.QueuePointerMove(w.lastPointer);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // the first finger down is the pointer until it lifts; a held mouse button keeps it
+                if (e.type == SDL_FINGERDOWN && !w.fingerHeld && !w.pointerHeld) {
+                    w.fingerHeld = true;
+                    w.finger = e.tfinger.fingerId;
+                } else if (!w.fingerHeld || e.tfinger.fingerId != w.finger) {
+                    break;
+                }
+                Vector2 p = fromWindow(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                w.lastPointer = p;
+                if (e.type == SDL_FINGERDOWN) {
+                    in.QueuePointerDown(p);
+                    w.pointerHeld = true;
+                } else if (e.type == SDL_FINGERUP) {
+                    in.QueuePointerUp(p);
+                    w.pointerHeld = w.fingerHeld = false;
+                } else {
+                    in.QueuePointerMove(p);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                KeyCode k = MapKey(e.key.keysym.sym);
+                if (k == KeyCode::None) break;
+                if (e.type == SDL_KEYDOWN)
+                    in.QueueKeyDown(k);
+                else
+                    in.QueueKeyUp(k);
+                break;
+            }
+            default: break;
+        }
+    }
+    in.screenSize = {static_cast<float>(ww), static_cast<float>(wh)};
+    if (quit) {
+        world.Quit();
+        return false;
+    }
+    return !App::IsQuitting();
+}
+
+void GameWindow::Swap() {
+    Impl& w = *impl_;
+    if (!w.window) return;
+    SDL_GL_SwapWindow(w.window);
+    if (!w.pace) return;
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    Clock::time_point now = Clock::now();
+    w.nextSwap += kFrame;
+    if (w.nextSwap > now)
+        std::this_thread::sleep_until(w.nextSwap);
+    else if (now - w.nextSwap > kFrame)
+        w.nextSwap = now;  // fell behind: start counting again rather than rushing to catch up
+}
