@@ -216,6 +216,9 @@ level = {
          "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"name": "CameraPoints", "children": [
             {"name": "Guests%d" % (i + 1), "transform": {"localPosition": p, "localRotation": r}} for i, (p, r) in enumerate(framings)]},
+        # Soft daylight from above and behind the camera, so the heads and chairs read as round.
+        {"name": "Sun", "transform": {"localRotation": [40, 20, 0]},
+         "components": [{"type": "Light", "lightType": 0, "color": [1, 0.97, 0.92, 1], "intensity": 0.9}]},
         mesh("Quad", "Floor", rot=[90, 0, 0], scale=[12, 8, 1], name="Floor"),
         {"name": "Seats", "children": seats},
         {"name": "Managers", "components": [

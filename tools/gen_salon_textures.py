@@ -112,6 +112,16 @@ def gold_icon():
     return c
 
 
+def tap_hint():
+    # The speed-up hint: a fingertip with two ripples, white on clear, tinted and faded by the screen.
+    c = Canvas(128, 128)
+    for r, a in ((58, 110), (44, 170)):
+        c.arc(64, 64, r, 0, 360, (255, 255, 255, a), thick=3)
+    c.disc(64, 64, 26, (255, 255, 255, 255))
+    c.disc(64, 64, 18, (255, 214, 90, 255))
+    return c
+
+
 def floor():
     c = Canvas(32, 32)
     for y in range(32):
@@ -136,6 +146,7 @@ def main():
         "FaceHaircut": face(4, 0),
         "GoldIcon": gold_icon(),
         "Floor": floor(),
+        "TapHint": tap_hint(),
     }
     for name, canvas in images.items():
         with open(os.path.join(out, name + ".png"), "wb") as f:

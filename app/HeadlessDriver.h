@@ -1,0 +1,21 @@
+// Frames at a fixed step, as fast as the machine allows. Nothing is drawn, except when a
+// screenshot is asked for: then the current frame is drawn offscreen.
+#pragma once
+#include <memory>
+
+#include "app/FrameDriver.h"
+
+class HeadlessDriver : public FrameDriver {
+public:
+    HeadlessDriver(World& world, float step);
+    ~HeadlessDriver() override;
+    bool Screenshot(const std::string& path, std::string& why) override;
+
+protected:
+    bool RunFrame() override;
+
+private:
+    struct Drawing;
+    float step_;
+    std::unique_ptr<Drawing> drawing_;
+};
