@@ -206,7 +206,7 @@ for i in range(4):
     seats.append({"template": "Templates/Salon/Seat", "name": "Seat%d" % (i + 1),
                   "transform": {"localPosition": [seat_x[i], 0, 0]},
                   "overrides": [{"path": "Customer", "component": "Customer", "field": "_customerID", "value": i + 1}]})
-framings = [([-3, 3.0, -4.5], [10, 0, 0]), ([-2, 3.6, -7], [12, 0, 0]), ([-1, 4.4, -9.5], [14, 0, 0]), ([0, 5.2, -12], [15, 0, 0])]
+framings = [([-3, 3.0, -4.5], [10, 0, 0]), ([-2, 3.6, -7.5], [12, 0, 0]), ([-1, 4.6, -10.8], [14, 0, 0]), ([0, 5.8, -14.5], [15, 0, 0])]
 level = {
     "name": "Salon",
     "components": [{"type": "OriginScene"}],
