@@ -14,6 +14,8 @@
 #include "platform/ProjectSettings.h"
 #include "platform/SceneLoader.h"
 #include "platform/World.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/window/GameWindow.h"
 
 namespace {
 constexpr float kStep = 1.f / 60.f;
@@ -67,3 +69,57 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One drawn frame of the real salon with four guests growing, offscreen at the window's size: the
+// CPU time the program spends issuing it (it does not wait for the rasteriser).
+static void BM_DrawSalonFrame(benchmark::State& state) {
+    FreshPlatform(4);
+    GameWindow context;
+    WindowOptions options;
+    options.offscreen = true;
+    if (!context.Open(options)) {
+        state.SkipWithError("no OpenGL context here");
+        return;
+    }
+    World world;
+    world.random().Seed(1);
+    world.input().screenSize = {540, 960};
+    if (!SceneLoader::LoadScene(world, "Scenes/Main")) {
+        state.SkipWithError("the first scene did not load");
+        return;
+    }
+    HeadlessDriver driver(world, kStep);
+    Autoplay bot(world, false);
+    driver.afterFrame = [&] { bot.AfterFrame(); };
+    driver.Advance(5);
+    SceneRenderer renderer;
+    renderer.Draw(world, 540, 960);  // uploads
+    for (auto _ : state) renderer.Draw(world, 540, 960);
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    world.Quit();
+}
+BENCHMARK(BM_DrawSalonFrame)->Unit(benchmark::kMillisecond);
+
+// From an empty world to the first drawn frame of the salon: the scene loaded, start-up run, the
+// renderer made and the frame drawn (the GL context is made once, outside the measurement).
+static void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
+    GameWindow context;
+    WindowOptions options;
+    options.offscreen = true;
+    if (!context.Open(options)) {
+        state.SkipWithError("no OpenGL context here");
+        return;
+    }
+    for (auto _ : state) {
+        FreshPlatform(0);
+        World world;
+        world.input().screenSize = {540, 960};
+        SceneLoader::LoadScene(world, "Scenes/Main");
+        world.Step(kStep);
+        SceneRenderer renderer;
+        renderer.Draw(world, 540, 960);
+        benchmark::DoNotOptimize(renderer.stats().drawCalls);
+        world.Quit();
+    }
+}
+BENCHMARK(BM_StartUpToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
