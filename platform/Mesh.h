@@ -21,6 +21,9 @@ public:
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
     std::vector<int> indices;  // three per triangle
+    // Bumped by whoever edits the arrays in place, so the renderer knows to upload again (a change
+    // of the arrays' sizes is noticed without it).
+    uint32_t version = 0;
 
     // Box of `vertices`; kept up to date by RecalculateBounds (the resource store calls it after
     // loading a mesh asset).

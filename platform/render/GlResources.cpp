@@ -73,7 +73,8 @@ void GlResources::Upload(TextureEntry& e, const Texture2D& t) {
 const GpuMesh* GlResources::Mesh(const ::Mesh* m) {
     if (!m || m->indices.empty() || m->vertices.empty()) return nullptr;
     MeshEntry& e = meshes_[m];
-    if (!e.gpu.vao || e.ref.Get() != m || e.vertexCount != m->vertices.size() || e.indexCount != m->indices.size())
+    if (!e.gpu.vao || e.ref.Get() != m || e.vertexCount != m->vertices.size() || e.indexCount != m->indices.size() ||
+        e.version != m->version)
         Upload(e, *m);
     return e.gpu.indexCount > 0 ? &e.gpu : nullptr;
 }
@@ -82,6 +83,7 @@ void GlResources::Upload(MeshEntry& e, const ::Mesh& m) {
     e.ref = const_cast<::Mesh*>(&m);
     e.vertexCount = m.vertices.size();
     e.indexCount = m.indices.size();
+    e.version = m.version;
     e.gpu.indexCount = 0;
     const size_t n = m.vertices.size();
     for (int i : m.indices)

@@ -54,6 +54,7 @@ private:
         Ref<::Mesh> ref;
         GpuMesh gpu;
         size_t vertexCount = 0, indexCount = 0;
+        uint32_t version = 0;
     };
     struct TargetEntry {
         Ref<RenderTexture> ref;

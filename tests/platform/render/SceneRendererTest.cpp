@@ -351,6 +351,39 @@ TEST_F(SceneRendererTest, ChangedTexturePixelsAreUploadedAgain) {
     EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {255, 0, 255})) << Pixel(kW / 2, kH / 2);
 }
 
+TEST_F(SceneRendererTest, EditedMeshIsUploadedAgainWhenItsVersionChanges) {
+    MakeCamera();
+    const Mesh* cubeMesh = Mesh::Builtin("Cube");
+    Mesh mesh;
+    mesh.vertices = cubeMesh->vertices;
+    mesh.normals = cubeMesh->normals;
+    mesh.uvs = cubeMesh->uvs;
+    mesh.indices = cubeMesh->indices;
+    GameObject* cube = MakeCube(NewMaterial(Color::Red()));
+    cube->GetComponent<MeshFilter>()->mesh = &mesh;
+    Draw();
+    ASSERT_TRUE(Near(Pixel(kW / 2, kH / 2), {255, 0, 0}));
+    for (Vector3& v : mesh.vertices) v.x += 100;  // moved out of the picture, in place
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {255, 0, 0})) << "unchanged version: the upload is reused";
+    ++mesh.version;
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), Bytes(kBackground))) << Pixel(kW / 2, kH / 2);
+}
+
+TEST_F(SceneRendererTest, EveryMaterialSlotDrawsTheMeshInSlotOrder) {
+    MakeCamera();
+    GameObject* cube = MakeCube(NewMaterial(Color::Red()));
+    auto* r = cube->GetComponent<MeshRenderer>();
+    r->SetSharedMaterials({NewMaterial(Color::Red()), NewMaterial(Color::Blue())});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {0, 0, 255})) << "the second slot lies over the first " << Pixel(kW / 2, kH / 2);
+    Material* clear = NewMaterial({1, 0, 0, 0}, "Unlit/Transparent");
+    r->SetSharedMaterials({NewMaterial(Color::Green()), clear});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {0, 255, 0})) << "a clear slot shows what is below " << Pixel(kW / 2, kH / 2);
+}
+
 TEST_F(SceneRendererTest, DebugLinesShowForTheirDurationInDebugBuilds) {
     MakeCamera();
     Debug::DrawLine({-2, 0, 0}, {2, 0, 0}, Color::Yellow(), 1.f);
