@@ -36,6 +36,14 @@ void FreshPlatform(int guests) {
         MyPlayerPref::SetInt(SaveKey::CurrentGold, 1000);
     }
 }
+// A GL context without a window; false (the benchmark skipped) where none can be made.
+bool OpenOffscreen(GameWindow& context, benchmark::State& state) {
+    WindowOptions options;
+    options.offscreen = true;
+    if (context.Open(options)) return true;
+    state.SkipWithError("no OpenGL context here");
+    return false;
+}
 }  // namespace
 
 static void BM_HeadlessGameWithFourGuests(benchmark::State& state) {
@@ -75,12 +83,7 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 static void BM_DrawSalonFrame(benchmark::State& state) {
     FreshPlatform(4);
     GameWindow context;
-    WindowOptions options;
-    options.offscreen = true;
-    if (!context.Open(options)) {
-        state.SkipWithError("no OpenGL context here");
-        return;
-    }
+    if (!OpenOffscreen(context, state)) return;
     World world;
     world.random().Seed(1);
     world.input().screenSize = {540, 960};
@@ -104,12 +107,7 @@ BENCHMARK(BM_DrawSalonFrame)->Unit(benchmark::kMillisecond);
 // renderer made and the frame drawn (the GL context is made once, outside the measurement).
 static void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
     GameWindow context;
-    WindowOptions options;
-    options.offscreen = true;
-    if (!context.Open(options)) {
-        state.SkipWithError("no OpenGL context here");
-        return;
-    }
+    if (!OpenOffscreen(context, state)) return;
     for (auto _ : state) {
         FreshPlatform(0);
         World world;

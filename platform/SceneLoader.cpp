@@ -11,6 +11,7 @@
 #include "platform/App.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/HierarchyCopy.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/ProjectSettings.h"
@@ -22,48 +23,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-using Pairs = std::vector<std::pair<const Component*, Component*>>;
+using HierarchyCopy::Pairs;
 
-bool IsRect(const Transform* t) { return t->Type() && t->Type()->name == "RectTransform"; }
-
-// Copies the hierarchy below `src` into `dst` (objects and components with default fields),
-// recording source -> copy for the field copy that follows. `dst` is a template or an inactive
-// object of a world, so no hook runs while the copy is half built.
-void CloneTree(const GameObject& src, GameObject* dst, CloneMap& map, Pairs& pairs) {
-    dst->tag = src.tag;
-    dst->layer = src.layer;
-    map.map[&src] = dst;
-    map.map[src.transform()] = dst->transform();
-    pairs.emplace_back(src.transform(), dst->transform());
-    for (const auto& c : src.components()) {
-        if (c.get() == src.transform()) continue;
-        const TypeInfo* t = c->Type();
-        if (!t || !t->create) {
-            Log::Error("cannot copy a component of " + src.name + ": its type is not registered");
-            continue;
-        }
-        Component* copy = dst->AddComponent(*t);
-        if (!copy) continue;
-        map.map[c.get()] = copy;
-        pairs.emplace_back(c.get(), copy);
-    }
-    for (Transform* childT : src.transform()->children()) {
-        const GameObject& child = *childT->gameObject();
-        CloneTree(child, dst->CreateChild(child.name, IsRect(childT)), map, pairs);
-    }
-}
-
-void CopyAllFields(const Pairs& pairs, const CloneMap& map) {
-    for (const auto& [s, d] : pairs)
-        if (const TypeInfo* t = s->Type()) CopyFields(*t, s, d, map);
-}
-
-void CopyActiveFlags(const GameObject& src, GameObject* dst) {
-    const auto& a = src.transform()->children();
-    const auto& b = dst->transform()->children();
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) CopyActiveFlags(*a[i]->gameObject(), b[i]->gameObject());
-    if (!src.activeSelf()) dst->SetActive(false);
-}
+using HierarchyCopy::CloneTree;
+using HierarchyCopy::CopyActiveFlags;
+using HierarchyCopy::CopyAllFields;
+using HierarchyCopy::IsRect;
 
 // A deep copy of `src` named `name`, under `parent` or (without one) as a new template in `rootOut`.
 GameObject* CopyInto(const GameObject& src, GameObject* parent, std::unique_ptr<GameObject>* rootOut,

@@ -5,6 +5,7 @@
 
 #include "platform/App.h"
 #include "platform/Component.h"
+#include "platform/HierarchyCopy.h"
 #include "platform/Log.h"
 #include "platform/Reflect.h"
 #include "platform/Time.h"
@@ -83,58 +84,17 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool re
     return raw;
 }
 
-namespace {
-// Copies the hierarchy below `src` into `dst` (objects and empty components), recording the pairs.
-void CloneTree(const GameObject& src, GameObject* dst, CloneMap& map,
-               std::vector<std::pair<const Component*, Component*>>& pairs) {
-    dst->tag = src.tag;
-    dst->layer = src.layer;
-    map.map[&src] = dst;
-    map.map[src.transform()] = dst->transform();
-    pairs.emplace_back(src.transform(), dst->transform());
-    for (const auto& c : src.components()) {
-        if (IsTransform(c.get())) continue;
-        const TypeInfo* t = c->Type();
-        if (!t || !t->create) {
-            Log::Error("cannot copy a component of " + src.name + ": its type is not registered");
-            continue;
-        }
-        Component* copy = dst->AddComponent(*t);
-        if (!copy) continue;
-        map.map[c.get()] = copy;
-        pairs.emplace_back(c.get(), copy);
-    }
-    for (Transform* childT : src.transform()->children()) {
-        const GameObject& child = *childT->gameObject();
-        bool rect = childT->Type() && childT->Type()->name == "RectTransform";
-        GameObject* childCopy = dst->CreateChild(child.name, rect);
-        CloneTree(child, childCopy, map, pairs);
-    }
-}
-
-// The own-active flags are set after the copy so that nothing activates half-built.
-void CopyActiveFlags(const GameObject& src, GameObject* dst) {
-    const auto& a = src.transform()->children();
-    const auto& b = dst->transform()->children();
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) CopyActiveFlags(*a[i]->gameObject(), b[i]->gameObject());
-    // direct write: the copy is not active in the hierarchy yet
-    if (!src.activeSelf()) const_cast<GameObject*>(dst)->SetActive(false);
-}
-}  // namespace
-
 GameObject* World::Instantiate(const GameObject& source, Transform* parent, bool worldPositionStays) {
     // Build detached: a root object that is not active in the hierarchy until placed.
-    bool rect = source.transform()->Type() && source.transform()->Type()->name == "RectTransform";
+    bool rect = HierarchyCopy::IsRect(source.transform());
     auto owned = std::unique_ptr<GameObject>(new GameObject(this, source.name, rect));
     GameObject* copy = owned.get();
     copy->activeInHierarchy_ = false;
     CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    CloneTree(source, copy, map, pairs);
-    for (auto& [src, dst] : pairs) {
-        if (const TypeInfo* t = src->Type()) CopyFields(*t, src, dst, map);
-    }
-    CopyActiveFlags(source, copy);
+    HierarchyCopy::Pairs pairs;
+    HierarchyCopy::CloneTree(source, copy, map, pairs);
+    HierarchyCopy::CopyAllFields(pairs, map);
+    HierarchyCopy::CopyActiveFlags(source, copy);
 
     Vector3 wp = source.transform()->position();
     Quaternion wr = source.transform()->rotation();
