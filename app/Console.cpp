@@ -1,6 +1,7 @@
 #include "app/Console.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -138,13 +139,18 @@ void Console::Buy(const std::vector<std::string>& args) {
 }
 
 void Console::Gold(const std::vector<std::string>& args) {
-    int amount = 0;
+    long long amount = 0;
     if (args.size() != 1 || !ParseNumber(args[0], amount)) {
         Fail("gold needs a whole number: gold N");
         return;
     }
+    if (amount < INT_MIN || amount > INT_MAX) {
+        Fail("gold: " + args[0] + " is outside the purse's range (" + std::to_string(INT_MIN) + " to " +
+             std::to_string(INT_MAX) + ")");
+        return;
+    }
     std::string why;
-    if (!GameProbe::AddGold(driver_.world(), amount, why)) Fail("gold: " + why);
+    if (!GameProbe::AddGold(driver_.world(), static_cast<int>(amount), why)) Fail("gold: " + why);
 }
 
 void Console::Wait(const std::vector<std::string>& args) {
