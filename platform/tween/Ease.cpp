@@ -38,9 +38,7 @@ float InOut(float t, int n) {
 }
 }  // namespace
 
-float EaseValue(Ease ease, float t) {
-    if (!(t > 0.f)) return 0.f;  // also NaN
-    if (t >= 1.f) return 1.f;
+float EaseValueOther(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;

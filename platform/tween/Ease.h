@@ -18,7 +18,19 @@ enum class Ease : uint8_t {
     InBounce, OutBounce, InOutBounce,
 };
 
+// The curves other than the three that nearly every tween uses (the per-frame path inlines those).
+float EaseValueOther(Ease ease, float t);
+
 // Eased progress of `ease` at linear progress t (clamped to [0, 1]).
-float EaseValue(Ease ease, float t);
+inline float EaseValue(Ease ease, float t) {
+    if (!(t > 0.f)) return 0.f;  // also NaN
+    if (t >= 1.f) return 1.f;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.f - t);
+        default: return EaseValueOther(ease, t);
+    }
+}
 // The curve's name as written above ("OutQuad"), for logs and tests.
 const char* EaseName(Ease ease);
