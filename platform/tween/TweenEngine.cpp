@@ -392,12 +392,15 @@ void TweenEngine::Update() {
     constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested;
     constexpr uint32_t kFastWant = Started | DelayDone;
     const size_t n = roots_.size();  // tweens made by callbacks below wait for the next frame anyway
-    constexpr size_t kAhead = 8;  // slots are scattered over the pool: fetch the next ones early
+    // Slots are scattered over the pool and an update reads three cache lines of one: fetch those of
+    // the slot 32 places ahead while this one is worked on.
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const char* next = reinterpret_cast<const char*>(roots_[i + kAhead].slot);
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
         }
         TweenSlot& s = *roots_[i].slot;
         if (s.generation != roots_[i].generation || !s.Has(Playing) || s.Has(Nested) || s.firstFrame > frame) continue;
