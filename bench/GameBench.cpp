@@ -36,6 +36,24 @@ void FreshPlatform(int guests) {
         MyPlayerPref::SetInt(SaveKey::CurrentGold, 1000);
     }
 }
+// The real salon with four guests, played by the bot for a few seconds so that every guest grows.
+struct SalonInPlay {
+    World world;
+    HeadlessDriver driver{world, kStep};
+    Autoplay bot{world, false};
+    bool loaded = false;
+
+    explicit SalonInPlay(Vector2 screen) {
+        FreshPlatform(4);
+        world.random().Seed(1);
+        world.input().screenSize = screen;
+        loaded = SceneLoader::LoadScene(world, "Scenes/Main");
+        driver.afterFrame = [this] { bot.AfterFrame(); };
+        if (loaded) driver.Advance(5);  // start-up, the start tap, every guest growing
+    }
+    ~SalonInPlay() { world.Quit(); }
+};
+
 // A GL context without a window; false (the benchmark skipped) where none can be made.
 bool OpenOffscreen(GameWindow& context, benchmark::State& state) {
     WindowOptions options;
@@ -47,22 +65,15 @@ bool OpenOffscreen(GameWindow& context, benchmark::State& state) {
 }  // namespace
 
 static void BM_HeadlessGameWithFourGuests(benchmark::State& state) {
-    FreshPlatform(4);
-    World world;
-    world.random().Seed(1);
-    if (!SceneLoader::LoadScene(world, "Scenes/Main")) {
+    SalonInPlay salon({1080, 1920});
+    if (!salon.loaded) {
         state.SkipWithError("the first scene did not load");
         return;
     }
-    HeadlessDriver driver(world, kStep);
-    Autoplay bot(world, false);
-    driver.afterFrame = [&] { bot.AfterFrame(); };
-    driver.Advance(5);  // start-up, the start tap, every guest growing
     constexpr double kChunk = 10;  // game seconds per iteration
-    for (auto _ : state) driver.Advance(kChunk);
+    for (auto _ : state) salon.driver.Advance(kChunk);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kChunk,
                                                              benchmark::Counter::kIsRate);
-    world.Quit();
 }
 BENCHMARK(BM_HeadlessGameWithFourGuests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -81,25 +92,17 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 // One drawn frame of the real salon with four guests growing, offscreen at the window's size: the
 // CPU time the program spends issuing it (it does not wait for the rasteriser).
 static void BM_DrawSalonFrame(benchmark::State& state) {
-    FreshPlatform(4);
     GameWindow context;
     if (!OpenOffscreen(context, state)) return;
-    World world;
-    world.random().Seed(1);
-    world.input().screenSize = {540, 960};
-    if (!SceneLoader::LoadScene(world, "Scenes/Main")) {
+    SalonInPlay salon({540, 960});
+    if (!salon.loaded) {
         state.SkipWithError("the first scene did not load");
         return;
     }
-    HeadlessDriver driver(world, kStep);
-    Autoplay bot(world, false);
-    driver.afterFrame = [&] { bot.AfterFrame(); };
-    driver.Advance(5);
     SceneRenderer renderer;
-    renderer.Draw(world, 540, 960);  // uploads
-    for (auto _ : state) renderer.Draw(world, 540, 960);
+    renderer.Draw(salon.world, 540, 960);  // uploads
+    for (auto _ : state) renderer.Draw(salon.world, 540, 960);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
-    world.Quit();
 }
 BENCHMARK(BM_DrawSalonFrame)->Unit(benchmark::kMillisecond);
 

@@ -22,8 +22,7 @@ GlResources::~GlResources() {
     if (white_) glDeleteTextures(1, &white_);
 }
 
-namespace {
-unsigned NewTexture() {
+unsigned GlResources::NewTexture() {
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -33,7 +32,6 @@ unsigned NewTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return id;
 }
-}  // namespace
 
 unsigned GlResources::White() {
     if (!white_) {

@@ -25,6 +25,8 @@ struct GpuTarget {
 
 class GlResources {
 public:
+    // A new texture object, bound, clamped at the edges and filtered linearly.
+    static unsigned NewTexture();
     GlResources();
     ~GlResources();
 

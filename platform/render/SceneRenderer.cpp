@@ -138,12 +138,7 @@ bool SceneRenderer::Impl::Init() {
     if (!font.Load(FontAtlas::DefaultFontPath(), error)) Log::Error("renderer: " + error + "; text is not drawn");
     resources = std::make_unique<GlResources>();
     batch = std::make_unique<QuadBatch>();
-    glGenTextures(1, &fontTexture);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    fontTexture = GlResources::NewTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     UploadFont();
     ui = std::make_unique<UiPainter>(*resources, font, fontTexture);
