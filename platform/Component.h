@@ -67,9 +67,13 @@ public:
     virtual void OnDisable() {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
-    // Physics: a contact started; a collider entered or left a trigger volume.
+    // Physics, delivered after the fixed step (never during it) to every component of both objects:
+    // a contact started, goes on, ended; a collider entered, stays in or left a trigger volume.
     virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
     virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
     virtual void OnTriggerExit(Collider* other) {}
 
 private:
