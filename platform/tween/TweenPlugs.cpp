@@ -39,6 +39,7 @@ Vector3 Snap(Vector3 v) { return {Snap(v.x), Snap(v.y), Snap(v.z)}; }
 int Components(TweenPlug plug) {
     switch (plug) {
         case TweenPlug::Float:
+        case TweenPlug::FloatField:
         case TweenPlug::PositionAxis:
         case TweenPlug::LocalPositionAxis:
         case TweenPlug::ScaleAxis:
@@ -60,6 +61,7 @@ void ReadTweenStart(TweenSlot& s) {
     switch (s.plug) {
         case TweenPlug::None: return;
         case TweenPlug::Float: f[0] = std::get<1>(s.getter)(); break;
+        case TweenPlug::FloatField: f[0] = *static_cast<float*>(s.target); break;
         case TweenPlug::Vector3: Put(f, std::get<2>(s.getter)()); break;
         case TweenPlug::Color: Put(f, std::get<3>(s.getter)()); break;
         case TweenPlug::Quaternion: Put(f, std::get<4>(s.getter)()); break;
@@ -86,14 +88,14 @@ void ReadTweenStart(TweenSlot& s) {
 }
 
 void WriteTweenValue(TweenSlot& s) {
-    bool mirrored = s.loopType == LoopType::Yoyo && (s.loop & 1);
-    float t = s.duration > 0 ? static_cast<float>(s.Timeline(s.pos) / s.duration) : (mirrored ? 0.f : 1.f);
+    float t = s.hot->Progress();
     Mix mix{EaseValue(s.ease, t)};
     const float *a = s.from, *b = s.to;
     bool snap = s.flags & TweenFlag::Snapping;
     switch (s.plug) {
         case TweenPlug::None: return;
         case TweenPlug::Float: (*std::get_if<1>(&s.setter))(mix(a[0], b[0])); return;
+        case TweenPlug::FloatField: *static_cast<float*>(s.target) = s.hot->Mix(mix.e); return;
         case TweenPlug::Vector3: (*std::get_if<2>(&s.setter))(mix(a, b)); return;
         case TweenPlug::Color: (*std::get_if<3>(&s.setter))(mix.Colour(a, b)); return;
         case TweenPlug::Quaternion: (*std::get_if<4>(&s.setter))(mix.Turn(a, b)); return;
