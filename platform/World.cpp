@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/App.h"
 #include "platform/Component.h"
@@ -27,7 +29,15 @@ void Guard(Component* c, const char* hook, F&& f) {
     }
 }
 
-bool IsTransform(const Component* c) { return dynamic_cast<const Transform*>(c) != nullptr; }
+bool IsTransform(const Component* c) { return ComponentCast::To<const Transform>(c) != nullptr; }
+
+// Concrete component types known to have no step of their own, one bit per World::FrameHook:
+// learnt when the base hook first runs, so that later components of the type never join the list.
+std::unordered_map<const std::type_info*, unsigned>& HooklessTypes() {
+    static std::unordered_map<const std::type_info*, unsigned> types;
+    return types;
+}
+unsigned Bit(World::FrameHook h) { return 1u << static_cast<unsigned>(h); }
 
 void CollectActivating(GameObject* go, std::vector<GameObject*>& out) {
     if (!go->activeSelf() || go->activeInHierarchy() || go->IsDestroying()) return;
@@ -55,13 +65,21 @@ World::~World() {
     for (TimedItem& t : timed_)
         if (!t.dead && t.routine) KillRoutineChain(t.routine);
     timed_.clear();
-    frameList_.clear();
+    updateList_.clear();
+    lateList_.clear();
     roots_.clear();
+    // the newest service first: one may use those made before it
+    for (size_t i = serviceOrder_.size(); i-- > 0;) services_[serviceOrder_[i]].reset();
     services_.clear();
     if (g_current == this) g_current = previous_;
 }
 
 World* World::Current() { return g_current; }
+
+size_t World::NextServiceSlot() {
+    static size_t next = 0;
+    return next++;
+}
 
 void World::AddRoot(std::unique_ptr<GameObject> go) { roots_.push_back(std::move(go)); }
 
@@ -116,8 +134,16 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent, bool
 
 void World::OnComponentAttached(Component* c) {
     if (IsTransform(c)) return;
-    c->frameIndex_ = static_cast<int>(frameList_.size());
-    frameList_.push_back(c);
+    auto known = HooklessTypes().find(&typeid(*c));
+    unsigned lacks = known == HooklessTypes().end() ? 0u : known->second;
+    if (!(lacks & Bit(FrameHook::Update))) {
+        c->updateIndex_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(c);
+    }
+    if (!(lacks & Bit(FrameHook::LateUpdate))) {
+        c->lateIndex_ = static_cast<int>(lateList_.size());
+        lateList_.push_back(c);
+    }
     GameObject* go = c->gameObject_;
     if (!go->activeInHierarchy_) return;
     c->awoken_ = true;
@@ -238,10 +264,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     StopRoutines(c);
     CancelInvoke(c, "");
-    if (c->frameIndex_ >= 0 && c->frameIndex_ < static_cast<int>(frameList_.size())) {
-        frameList_[static_cast<size_t>(c->frameIndex_)] = nullptr;
-        frameListHasHoles_ = true;
-    }
+    Unlist(c);
     auto& comps = go->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it)
         if (it->get() == c) {
@@ -267,11 +290,7 @@ void World::DestroyNow(GameObject* go) {
         StopRoutinesOf(g);
         for (auto& c : g->components_) {
             CancelInvoke(c.get(), "");
-            if (c->frameIndex_ >= 0 && c->frameIndex_ < static_cast<int>(frameList_.size()) &&
-                frameList_[static_cast<size_t>(c->frameIndex_)] == c.get()) {
-                frameList_[static_cast<size_t>(c->frameIndex_)] = nullptr;
-                frameListHasHoles_ = true;
-            }
+            Unlist(c.get());
         }
     }
     Transform* p = go->transform_->parent_;
@@ -308,16 +327,44 @@ void World::RunDestroyQueue() {
     }
 }
 
-void World::CompactFrameList() {
-    if (!frameListHasHoles_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < frameList_.size(); ++r) {
-        Component* c = frameList_[r];
-        if (!c) continue;
-        c->frameIndex_ = static_cast<int>(w);
-        frameList_[w++] = c;
+void World::Unlist(Component* c) {
+    auto take = [this, c](std::vector<Component*>& list, int& index) {
+        if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c) {
+            list[static_cast<size_t>(index)] = nullptr;
+            frameListHasHoles_ = true;
+        }
+        index = -1;
+    };
+    take(updateList_, c->updateIndex_);
+    take(lateList_, c->lateIndex_);
+}
+
+void World::DropFromFrameList(Component* c, FrameHook hook) {
+    HooklessTypes()[&typeid(*c)] |= Bit(hook);
+    // The slot is emptied, never erased, so a walk of the list in progress goes on unchanged.
+    auto& list = hook == FrameHook::Update ? updateList_ : lateList_;
+    int& index = hook == FrameHook::Update ? c->updateIndex_ : c->lateIndex_;
+    if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c) {
+        list[static_cast<size_t>(index)] = nullptr;
+        frameListHasHoles_ = true;
     }
-    frameList_.resize(w);
+    index = -1;
+}
+
+void World::CompactFrameLists() {
+    if (!frameListHasHoles_) return;
+    auto compact = [](std::vector<Component*>& list, int Component::*index) {
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            Component* c = list[r];
+            if (!c) continue;
+            c->*index = static_cast<int>(w);
+            list[w++] = c;
+        }
+        list.resize(w);
+    };
+    compact(updateList_, &Component::updateIndex_);
+    compact(lateList_, &Component::lateIndex_);
     frameListHasHoles_ = false;
 }
 
@@ -547,22 +594,22 @@ void World::Step(float dt) {
     run(FramePhase::UIEvents);
     run(FramePhase::Physics);
     RunStarts();
-    for (size_t i = 0; i < frameList_.size(); ++i) {
-        Component* c = frameList_[i];
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "Update", [&] { c->Update(); });
     }
     RunScheduler();
     run(FramePhase::Tweens);
     run(FramePhase::Animators);
-    for (size_t i = 0; i < frameList_.size(); ++i) {
-        Component* c = frameList_[i];
+    for (size_t i = 0; i < lateList_.size(); ++i) {
+        Component* c = lateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     run(FramePhase::LateReset);
     for (auto& fn : lateResets_) fn();
     run(FramePhase::Render);
     RunDestroyQueue();
-    CompactFrameList();
+    CompactFrameLists();
     inFrame_ = false;
     g_current = saved ? saved : this;
 }
