@@ -241,6 +241,7 @@ void World::Destroy(Object* obj) {
         return;
     }
     obj->destroying_ = true;
+    ++Object::lifeEpoch_;
     destroyQueue_.emplace_back(obj);
 }
 
@@ -279,6 +280,7 @@ void World::DestroyNow(GameObject* go) {
     if (!ref) return;
     std::vector<GameObject*> all;
     go->Walk([&](GameObject* g) { all.push_back(g); });
+    ++Object::lifeEpoch_;
     for (GameObject* g : all) {
         g->destroying_ = true;
         for (auto& c : g->components_) {

@@ -84,7 +84,7 @@ bool TweenEngine::MoveItems(TweenSlot& seq, double t, bool forward, Mode mode) {
                         *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
                         return true;
                     }
-                    return Step(h, item.child->index) && seq.generation == gen;
+                    return Step(h, *item.child) && seq.generation == gen;
                 }
             }
         }
@@ -101,8 +101,13 @@ bool TweenEngine::MoveItems(TweenSlot& seq, double t, bool forward, Mode mode) {
     };
     auto& items = seq.items;
     if (forward) {
-        for (size_t i = 0; i < items.size(); ++i)
+        // The items' targets (transforms, materials) are scattered: fetch a few items ahead.
+        constexpr size_t kAhead = 4;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].hot);
+            if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead].hot->target);
             if (!visit(items[i])) return false;
+        }
     } else {
         for (size_t i = items.size(); i-- > 0;)
             if (!visit(items[i])) return false;

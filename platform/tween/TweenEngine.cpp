@@ -284,7 +284,7 @@ void TweenEngine::Startup(TweenSlot& s) {
 
 void TweenEngine::Write(TweenSlot& s) {
     s.flags &= ~Dirty;
-    WriteTweenValue(s);
+    WriteTweenValue(*s.hot, s);
 }
 
 bool TweenEngine::SetPos(TweenSlot& s, double p, Mode mode) {
@@ -415,6 +415,10 @@ void TweenEngine::Update() {
     constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested;
     constexpr uint32_t kFastWant = Started | DelayDone;
     const size_t n = roots_.size();  // tweens made by callbacks below wait for the next frame anyway
+    // Links can only die through a destruction; while none happened since the last look, linked
+    // tweens are not looked at again (a callback that destroys something turns looking back on).
+    const unsigned long long epoch = Object::LifeEpoch();
+    const bool lifeChanged = epoch != checkedEpoch_;
     // The dense entries stream in order; a slot is read only by kinds that write through it, and
     // those fetch the slot some places ahead.
     constexpr size_t kAhead = 16;
@@ -423,7 +427,9 @@ void TweenEngine::Update() {
         TweenHot& h = HotAt(r.index);
         if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing || h.firstFrame > frame) continue;
         try {
-            if ((h.Has(Linked) || (h.flags & (Seq | LinksGathered)) == Seq) && !CheckAlive(SlotAt(r.index))) continue;
+            bool look = (h.Has(Linked) && (lifeChanged || Object::LifeEpoch() != epoch)) ||
+                        (h.flags & (Seq | LinksGathered)) == Seq;
+            if (look && !CheckAlive(SlotAt(r.index))) continue;
             double d = (h.Has(Unscaled) ? udt : dt) * h.timeScale;
             if ((h.flags & kFastMask) == kFastWant) {
                 double p = h.pos + d;
@@ -434,7 +440,7 @@ void TweenEngine::Update() {
                         *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
                     } else {
                         if (i + kAhead < n) __builtin_prefetch(&SlotAt(roots_[i + kAhead].index));
-                        Step(h, r.index);
+                        Step(h, SlotAt(r.index));
                     }
                     continue;
                 }
@@ -450,6 +456,7 @@ void TweenEngine::Update() {
             if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
         }
     }
+    checkedEpoch_ = epoch;
     if (rootsDirty_) {
         std::erase_if(roots_, [this](const RootRef& r) {
             const TweenHot& h = HotAt(r.index);
@@ -480,7 +487,7 @@ bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
     return true;
 }
 
-bool TweenEngine::Step(TweenHot& h, uint32_t index) {
+bool TweenEngine::Step(TweenHot& h, TweenSlot& s) {
     // The value of a one-float tween is worked out here from the dense entry alone; other kinds
     // go through their plug.
     if (h.plug == TweenPlug::FloatField) {
@@ -489,11 +496,12 @@ bool TweenEngine::Step(TweenHot& h, uint32_t index) {
     } else if (h.plug == TweenPlug::Float) {
         h.flags &= ~Dirty;
         float v = h.Mix(EaseValue(h.ease, h.Progress()));
-        (*std::get_if<1>(&SlotAt(index).setter))(v);
+        (*std::get_if<1>(&s.setter))(v);
     } else {
-        Write(SlotAt(index));
+        h.flags &= ~Dirty;
+        WriteTweenValue(h, s);
     }
-    if (h.callbackMask & Bit(Callback::Update)) return Fire(SlotAt(index), Callback::Update);
+    if (h.callbackMask & Bit(Callback::Update)) return Fire(s, Callback::Update);
     return true;
 }
 

@@ -101,7 +101,7 @@ private:
     void Write(TweenSlot& s);
     // Writes the value of a leaf moved within its play and fires its update callback; false when
     // that callback ended it.
-    bool Step(TweenHot& h, uint32_t index);
+    bool Step(TweenHot& h, TweenSlot& s);  // s is read only where the kind needs it
     bool Fire(TweenSlot& s, TweenOps::Callback which);
     void Invoke(std::function<void()>& fn);
     bool CheckAlive(TweenSlot& s);
@@ -132,6 +132,7 @@ private:
     std::vector<TweenSlot*> pendingFree_;
     std::vector<RootRef> roots_;
     bool rootsDirty_ = false;
+    unsigned long long checkedEpoch_ = ~0ull;  // Object::LifeEpoch() when every link was last looked at
     int depth_ = 0;
     int alive_ = 0;
 };

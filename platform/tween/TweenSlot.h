@@ -190,4 +190,4 @@ struct TweenSlot {
 // Plugs: read the start value (and make a relative end absolute), and write the value at the
 // current position.
 void ReadTweenStart(TweenSlot& s);
-void WriteTweenValue(TweenSlot& s);
+void WriteTweenValue(TweenHot& h, TweenSlot& s);
