@@ -27,6 +27,7 @@ constexpr int kStartUpFrames = 2;
 bool SetUpPlatform(const RunOptions& opt) {
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
     App::SetDebugBuild(!opt.release);
+    Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
     // The game's information lines go to the log file; the console keeps to what needs reading.
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
     if (!ProjectSettings::LoadDefault()) return false;

@@ -2,8 +2,10 @@
 // the normal 1/60 s step, and the start-up time from an empty world to the first frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
+#include "AllocationCount.h"
 #include "app/Autoplay.h"
 #include "app/HeadlessDriver.h"
 #include "core/MyPlayerPref.h"
@@ -24,6 +26,7 @@ void FreshPlatform(int guests) {
     App::SetAssetFolder(SALON_ASSET_DIR);
     App::SetDebugBuild(false);
     Log::SetConsole(false);
+    Log::SetCapture(false);  // as the program runs
     ProjectSettings::LoadDefault();
     Prefs::SetCurrent(MakeMemoryPrefStore());
     if (guests > 0) {
@@ -71,9 +74,16 @@ static void BM_HeadlessGameWithFourGuests(benchmark::State& state) {
         return;
     }
     constexpr double kChunk = 10;  // game seconds per iteration
+    salon.driver.Advance(60);      // a minute of play first: pooled lists have reached their size
+    const int frames0 = salon.world.frameCount;
+    const long before = AllocationCount();
     for (auto _ : state) salon.driver.Advance(kChunk);
+    const long allocations = AllocationCount() - before;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kChunk,
                                                              benchmark::Counter::kIsRate);
+    // Heap allocations per steady frame (the goal is none), counted as the tween benchmark does.
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / std::max(1, salon.world.frameCount - frames0);
 }
 BENCHMARK(BM_HeadlessGameWithFourGuests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -4,28 +4,14 @@
 // none of the engine's bookkeeping; BM_FloatFields at the same counts is the engine's figure.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "platform/World.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenEngine.h"
-
-// Every allocation of the benchmark program goes through here, so a frame's count is exact.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr float kStep = 1.f / 60.f;
@@ -49,9 +35,9 @@ static void BM_FloatTweens(benchmark::State& state) {
     TweenEngine::Of(world).Reserve(n);
     for (int i = 0; i < n; ++i) FloatTween(values[i]);
     world.Step(kStep);  // first advance: every tween reads its start
-    long before = gAllocations.load();
+    long before = AllocationCount();
     for (auto _ : state) world.Step(kStep);
-    Report(state, n, gAllocations.load() - before);
+    Report(state, n, AllocationCount() - before);
 }
 BENCHMARK(BM_FloatTweens)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -67,9 +53,9 @@ static void BM_FourItemSequences(benchmark::State& state) {
         s.Append(FloatTween(v[0])).Append(FloatTween(v[1])).Join(FloatTween(v[2])).Insert(0.5f, FloatTween(v[3]));
     }
     world.Step(kStep);
-    long before = gAllocations.load();
+    long before = AllocationCount();
     for (auto _ : state) world.Step(kStep);
-    Report(state, n, gAllocations.load() - before);
+    Report(state, n, AllocationCount() - before);
 }
 BENCHMARK(BM_FourItemSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -81,9 +67,9 @@ static void BM_FloatFields(benchmark::State& state) {
     TweenEngine::Of(world).Reserve(n);
     for (int i = 0; i < n; ++i) Tween::To(nullptr, &values[i], 1.f, kLong);
     world.Step(kStep);
-    long before = gAllocations.load();
+    long before = AllocationCount();
     for (auto _ : state) world.Step(kStep);
-    Report(state, n, gAllocations.load() - before);
+    Report(state, n, AllocationCount() - before);
 }
 BENCHMARK(BM_FloatFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -100,7 +86,7 @@ static void BM_ReferenceLoop(benchmark::State& state) {
     std::vector<Item> items(n);
     for (int i = 0; i < n; ++i) items[i] = {0, kLong, 0.f, 1.f, &values[i], Ease::OutQuad};
     const double dt = kStep;
-    long before = gAllocations.load();
+    long before = AllocationCount();
     for (auto _ : state) {
         for (Item& it : items) {
             it.pos += dt;
@@ -110,7 +96,7 @@ static void BM_ReferenceLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    Report(state, n, gAllocations.load() - before);
+    Report(state, n, AllocationCount() - before);
 }
 BENCHMARK(BM_ReferenceLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -130,8 +116,8 @@ static void BM_FourItemFieldSequences(benchmark::State& state) {
             .Insert(0.5f, Tween::To(nullptr, &v[3], 1.f, kLong));
     }
     world.RunFrames(40, kStep);  // past 0.5 s: every item has started
-    long before = gAllocations.load();
+    long before = AllocationCount();
     for (auto _ : state) world.Step(kStep);
-    Report(state, n * 4L, gAllocations.load() - before);
+    Report(state, n * 4L, AllocationCount() - before);
 }
 BENCHMARK(BM_FourItemFieldSequences)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

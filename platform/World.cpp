@@ -151,12 +151,21 @@ void World::OnComponentAttached(Component* c) {
     if (c->enabled_ && go->activeInHierarchy_ && !c->IsDestroying()) EnableComponent(c);
 }
 
+World::ScratchLease::ScratchLease(World& w) : world_(w) {
+    if (w.scratchDepth_ == w.scratch_.size()) w.scratch_.push_back(std::make_unique<TreeScratch>());
+    scratch_ = w.scratch_[w.scratchDepth_++].get();
+    scratch_->objects.clear();
+    scratch_->refs.clear();
+}
+
 void World::ActivateTree(GameObject* root) {
-    std::vector<GameObject*> became;
+    ScratchLease lease(*this);
+    std::vector<GameObject*>& became = lease->objects;
     // the root itself may already be flagged active by a caller that placed it; recompute below it
     CollectActivating(root, became);
     for (GameObject* go : became) go->activeInHierarchy_ = true;
-    std::vector<Ref<GameObject>> refs(became.begin(), became.end());
+    std::vector<Ref<GameObject>>& refs = lease->refs;
+    refs.assign(became.begin(), became.end());
     // every creation hook first, parents before children, components in order ...
     for (auto& ref : refs) {
         GameObject* go = ref.Get();
@@ -184,11 +193,13 @@ void World::ActivateTree(GameObject* root) {
 
 void World::DeactivateTree(GameObject* root) {
     // The root's own flag or its parent's was just cleared; everything below that was active goes.
-    std::vector<GameObject*> went;
     if (!root->activeInHierarchy_) return;
+    ScratchLease lease(*this);
+    std::vector<GameObject*>& went = lease->objects;
     CollectActive(root, went);
     for (GameObject* go : went) go->activeInHierarchy_ = false;
-    std::vector<Ref<GameObject>> refs(went.begin(), went.end());
+    std::vector<Ref<GameObject>>& refs = lease->refs;
+    refs.assign(went.begin(), went.end());
     for (auto& ref : refs) {
         GameObject* go = ref.Get();
         if (!go) continue;

@@ -166,6 +166,26 @@ private:
         bool dead = false;
     };
     void Schedule(TimedItem item);
+
+    // Lists of the objects one activation or deactivation changes, kept between calls (one per
+    // nesting level: hooks may activate other objects) so that switching objects allocates nothing.
+    struct TreeScratch {
+        std::vector<GameObject*> objects;
+        std::vector<Ref<GameObject>> refs;
+    };
+    class ScratchLease {
+    public:
+        explicit ScratchLease(World& w);
+        ~ScratchLease() { --world_.scratchDepth_; }
+        TreeScratch& operator*() { return *scratch_; }
+        TreeScratch* operator->() { return scratch_; }
+
+    private:
+        World& world_;
+        TreeScratch* scratch_;
+    };
+    std::vector<std::unique_ptr<TreeScratch>> scratch_;
+    size_t scratchDepth_ = 0;
     void KillRoutineChain(Routine::Handle h);
 
     std::vector<std::unique_ptr<GameObject>> roots_;

@@ -49,7 +49,7 @@ TweenEngine::DepthScope::~DepthScope() {
     // Release may not run callbacks, so nothing is added to the list while it is drained.
     for (TweenSlot* s : engine.pendingFree_) {
         engine.Release(*s);
-        engine.free_.push_back(s);
+        engine.PutBack(*s);
     }
     engine.pendingFree_.clear();
 }
@@ -109,6 +109,7 @@ void TweenEngine::Grow() {
     free_.reserve(free_.size() + kChunk);
     for (uint32_t i = kChunk; i-- > 0;) {
         chunk[i].index = base + i;
+        chunk[i].links.reserve(2);  // a target and an owner, made with the pool rather than in play
         free_.push_back(&chunk[i]);
     }
 }
@@ -119,15 +120,24 @@ void TweenEngine::Reserve(int slots) {
 }
 
 TweenSlot& TweenEngine::NewSlot(TweenPlug plug, Object* target, double duration) {
-    if (free_.empty()) Grow();
-    TweenSlot& s = *free_.back();
-    free_.pop_back();
     bool sequence = plug == TweenPlug::None;
+    // Sequences take slots that were sequences before, whose lists already have room.
+    std::vector<TweenSlot*>& from = sequence && !freeSequences_.empty() ? freeSequences_ : free_;
+    if (from.empty()) Grow();
+    TweenSlot& s = *from.back();
+    from.pop_back();
     s.flags = Alive | Playing | PlayPending | (defaultAutoKill ? AutoKill : 0u) | (sequence ? Seq : 0u);
     s.plug = plug;
     s.ease = sequence ? Ease::Linear : defaultEase;
     s.firstFrame = world_.frameCount + 1;
     s.duration = std::max(0.0, duration);
+    if (sequence) {
+        // Room a slot keeps from its first sequence on (lists are cleared, never shrunk), so that
+        // sequences made in play on reused slots do not grow their lists.
+        s.items.reserve(kSequenceRoom);
+        s.calls.reserve(kSequenceRoom / 2);
+        s.links.reserve(kSequenceRoom);
+    }
     if (target) {
         s.links.push_back(MakeLink(target));
         s.flags |= Linked;
@@ -183,13 +193,22 @@ void TweenEngine::Release(TweenSlot& s) {
     s.lastStart = 0;
 }
 
+void TweenEngine::PutBack(TweenSlot& s) {
+    if (s.items.capacity() > 0) {
+        if (freeSequences_.capacity() == freeSequences_.size()) freeSequences_.reserve(freeSequences_.size() + 64);
+        freeSequences_.push_back(&s);
+    } else {
+        free_.push_back(&s);
+    }
+}
+
 void TweenEngine::Free(TweenSlot& s) {
     if (depth_ > 0) {
         pendingFree_.push_back(&s);
         return;
     }
     Release(s);
-    free_.push_back(&s);
+    PutBack(s);
 }
 
 void TweenEngine::KillTree(TweenSlot& s) {

@@ -78,6 +78,7 @@ public:
 private:
     enum class Mode { Play, Jump };
     static constexpr uint32_t kChunk = 1024;
+    static constexpr size_t kSequenceRoom = 16;
     struct RootRef {
         uint32_t index;
         uint32_t generation;
@@ -110,6 +111,7 @@ private:
     void KillTree(TweenSlot& s);
     void Free(TweenSlot& s);
     void Release(TweenSlot& s);
+    void PutBack(TweenSlot& s);  // onto the free list it belongs to
     void Grow();
     TweenSlot& SlotAt(uint32_t index) const;
     TweenHot& HotAt(uint32_t index) const;
@@ -129,6 +131,7 @@ private:
     uint32_t serial_;
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<TweenSlot*> free_;
+    std::vector<TweenSlot*> freeSequences_;  // free slots that were sequences (their lists have room)
     std::vector<TweenSlot*> pendingFree_;
     std::vector<RootRef> roots_;
     bool rootsDirty_ = false;
