@@ -53,7 +53,7 @@ bool PlainName(const std::string& name) {
 
 std::string SecondsText(double s) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, s < 10 ? "%.1f" : "%.0f", s);
+    std::snprintf(buf, sizeof buf, s < 1 ? "%.2f" : s < 10 ? "%.1f" : "%.0f", s);
     return buf;
 }
 }  // namespace
