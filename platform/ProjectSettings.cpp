@@ -14,6 +14,7 @@ struct Settings {
     std::vector<std::pair<std::string, int>> layers{
         {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
     PhysicsSettings physics;
+    std::string alphaShader = "Hybrid Toon";
 };
 Settings& S() {
     static Settings s;
@@ -139,6 +140,14 @@ bool Load(const std::string& file) {
             }
         }
     }
+    if (const JsonValue* sh = root.Find("alphaShader")) {
+        if (sh->IsString() && !sh->AsString().empty()) {
+            S().alphaShader = sh->AsString();
+        } else {
+            Log::Error(file + ": alphaShader: expected a shader name");
+            ok = false;
+        }
+    }
     if (const JsonValue* ph = root.Find("physics")) {
         if (!ph->IsObject()) {
             Log::Error(file + ": physics: expected an object");
@@ -153,6 +162,7 @@ bool Load(const std::string& file) {
 bool LoadDefault() { return Load(App::AssetFolder() + "/ProjectSettings.json"); }
 
 const PhysicsSettings& Physics() { return S().physics; }
+const std::string& AlphaShader() { return S().alphaShader; }
 const std::vector<std::string>& Tags() { return S().tags; }
 bool HasTag(std::string_view tag) {
     for (const auto& t : S().tags)

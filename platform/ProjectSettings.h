@@ -28,6 +28,9 @@ bool HasTag(std::string_view tag);
 // -1 when no layer has that name.
 int LayerNumber(std::string_view layer);
 std::string LayerName(int number);
+// The shader of transparent effect materials (the material animation's shared "Alpha" material):
+// "alphaShader", by name; any shader with a transparent rendering mode and a main colour serves.
+const std::string& AlphaShader();
 // What a new world's physics starts from.
 const PhysicsSettings& Physics();
 // The bit of a layer in a camera's mask.
