@@ -16,7 +16,7 @@ namespace {
 // The kit's runner is one per process; its handlers reach the console that runs the line.
 Console* gRunning = nullptr;
 
-const char* kKnown = "tap, buy, gold, wait, state, screenshot";
+const char* kKnown = "tap, buy, gold, wait, state, screenshot, level";
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> out;
@@ -55,6 +55,7 @@ Console::Console(FrameDriver& driver) : driver_(driver) {
     runner.RegisterCommand("wait", route(&Console::Wait));
     runner.RegisterCommand("state", route(&Console::State));
     runner.RegisterCommand("screenshot", route(&Console::Shot));
+    runner.RegisterCommand("level", route(&Console::Level));
 }
 
 bool Console::Run(const std::string& line) {
@@ -179,4 +180,20 @@ void Console::Shot(const std::vector<std::string>& args) {
     }
     std::string why;
     if (!driver_.Screenshot(args[0], why)) Fail("screenshot " + args[0] + ": " + why);
+}
+
+void Console::Level(const std::vector<std::string>& args) {
+    const char* signal = nullptr;
+    if (args.size() == 1 && args[0] == "win") signal = "Success";
+    if (args.size() == 1 && args[0] == "fail") signal = "Fail";
+    if (!signal) {
+        Fail("level needs win or fail: level win | level fail");
+        return;
+    }
+    std::string why;
+    if (!GameProbe::SignalLevel(driver_.world(), signal, why)) {
+        Fail("level " + args[0] + ": " + why);
+        return;
+    }
+    driver_.Frame();
 }

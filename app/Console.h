@@ -7,6 +7,9 @@
 //   wait S                    S seconds of game time
 //   state                     the game's state as JSON on standard output
 //   screenshot FILE           what the player sees, as a PNG file
+//   level win|fail            the level's pass or fail signal, sent through its origin scene as the
+//                             level's content sends it (one frame runs; the victory screen opens
+//                             on the frame after the signal)
 //
 // A wrong line gets a clear message on standard error from the program itself (the kit's debug
 // logger may be silent), and the script goes on.
@@ -31,6 +34,7 @@ private:
     void Wait(const std::vector<std::string>& args);
     void State(const std::vector<std::string>& args);
     void Shot(const std::vector<std::string>& args);
+    void Level(const std::vector<std::string>& args);
     bool Fail(const std::string& message);
     bool Click(class GameObject* widget, const std::string& what);
 

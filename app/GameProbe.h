@@ -36,6 +36,9 @@ bool Started(World& world);
 
 // Adds gold through the game manager's gold update and refreshes the upgrade buttons as a reward does.
 bool AddGold(World& world, int amount, std::string& why);
+// Emits a level signal ("Success", "Fail", "Start") through the current level's origin scene, as
+// the level's own content does; false with `why` when no origin scene is the current level.
+bool SignalLevel(World& world, const std::string& signal, std::string& why);
 // The game's state as one JSON object (see the README).
 std::string StateJson(World& world);
 }  // namespace GameProbe
