@@ -13,9 +13,6 @@
 #include "platform/World.h"
 
 namespace {
-// The kit's runner is one per process; its handlers reach the console that runs the line.
-Console* gRunning = nullptr;
-
 const char* kKnown = "tap, buy, gold, wait, state, screenshot, level";
 
 std::vector<std::string> Words(const std::string& text) {
@@ -40,13 +37,9 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 Console::Console(FrameDriver& driver) : driver_(driver) {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    auto route = [](void (Console::*fn)(const std::vector<std::string>&)) {
-        return [fn](const std::vector<std::string>& args) {
-            if (gRunning) (gRunning->*fn)(args);
-        };
+    // The kit's runner belongs to the world this console drives; its handlers reach this console.
+    auto route = [this](void (Console::*fn)(const std::vector<std::string>&)) {
+        return [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); };
     };
     CommandRunner& runner = CommandRunner::Instance();
     runner.RegisterCommand("tap", route(&Console::Tap));
@@ -77,11 +70,8 @@ bool Console::RunPiece(const std::string& piece) {
     if (!CommandRunner::Instance().HasCommand(words[0]))
         return Fail("unknown command \"" + words[0] + "\" (known: " + kKnown + ")");
     ok_ = true;
-    Console* outer = gRunning;
-    gRunning = this;
     // Blanks collapsed, so that "wait  2" reaches the runner as "wait 2".
     bool ran = CommandRunner::Instance().RunSingleCommand(Joined(words));
-    gRunning = outer;
     if (!ran) return Fail("\"" + Joined(words) + "\" could not be run");
     return ok_;
 }
