@@ -9,6 +9,8 @@
 #include "app/Console.h"
 #include "app/GameProbe.h"
 #include "app/HeadlessDriver.h"
+#include "app/Recorder.h"
+#include "app/Replayer.h"
 #include "app/WindowDriver.h"
 #include "platform/App.h"
 #include "platform/Log.h"
@@ -24,7 +26,7 @@ constexpr const char* kFirstScene = "Scenes/Main";
 // start-up and the screens it opens), the second lets what they made take its first step.
 constexpr int kStartUpFrames = 2;
 
-bool SetUpPlatform(const RunOptions& opt) {
+bool SetUpPlatform(const RunOptions& opt, Recorder* recorder, const Replayer* replayer) {
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
     App::SetDebugBuild(!opt.release);
     // The game's information lines go to the log file; the console keeps to what needs reading.
@@ -33,18 +35,46 @@ bool SetUpPlatform(const RunOptions& opt) {
     if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
     std::string data = App::DataFolder();
     if (App::EnsureFolder(data)) Log::OpenFile(data);
-    Prefs::SetCurrent(OpenSqlitePrefStore(DefaultPrefsPath()));
+    if (replayer) {
+        // a replay starts from the save the recorded run found, and leaves the player's save alone
+        Prefs::SetCurrent(replayer->data().MakeStore());
+        return true;
+    }
+    std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(DefaultPrefsPath());
+    if (recorder) store = recorder->Watch(std::move(store));
+    Prefs::SetCurrent(std::move(store));
     return true;
 }
 }  // namespace
 
 int RunGame(const RunOptions& opt) {
-    if (!SetUpPlatform(opt)) {
+    std::unique_ptr<Replayer> replayer;
+    if (!opt.replay.empty()) {
+        ReplayData data;
+        std::string why;
+        if (!ReadReplay(opt.replay, data, why)) {
+            std::fprintf(stderr, "salon: the replay file %s is refused: it %s\n", opt.replay.c_str(), why.c_str());
+            return 2;
+        }
+        if (!opt.exec.empty() || opt.autoplay || !opt.record.empty())
+            std::fprintf(stderr, "salon: a replay plays only what was recorded (--exec, --autoplay and --record are ignored)\n");
+        replayer = std::make_unique<Replayer>(std::move(data));
+    }
+    std::unique_ptr<Recorder> recorder;
+    if (!opt.record.empty() && !replayer) {
+        recorder = std::make_unique<Recorder>();
+        std::string why;
+        if (!recorder->Open(opt.record, opt.seed, why)) {
+            std::fprintf(stderr, "salon: the replay file %s %s\n", opt.record.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!SetUpPlatform(opt, recorder.get(), replayer.get())) {
         std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
         return 2;
     }
     World world;
-    world.random().Seed(opt.seed);
+    world.random().Seed(replayer ? replayer->data().seed : opt.seed);
 
     std::unique_ptr<FrameDriver> driver;
     bool headless = opt.headless;
@@ -57,20 +87,26 @@ int RunGame(const RunOptions& opt) {
         }
     }
     if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
+    Console console(*driver);
+    if (recorder) recorder->Attach(*driver);
+    if (replayer) replayer->Attach(*driver, [&console](const std::string& line) { console.Run(line); });
 
     if (!SceneLoader::LoadScene(world, kFirstScene)) {
         std::fprintf(stderr, "salon: the first scene %s could not be loaded (see the log above)\n", kFirstScene);
         return 2;
     }
     std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay) {
+    if (opt.autoplay && !replayer) {
         bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0);
         driver->afterFrame = [b = bot.get()] { b->AfterFrame(); };
     }
 
     bool running = true;
+    if (replayer) {
+        while (running && !replayer->Done()) running = driver->Frame();
+        running = false;  // the run ends with the recording, in a window too
+    }
     for (int i = 0; i < kStartUpFrames && running; ++i) running = driver->Frame();
-    Console console(*driver);
     for (const std::string& line : opt.exec) {
         if (!running) break;
         console.Run(line);
@@ -91,7 +127,12 @@ int RunGame(const RunOptions& opt) {
         std::fputs(bot->Summary().c_str(), stdout);
     }
     if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());
+    if (opt.stats) std::fputs(driver->stats().Report(world).c_str(), stdout);
     std::fflush(stdout);
+    if (recorder) {
+        std::string why;
+        if (!recorder->Finish(why)) std::fprintf(stderr, "salon: the replay file %s: %s\n", opt.record.c_str(), why.c_str());
+    }
     world.Quit();
     Prefs::Current().Save();
     return console.failures() > 0 ? 1 : 0;

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     cli.add_option("--width", opt.width, "window width in pixels (default 540)");
     cli.add_option("--height", opt.height, "window height in pixels (default 960)");
     cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");
+    cli.add_option("--record", opt.record, "write every input, time step and the seed of this run to a replay file");
+    cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
+    cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
     cli.add_flag("--release", opt.release, "behave as a release build (the kit's debug log stays silent)");
     try {
         cli.parse(argc, argv);
