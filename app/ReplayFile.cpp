@@ -184,6 +184,22 @@ bool ReplayDecode(const std::string& text, std::string& out) {
 
 bool ParseReplay(const std::string& text, ReplayData& out, std::string& why) {
     out = ReplayData{};
+    if (text.empty()) {
+        why = "is empty";
+        return false;
+    }
+    // The first line alone names the format; a newer one may differ in everything after it.
+    std::vector<std::string> head = Fields(text.substr(0, text.find('\n')));
+    int version = 0;
+    if (head.size() != 2 || head[0] != kMagic || !Number(head[1], version) || version < 1) {
+        why = "is not a salon replay (its first line is not \"salon-replay VERSION\")";
+        return false;
+    }
+    if (version > ReplayData::kVersion) {
+        why = "was written by a newer version of the program (format " + std::to_string(version) +
+              "; this program reads format " + std::to_string(ReplayData::kVersion) + " and older)";
+        return false;
+    }
     std::vector<std::string> lines;
     std::vector<size_t> starts;
     for (size_t at = 0; at < text.size();) {
@@ -195,21 +211,6 @@ bool ParseReplay(const std::string& text, ReplayData& out, std::string& why) {
         starts.push_back(at);
         lines.push_back(text.substr(at, nl - at));
         at = nl + 1;
-    }
-    if (lines.empty()) {
-        why = "is empty";
-        return false;
-    }
-    std::vector<std::string> head = Fields(lines[0]);
-    int version = 0;
-    if (head.size() != 2 || head[0] != kMagic || !Number(head[1], version) || version < 1) {
-        why = "is not a salon replay (its first line is not \"salon-replay VERSION\")";
-        return false;
-    }
-    if (version > ReplayData::kVersion) {
-        why = "was written by a newer version of the program (format " + std::to_string(version) +
-              "; this program reads format " + std::to_string(ReplayData::kVersion) + " and older)";
-        return false;
     }
     std::vector<std::string> end = Fields(lines.back());
     int64_t frames = 0;
