@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/Report.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Salon: an idle hair-salon game"};
@@ -26,10 +27,22 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
     cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
     cli.add_flag("--release", opt.release, "behave as a release build (the kit's debug log stays silent)");
+    ReportOptions report;
+    std::string reportFile;
+    cli.add_option("--report", reportFile, "play the economy report's bot strategies headless and write the report (SVG) to FILE");
+    CLI::App* reportCommand = cli.add_subcommand("report", "the economy report: bot strategies played headless, charts and a table in one SVG file");
+    reportCommand->add_option("file", report.out, "the report file (default salon-report.svg)");
+    reportCommand->add_option("--max-seconds", report.maxSeconds, "game seconds a strategy plays at most (default 7200)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (*reportCommand || !reportFile.empty()) {
+        if (!reportFile.empty()) report.out = reportFile;
+        report.assetDir = opt.assetDir;
+        report.seed = opt.seed;
+        return RunReport(report);
     }
     return RunGame(opt);
 }
