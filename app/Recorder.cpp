@@ -97,9 +97,9 @@ bool Recorder::IsDirectCommand(const std::string& line) {
     return w == "gold" || w == "level";
 }
 
-bool Recorder::Open(const std::string& path, uint64_t seed, std::string& why) {
+bool Recorder::Open(const std::string& path, uint64_t seed, const std::string& scene, std::string& why) {
     if (!writer_.Open(path, why)) return false;
-    writer_.Header(seed);
+    writer_.Header(seed, scene);
     return true;
 }
 

@@ -16,7 +16,7 @@ class World;
 class Recorder {
 public:
     // False with the reason when the file cannot be made.
-    bool Open(const std::string& path, uint64_t seed, std::string& why);
+    bool Open(const std::string& path, uint64_t seed, const std::string& scene, std::string& why);
     // The save store the run is to use: `store` itself, watched so that each key's value at its
     // first read is recorded.
     std::unique_ptr<PrefStore> Watch(std::unique_ptr<PrefStore> store);

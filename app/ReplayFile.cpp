@@ -1,5 +1,6 @@
 #include "app/ReplayFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -78,6 +79,11 @@ bool ParseBody(const std::vector<std::string>& lines, ReplayData& out, int64_t f
         if (word == "seed") {
             if (!count(2) || !Number(f[1], out.seed)) return bad(lineNo, "expected \"seed N\"");
             seed = true;
+        } else if (word == "scene") {
+            // a scene's name, never a path: it is only ever looked up in the scenes folder
+            bool ok = count(2) && ReplayDecode(f[1], out.scene) && !out.scene.empty();
+            for (char c : out.scene) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+            if (!ok) return bad(lineNo, "expected \"scene NAME\" (letters, digits, '_' and '-')");
         } else if (word == "pref") {
             ReplayData::Pref p;
             bool ok = f.size() >= 3 && ReplayDecode(f[2], p.key);
@@ -277,7 +283,10 @@ void ReplayWriter::Line(const std::string& text) {
     if (std::fwrite(l.data(), 1, l.size(), file_) != l.size()) failed_ = true;
 }
 
-void ReplayWriter::Header(uint64_t seed) { Line("seed " + std::to_string(seed)); }
+void ReplayWriter::Header(uint64_t seed, const std::string& scene) {
+    Line("seed " + std::to_string(seed));
+    Line("scene " + ReplayEncode(scene));
+}
 
 void ReplayWriter::AddPref(const ReplayData::Pref& p) {
     using T = ReplayData::Pref::Type;

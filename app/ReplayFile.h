@@ -4,6 +4,7 @@
 //
 //   salon-replay 1
 //   seed 1
+//   scene Main                        (the first scene, assets/Scenes/Main.json)
 //   pref int Salon_gold 1200          (a key's value when the run first read it; "none" if absent)
 //   size 0 540 960                    (the screen size from frame 0 on, in pixels)
 //   dt 0 3600 0.0166666675            (3,600 frames from frame 0 stepped by 1/60 s)
@@ -47,6 +48,7 @@ struct ReplayData {
     };
 
     uint64_t seed = 1;
+    std::string scene = "Main";
     Vector2 screen{1080, 1920};  // the screen size from the start (the first size record at frame 0)
     std::vector<Pref> prefs;
     std::vector<float> steps;     // one per frame
@@ -68,7 +70,7 @@ public:
     ~ReplayWriter();
     // False with the reason when the file cannot be made.
     bool Open(const std::string& path, std::string& why);
-    void Header(uint64_t seed);
+    void Header(uint64_t seed, const std::string& scene);
     void AddPref(const ReplayData::Pref& pref);
     // The time step of the next frame; runs of equal steps share one record.
     void AddStep(float dt);

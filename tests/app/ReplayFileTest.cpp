@@ -37,7 +37,7 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     using K = ReplayData::InputEvent::Kind;
     const float oddStep = 0.0166666675f, otherStep = 0.0123456789f;
     std::string text = Written([&](ReplayWriter& w) {
-        w.Header(42);
+        w.Header(42, "Gallery_2");
         w.AddInput({0, K::Size, {540, 960}, KeyCode::None});
         w.AddPref({ReplayData::Pref::Type::Int, "Salon_gold", 1200, 0, ""});
         w.AddPref({ReplayData::Pref::Type::Float, "Salon grow time", 0, 5.8f, ""});
@@ -58,6 +58,7 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     std::string why;
     ASSERT_TRUE(ParseReplay(text, d, why)) << why << "\n" << text;
     EXPECT_EQ(d.seed, 42u);
+    EXPECT_EQ(d.scene, "Gallery_2");
     EXPECT_EQ(d.screen.x, 540);
     ASSERT_EQ(d.steps.size(), 4u);
     EXPECT_EQ(d.steps[0], oddStep);
@@ -107,6 +108,7 @@ TEST(ReplayFile, FaultsAreRefusedWithTheirReason) {
         {Resealed("salon-replay 1\nseed 1\nwarp 0 1\n", 0), "line 3: unknown record \"warp\""},
         {Resealed("salon-replay 1\nseed 1\npref int k%G 1\n", 0), "line 3: expected \"pref"},
         {Resealed("salon-replay 1\nseed 1\n\n", 0), "line 3: empty line"},
+        {Resealed("salon-replay 1\nseed 1\nscene ..%2Fsecrets\n", 0), "line 3: expected \"scene NAME\""},
     };
     for (const Case& c : cases) {
         std::string reason;
