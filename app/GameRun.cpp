@@ -14,6 +14,7 @@
 #include "app/Console.h"
 #include "app/GameProbe.h"
 #include "app/HeadlessDriver.h"
+#include "app/Inspector.h"
 #include "app/Recorder.h"
 #include "app/Replayer.h"
 #include "app/WindowDriver.h"
@@ -163,6 +164,12 @@ int RunGame(const RunOptions& opt) {
     }
     if (!whyHeadless.empty()) std::fprintf(stderr, "salon: no window: %s; running headless\n", whyHeadless.c_str());
     if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
+    std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
+    if (opt.debug && !headless) {
+        std::string why;
+        inspector = Inspector::Open(*driver, why);
+        if (!inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
+    }
     Console console(*driver);
     if (recorder) recorder->Attach(*driver);
     if (replayer) replayer->Attach(*driver, [&console](const std::string& line) { console.Run(line); });
