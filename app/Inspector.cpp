@@ -8,6 +8,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,7 @@ struct Inspector::Impl {
     ImGuiContext* context = nullptr;
     bool visible = false;
     Ref<GameObject> selected;
-    char edit[512] = {};  // the text field being edited
+    char find[64] = {};  // the scene tree's filter
 
     Impl(FrameDriver& d, GameWindow& w) : driver(d), window(w) {}
 
@@ -146,7 +147,7 @@ struct Inspector::Impl {
             if (v.sequence) ImGui::Text("sequence (%d)", v.items);
             else ImGui::TextUnformatted(v.kind);
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(v.target.empty() ? "-" : v.target.c_str());
+            ImGui::TextUnformatted(v.target.empty() ? "(none)" : v.target.c_str());
             ImGui::TableNextColumn();
             if (std::isinf(v.span)) ImGui::Text("%.2f / loops", v.position);
             else ImGui::Text("%.2f / %.2f", v.position, v.span);
@@ -174,12 +175,34 @@ struct Inspector::Impl {
 
     void Scene() {
         if (!ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) return;
+        ImGui::InputTextWithHint("##find", "find by name or component type", find, sizeof find);
         ImGui::BeginChild("tree", ImVec2(0, 190), true);
-        for (const auto& root : driver.world().roots()) Node(root.get());
+        if (find[0] == '\0') {
+            for (const auto& root : driver.world().roots()) Node(root.get());
+        } else {
+            // every object whose name or a component's type holds the text, as one flat list
+            std::string needle = Lower(find);
+            driver.world().ForEachObject([&](GameObject* go) {
+                if (!Matches(go, needle)) return;
+                ImGui::PushID(go);
+                if (ImGui::Selectable(go->name.c_str(), selected.Get() == go)) selected = go;
+                if (!go->activeInHierarchy()) {
+                    ImGui::SameLine();
+                    ImGui::TextDisabled("(inactive)");
+                }
+                ImGui::PopID();
+            });
+        }
         ImGui::EndChild();
     }
 
-    // One registered field: flags, numbers and texts are written back through the registry.
+    static std::string Lower(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+
+    // One registered field: flags, numbers, vectors and texts are written back through the registry
+    // as they are edited (a text that is no number yet writes nothing).
     void Field(Component* c, const FieldInfo& f) {
         if (!f.save) return;
         JsonValue value;
@@ -187,25 +210,33 @@ struct Inspector::Impl {
         ImGui::PushID(f.name.c_str());
         bool changed = false;
         JsonValue next;
-        switch (value.kind()) {
+        // references are shown, never written: their saved text is a name, not a spec
+        const bool editable = f.load && !f.reference;
+        switch (editable ? value.kind() : JsonValue::Kind::Null) {
             case JsonValue::Kind::Bool: {
                 bool b = value.AsBool();
-                if (f.load && ImGui::Checkbox(f.name.c_str(), &b)) next = JsonValue::MakeBool(b), changed = true;
+                if (ImGui::Checkbox(f.name.c_str(), &b)) next = JsonValue::MakeBool(b), changed = true;
                 break;
             }
             case JsonValue::Kind::Number: {
                 double d = value.AsNumber();
-                if (f.load && ImGui::InputDouble(f.name.c_str(), &d, 0, 0, "%.6g", ImGuiInputTextFlags_EnterReturnsTrue))
+                if (ImGui::InputDouble(f.name.c_str(), &d, 0, 0, "%.6g"))
                     next = JsonValue::MakeNumber(d), changed = true;
                 break;
             }
             case JsonValue::Kind::String: {
                 char buf[512];
                 std::snprintf(buf, sizeof buf, "%s", value.AsString().c_str());
-                if (f.load && ImGui::InputText(f.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue))
+                if (ImGui::InputText(f.name.c_str(), buf, sizeof buf))
                     next = JsonValue::MakeString(buf), changed = true;
                 break;
             }
+            case JsonValue::Kind::Array:
+                if (IsVector(value)) {
+                    changed = Vector(f, value, next);
+                    break;
+                }
+                [[fallthrough]];
             default: {
                 std::string text = value.Dump();
                 if (text.size() > 160) text = text.substr(0, 157) + "...";
@@ -217,10 +248,40 @@ struct Inspector::Impl {
         if (changed) {
             LoadContext ctx;
             ctx.file = "inspector";
+            ctx.resolve = [](const JsonValue&, std::string& why) -> Object* {
+                why = "the inspector sets no references";
+                return nullptr;
+            };
             ctx.path = {c->Type()->name, f.name};
             f.load(c, next, ctx);  // a value the field cannot hold is refused there, with its log line
         }
         ImGui::PopID();
+    }
+
+    // A vector or colour (two to four numbers) edited as one row; true when a value changed.
+    static bool IsVector(const JsonValue& value) {
+        if (value.Size() < 2 || value.Size() > 4) return false;
+        for (const JsonValue& item : value.Items())
+            if (!item.IsNumber()) return false;
+        return true;
+    }
+    static bool Vector(const FieldInfo& f, const JsonValue& value, JsonValue& next) {
+        const size_t n = value.Size();
+        double v[4] = {};
+        for (size_t i = 0; i < n; ++i) v[i] = value[i].AsNumber();
+        if (!ImGui::InputScalarN(f.name.c_str(), ImGuiDataType_Double, v, static_cast<int>(n), nullptr, nullptr, "%.4g"))
+            return false;
+        next = JsonValue::MakeArray();
+        for (size_t i = 0; i < n; ++i) next.Push(JsonValue::MakeNumber(v[i]));
+        return true;
+    }
+
+    // Whether the find text names the object or one of its components' types.
+    static bool Matches(GameObject* go, const std::string& needle) {
+        if (Lower(go->name).find(needle) != std::string::npos) return true;
+        for (const auto& c : go->components())
+            if (c->Type() && Lower(c->Type()->name).find(needle) != std::string::npos) return true;
+        return false;
     }
 
     void Selected() {

@@ -1,7 +1,7 @@
 // The debug inspector: an overlay drawn with Dear ImGui over a windowed debug run. F1 shows and
 // hides it (W would be a tap on the salon). It shows the scene tree, the selected object's
-// components and their registered fields (numbers, flags and texts editable in place, written back
-// through the type registry), the running tweens, the screen stack, and frame time and draw calls
+// components and their registered fields (numbers, vectors, flags and texts editable in place,
+// written back through the type registry; references shown only), the running tweens, the screen stack, and frame time and draw calls
 // over the last seconds. Release runs never make one, so it neither draws nor reads input there.
 #pragma once
 #include <memory>

@@ -38,11 +38,18 @@ void TweenEngine::ForEachRoot(const std::function<void(const RootView&)>& fn) co
         v.sequence = s.IsSequence();
         v.playing = s.Has(TweenFlag::Playing);
         v.kind = PlugName(s.plug);
-        for (const TweenLink& l : s.links)
-            if (!l.Dead() && (l.object || l.holder)) {
-                v.target = (l.object ? l.object : l.holder)->name;
-                break;
-            }
+        // what it moves or lives with: its own links, else those of its first items
+        auto name = [](const TweenSlot& t, std::string& out) {
+            for (const TweenLink& l : t.links)
+                if (!l.Dead() && (l.object || l.holder)) {
+                    out = (l.object ? l.object : l.holder)->name;
+                    return true;
+                }
+            return false;
+        };
+        if (!name(s, v.target))
+            for (const SequenceItem& item : s.items)
+                if (item.child && name(*item.child, v.target)) break;
         v.position = s.FullPos();
         v.span = s.Span();
         v.items = static_cast<int>(s.items.size());
