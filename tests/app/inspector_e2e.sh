@@ -2,45 +2,60 @@
 # The debug inspector in a real window under a virtual X display: F1 (a real key press sent by
 # xdotool) opens the overlay in a --debug run and does nothing in a release run. The overlay is a
 # near-black panel over the salon's wall at the upper left, so that region is much darker with it.
+#
+# Like the window test it waits on conditions, never for fixed times alone: the display (picked by
+# Xvfb through -displayfd), the window, and the program's state line once the salon has started.
 set -euo pipefail
 program="$1"
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "inspector_e2e: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 work="$(mktemp -d)"
-display=":$((100 + RANDOM % 800))"
 cleanup() {
   [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  [ -n "${KEEP:-}" ] || rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# The brightness (0..1) of the upper-left region after F1, in a run with the given options.
-after_f1() {
-  "$program" --save-dir "$work/save$1" --width 540 --height 960 "${@:2}" --exec "wait 1" --exec "tap start" \
-    >"$work/out$1.txt" 2>"$work/err$1.txt" &
-  game=$!
-  local window=""
-  for _ in $(seq 100); do
-    window="$(xdotool search --name '.' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.1
+wait_for() {
+  local seconds="$1"; shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
   done
-  [ -n "$window" ] || { echo "inspector_e2e: no window appeared"; cat "$work/err$1.txt"; exit 1; }
-  sleep 2
+}
+
+Xvfb -displayfd 3 -screen 0 720x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+wait_for 60 test -s "$work/display" || { echo "inspector_e2e: Xvfb gave no display"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+wait_for 60 xdotool getmouselocation >/dev/null 2>&1 || { echo "inspector_e2e: $DISPLAY does not answer"; exit 1; }
+
+# The brightness (0..1) of the upper-left region once F1 was pressed, in a run with the given options.
+after_f1() {
+  local run="$1"; shift
+  "$program" --save-dir "$work/save$run" --width 540 --height 960 "$@" --exec "wait 1" --exec "tap start" \
+    --exec state >"$work/out$run.txt" 2>"$work/err$run.txt" &
+  game=$!
+  window=""
+  found_window() {
+    kill -0 "$game" 2>/dev/null || return 0
+    window="$(xdotool search --name '.' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && grep -q '"time"' "$work/out$run.txt" 2>/dev/null
+  }
+  wait_for 120 found_window || true
+  [ -n "$window" ] && grep -q '"time"' "$work/out$run.txt" ||
+    { echo "inspector_e2e: no window with the salon started" >&2; cat "$work/err$run.txt" >&2; exit 1; }
   xdotool mousemove --window "$window" 270 480
   xdotool key --window "$window" F1
-  sleep 1
-  import -window "$window" "$work/shot$1.png"
+  sleep 1.5  # a few frames drawn after the key, on a slow software renderer too
+  import -window "$window" "$work/shot$run.png"
   kill -TERM "$game"
   wait "$game" || true
   game=""
-  convert "$work/shot$1.png" -crop 50%x30%+5%+25% +repage -colorspace gray -format '%[fx:mean]' info:
+  convert "$work/shot$run.png" -crop 50%x30%+5%+25% +repage -colorspace gray -format '%[fx:mean]' info:
 }
 debug="$(after_f1 1 --debug)"
 cp "$work/shot1.png" "${SALON_INSPECTOR_SHOT:-/tmp/salon-inspector.png}" 2>/dev/null || true
