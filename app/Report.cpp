@@ -297,6 +297,10 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
 }
 
 int RunReport(const ReportOptions& opt) {
+    if (!std::isfinite(opt.maxSeconds) || opt.maxSeconds <= 0) {
+        std::fprintf(stderr, "salon report: --max-seconds must be a number of game seconds above 0\n");
+        return 2;
+    }
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
     App::SetDebugBuild(false);  // the kit's debug log stays quiet through hours of play
     Log::SetConsoleLevel(LogLevel::Warning);
