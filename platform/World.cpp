@@ -68,8 +68,13 @@ World::~World() {
     updateList_.clear();
     lateList_.clear();
     roots_.clear();
-    // the newest service first: one may use those made before it
-    for (size_t i = serviceOrder_.size(); i-- > 0;) services_[serviceOrder_[i]].reset();
+    // Services go last and out of the list first: what they own (the resource store's templates)
+    // may reach a service while it is destroyed, and then finds none instead of a dying one. The
+    // newest goes first: one may use those made before it.
+    auto services = std::move(services_);
+    services_.clear();
+    for (size_t i = serviceOrder_.size(); i-- > 0;) services[serviceOrder_[i]].reset();
+    services.clear();
     services_.clear();
     if (g_current == this) g_current = previous_;
 }

@@ -91,6 +91,7 @@ TEST(TweenDense, SequencesOfInPlaceFloatsMatchSetterItemsAndAKilledSequenceFrees
     }
     EXPECT_EQ(updates[0], updates[1]);
     EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(b.IsActive());
     // A sequence killed while its items run: its items go with it and their slots serve anew.
     Sequence c = build(true);
     h.Frames(3);
