@@ -144,7 +144,7 @@ def kit_content():
         "name": "ModelCamera",
         "components": [{"type": "Camera", "fieldOfView": 40, "cullingMask": -2147483648, "clearFlags": 2,
                         "backgroundColor": [0.93, 0.9, 0.84, 1], "nearClipPlane": 0.1, "farClipPlane": 20}],
-        "children": [{"name": "Anchor", "transform": {"localPosition": [0, -0.95, 3.4], "localRotation": [0, 200, 0]}}],
+        "children": [{"name": "Anchor", "transform": {"localPosition": [0, -0.95, 3.4], "localRotation": [0, 25, 0]}}],
     })
     res("Data/UIModelFactoryConfig", {
         "type": "UIModelFactoryConfig",
@@ -197,9 +197,11 @@ def kit_content():
     write(sheet_path, sheet)
 
 
-def marker(name, pos, lit=False, target=None):
+def marker(name, pos, lit=False, target=None, path=""):
+    """`path`: where the marker stands in its file ("" in its own template), as references start there."""
     c = {"type": "PointTrigger", "isActive": lit,
-         "activeImg": [{"ref": "On"}], "disactiveImg": [{"ref": "Off"}], "specialImg": [{"ref": "Special"}]}
+         "activeImg": [{"ref": path + "On"}], "disactiveImg": [{"ref": path + "Off"}],
+         "specialImg": [{"ref": path + "Special"}]}
     if target:
         c["OnPointChanged"] = [call(target, "OnMarkerChanged", "GalleryBoard")]
     return rect(name, [56, 56], pos, anchor=(0, 0.5), components=[c], children=[
@@ -227,7 +229,8 @@ def bar(name, y, caption, component, marker_objs):
 
 def emoji_slot(name, x, caption, kind, first):
     return rect(name, [220, 260], [x, 1010], anchor=(0.5, 0), components=[
-        {"type": "EmojiDisplay", "playOnStart": True, "doneFadeout": kind != 0, "emojiSlot": {"ref": name + "/Slot", "component": "Image"},
+        {"type": "EmojiDisplay", "playOnStart": True, "doneFadeout": kind != 0,
+         "emojiSlot": {"ref": "UIRoot/" + name + "/Slot", "component": "Image"},
          "animationType": kind}], children=[
         rect("Slot", [180, 180], [0, 30], components=[image("#FFFFFFFF", sprite="Textures/Emoji/" + first)]),
         rect("Caption", [220, 60], [0, -110], components=[label(caption, 36)]),
@@ -238,9 +241,13 @@ def gallery():
     # the gallery runs without a game manager, so its screen keeps only the guide hint
     panel = game_panel()
     panel["children"] = panel["children"][:1]
+    res("Templates/Gallery/GamePanel", panel)
+    panel = {"template": "Templates/Gallery/GamePanel", "name": "GamePanel"}
 
-    section_markers = [marker("P0", [0, 0], target="Board"), marker("P1", [0, 0], target="Board")]
-    trigger_markers = [marker("T%d" % i, [0, 0], target="Board") for i in range(3)]
+    section_markers = [marker(n, [0, 0], target="UIRoot/Board", path="UIRoot/SectionBar/Points/%s/" % n)
+                       for n in ("P0", "P1")]
+    trigger_markers = [marker("T%d" % i, [0, 0], target="UIRoot/Board", path="UIRoot/TriggerBar/Points/T%d/" % i)
+                       for i in range(3)]
 
     ui_children = [
         {"name": "Board", "components": [{
@@ -284,10 +291,10 @@ def gallery():
             rect("Block", [300, 300], [250, 10], children=[rect("Caption", [300, 50], [0, -175], components=[label("Block", 34)])]),
         ]),
         rect("Buttons", [1040, 110], [0, 430], anchor=(0.5, 0), children=[
-            button("PlayEmojis", "Emojis", [-390, 0], [240, 100], "#8E44ADFF", "Board", "OnPlayEmojis", "GalleryBoard"),
-            button("SpeedHint", "Hint", [-130, 0], [240, 100], "#2980B9FF", "Board", "OnShowGuide", "GalleryBoard"),
-            button("BarsUp", "Bars +", [130, 0], [240, 100], "#27AE60FF", "Board", "OnBarsUp", "GalleryBoard"),
-            button("BarsDown", "Bars -", [390, 0], [240, 100], "#D35400FF", "Board", "OnBarsDown", "GalleryBoard"),
+            button("PlayEmojis", "Emojis", [-390, 0], [240, 100], "#8E44ADFF", "UIRoot/Board", "OnPlayEmojis", "GalleryBoard"),
+            button("SpeedHint", "Hint", [-130, 0], [240, 100], "#2980B9FF", "UIRoot/Board", "OnShowGuide", "GalleryBoard"),
+            button("BarsUp", "Bars +", [130, 0], [240, 100], "#27AE60FF", "UIRoot/Board", "OnBarsUp", "GalleryBoard"),
+            button("BarsDown", "Bars -", [390, 0], [240, 100], "#D35400FF", "UIRoot/Board", "OnBarsDown", "GalleryBoard"),
         ]),
         bar("SectionBar", 320, "Sections", {
             "type": "SectionProcessBar",
