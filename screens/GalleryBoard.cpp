@@ -65,11 +65,25 @@ void GalleryBoard::Start() {
     if (SectionProcessBar* bar = sectionBar.Get()) bar->GenerateProcessBar();
     if (TriggerProcessBar* bar = triggerBar.Get()) bar->GenerateProcessBar();
     PlaceSectionMarkers();
+    // markers made from the template carry no binding of their own: the board listens in code
+    auto listen = [this](const std::vector<Ref<PointTrigger>>& points) {
+        for (const Ref<PointTrigger>& p : points)
+            if (PointTrigger* t = p.Get(); t && t->OnPointChanged.entries.empty())
+                t->OnPointChanged.listeners.Add(this, &GalleryBoard::OnMarkerChanged);
+    };
+    if (sectionBar.Get()) listen(sectionBar->points);
+    if (triggerBar.Get()) listen(triggerBar->points);
     ShowStatus();
     ShowBars();
 }
 
 void GalleryBoard::OnDestroy() {
+    auto forget = [this](const std::vector<Ref<PointTrigger>>& points) {
+        for (const Ref<PointTrigger>& p : points)
+            if (PointTrigger* t = p.Get()) t->OnPointChanged.listeners.RemoveAll(this);
+    };
+    if (sectionBar.Get()) forget(sectionBar->points);
+    if (triggerBar.Get()) forget(triggerBar->points);
     if (GamePanel* panel = gamePanel.Get()) {
         panel->OnGamePanelPress.RemoveAll(this);
         panel->OnGamePanelRelease.RemoveAll(this);
@@ -94,6 +108,9 @@ void GalleryBoard::Update() {
     if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::LeftArrow)) OnBarsDown();
     if (Input::GetKeyDown(KeyCode::E)) OnPlayEmojis();
     if (Input::GetKeyDown(KeyCode::G)) OnShowGuide();
+    const float section = sectionBar.Get() ? sectionBar->fillAmount : 0.f;
+    const float trigger = triggerBar.Get() ? triggerBar->fillAmount : 0.f;
+    if (section != shownSection_ || trigger != shownTrigger_) ShowBars();
     const LineRenderer* line = drawLine.Get();
     const int points = line ? line->positionCount() : 0;
     if (points != shownLinePoints_ && lineText.Get()) {
@@ -148,4 +165,6 @@ void GalleryBoard::ShowBars() {
     std::snprintf(buf, sizeof buf, "Sections %.2f   Triggers %.2f", sectionBar.Get() ? sectionBar->fillAmount : 0.f,
                   triggerBar.Get() ? triggerBar->fillAmount : 0.f);
     barText->text = buf;
+    shownSection_ = sectionBar.Get() ? sectionBar->fillAmount : 0.f;
+    shownTrigger_ = triggerBar.Get() ? triggerBar->fillAmount : 0.f;
 }

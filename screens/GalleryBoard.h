@@ -56,4 +56,5 @@ private:
 
     int emojiTurn_ = 0;
     int shownLinePoints_ = -1;
+    float shownSection_ = -1, shownTrigger_ = -1;
 };

@@ -255,7 +255,7 @@ def gallery():
             "gamePanel": {"ref": "UIRoot/GamePanel", "component": "GamePanel"},
             "statusText": {"ref": "UIRoot/Status", "component": "TextLabel"},
             "lineText": {"ref": "UIRoot/DrawArea/Caption", "component": "TextLabel"},
-            "drawLine": {"ref": "DrawLine", "component": "LineRenderer"},
+            "drawLine": {"ref": "UIRoot/DrawArea/Line", "component": "LineRenderer"},
             "emojiScale": {"ref": "UIRoot/EmojiScale", "component": "EmojiDisplay"},
             "emojiFade": {"ref": "UIRoot/EmojiFade", "component": "EmojiDisplay"},
             "emojiMixed": {"ref": "UIRoot/EmojiMixed", "component": "EmojiDisplay"},
@@ -282,7 +282,10 @@ def gallery():
             rect("Text", [240, 50], [0, -95], components=[label("Speed up!", 34, "#FFE27AFF")])]),
         rect("DrawArea", [1000, 420], [0, 1390], anchor=(0.5, 0), components=[
             image("#FFFFFF22", raycast=True), {"type": "DrawArea"}], children=[
-            rect("Caption", [1000, 50], [0, 185], components=[label("Drag to draw: 0 points", 34, "#FFFFFFCC")])]),
+            rect("Caption", [1000, 50], [0, 185], components=[label("Drag to draw: 0 points", 34, "#FFFFFFCC")]),
+            # the drawing area's line, in world space on the board behind the canvas
+            {"name": "Line", "components": [{"type": "LineRenderer", "startWidth": 0.12, "endWidth": 0.12,
+                                             "startColor": [1, 0.85, 0.3, 1], "endColor": [1, 0.4, 0.6, 1]}]}]),
         emoji_slot("EmojiScale", -330, "Scale", 0, "Happy"),
         emoji_slot("EmojiFade", 0, "Fade", 1, "Cute"),
         emoji_slot("EmojiMixed", 330, "Mixed", 2, "Good"),
@@ -325,8 +328,6 @@ def gallery():
         # what the drawing area's rays land on: a board filling the view, just behind the line
         {"name": "DrawBoard", "transform": {"localPosition": [0, 0, 0.5], "localScale": [30, 30, 0.2]},
          "components": [{"type": "BoxCollider"}]},
-        {"name": "DrawLine", "components": [{"type": "LineRenderer", "startWidth": 0.12, "endWidth": 0.12,
-                                             "startColor": [1, 0.85, 0.3, 1], "endColor": [1, 0.4, 0.6, 1]}]},
         {"name": "GuideManager", "components": [{"type": "GuideManager", "obj_UpSpeedGuide": {"ref": "UIRoot/SpeedGuide"}}]},
         {"name": "UIRoot", "rect": True, "layer": "UI",
          "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
