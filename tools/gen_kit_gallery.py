@@ -109,7 +109,7 @@ def game_panel():
             {"type": "GamePanel", "guideUI": [{"ref": "Guide"}], "guideType": 3},
         ],
         "children": [
-            rect("Guide", [900, 110], [0, -250], anchor=(0.5, 1), children=[
+            rect("Guide", [900, 110], [-80, -250], anchor=(0.5, 1), children=[
                 rect("Hand", [110, 110], [-380, 0], components=[image("#FFFFFFFF", sprite="Textures/Salon/TapHint")]),
                 rect("Text", [760, 110], [70, 0], components=[label("Tap or hold anywhere", 52, "#FFE27AFF")]),
             ]),
@@ -144,7 +144,12 @@ def kit_content():
         "name": "ModelCamera",
         "components": [{"type": "Camera", "fieldOfView": 40, "cullingMask": -2147483648, "clearFlags": 2,
                         "backgroundColor": [0.93, 0.9, 0.84, 1], "nearClipPlane": 0.1, "farClipPlane": 20}],
-        "children": [{"name": "Anchor", "transform": {"localPosition": [0, -0.95, 3.4], "localRotation": [0, 25, 0]}}],
+        "children": [
+            {"name": "Anchor", "transform": {"localPosition": [0, -0.95, 3.4], "localRotation": [0, 25, 0]}},
+            # its own lamp, beside the camera: the rig is far from every light of the field
+            {"name": "Lamp", "transform": {"localPosition": [0.8, 0.8, 0.6]},
+             "components": [{"type": "Light", "lightType": 1, "range": 9, "intensity": 0.5}]},
+        ],
     })
     res("Data/UIModelFactoryConfig", {
         "type": "UIModelFactoryConfig",
@@ -277,9 +282,9 @@ def gallery():
         panel,
         rect("Title", [1000, 90], [0, -60], anchor=(0.5, 1), components=[label("Kit gallery", 64, "#FFE27AFF")]),
         rect("Status", [1000, 70], [0, -150], anchor=(0.5, 1), components=[label("Press 0   Release 0   Long hold 0", 42)]),
-        rect("SpeedGuide", [150, 150], [-110, -150], anchor=(1, 1), active=False, components=[
+        rect("SpeedGuide", [110, 110], [-70, -245], anchor=(1, 1), active=False, components=[
             image("#FFFFFFFF", sprite="Textures/Salon/TapHint")], children=[
-            rect("Text", [240, 50], [0, -95], components=[label("Speed up!", 34, "#FFE27AFF")])]),
+            rect("Text", [200, 40], [0, -62], components=[label("Speed up!", 28, "#FFE27AFF")])]),
         rect("DrawArea", [1000, 420], [0, 1390], anchor=(0.5, 0), components=[
             image("#FFFFFF22", raycast=True), {"type": "DrawArea"}], children=[
             rect("Caption", [1000, 50], [0, 185], components=[label("Drag to draw: 0 points", 34, "#FFFFFFCC")]),
@@ -324,7 +329,7 @@ def gallery():
          "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": 2, "backgroundColor": [0.12, 0.13, 0.18, 1],
                          "cullingMask": 2147483647}]},
         {"name": "Light", "transform": {"localRotation": [50, -30, 0]},
-         "components": [{"type": "Light", "lightType": 1, "intensity": 1.0}]},
+         "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
         # what the drawing area's rays land on: a board filling the view, just behind the line
         {"name": "DrawBoard", "transform": {"localPosition": [0, 0, 0.5], "localScale": [30, 30, 0.2]},
          "components": [{"type": "BoxCollider"}]},
