@@ -43,6 +43,8 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end;
 }
+
+// Key names of the console (one letter or digit in either case, or a named key).
 bool KeyFromName(const std::string& name, KeyCode& key) {
     if (name.size() == 1) {
         char c = name[0];

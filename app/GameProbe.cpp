@@ -220,31 +220,30 @@ namespace {
 using namespace GameProbe;
 // The salon's part of the state report: progress and prices, the upgrade screen, the guests.
 void WriteSalonState(World& world, json& state) {
-    json manager = nullptr;
-    if (GameManager* gm = GameManager::Instance()) {
-        manager = {{"gold", gm->gold},
-                   {"curLevel", gm->curLevel},
-                   {"currentHairCount", gm->currentHairCount},
-                   {"currentAddHairLevelMoney", gm->currentAddHairLevelMoney},
-                   {"currentGrowSpeedLevel", gm->currentGrowSpeedLevel},
-                   {"currentGrowTime", gm->currentGrowTime},
-                   {"currentUpGrowLevelMoney", gm->currentUpGrowLevelMoney},
-                   {"currentIncomeLevel", gm->currentIncomeLevel},
-                   {"currentIncomeCount", gm->currentIncomeCount},
-                   {"currentUpIncomeLevelMoney", gm->currentUpIncomeLevelMoney},
-                   {"currentGuestCount", gm->currentGuestCount},
-                   {"currentAddGuestMoney", gm->currentAddGuestMoney},
-                   {"isFirstGame", gm->isFirstGame},
-                   {"isLevelFirstTap", gm->isLevelFirstTap}};
-        json counters = json::array();
-        for (const auto& g : gm->goldText)
-            if (GoldPanel* p = g.Get(); p && p->bindTMP) counters.push_back(p->bindTMP->text);
-        state["gameManager"] = manager;
-        state["goldCounters"] = counters;
-    } else {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        // Another scene than the salon: only this, so that a sample's state stays its own.
         state["gameManager"] = nullptr;
-        state["goldCounters"] = json::array();
+        return;
     }
+    state["gameManager"] = {{"gold", gm->gold},
+                            {"curLevel", gm->curLevel},
+                            {"currentHairCount", gm->currentHairCount},
+                            {"currentAddHairLevelMoney", gm->currentAddHairLevelMoney},
+                            {"currentGrowSpeedLevel", gm->currentGrowSpeedLevel},
+                            {"currentGrowTime", gm->currentGrowTime},
+                            {"currentUpGrowLevelMoney", gm->currentUpGrowLevelMoney},
+                            {"currentIncomeLevel", gm->currentIncomeLevel},
+                            {"currentIncomeCount", gm->currentIncomeCount},
+                            {"currentUpIncomeLevelMoney", gm->currentUpIncomeLevelMoney},
+                            {"currentGuestCount", gm->currentGuestCount},
+                            {"currentAddGuestMoney", gm->currentAddGuestMoney},
+                            {"isFirstGame", gm->isFirstGame},
+                            {"isLevelFirstTap", gm->isLevelFirstTap}};
+    json counters = json::array();
+    for (const auto& g : gm->goldText)
+        if (GoldPanel* p = g.Get(); p && p->bindTMP) counters.push_back(p->bindTMP->text);
+    state["goldCounters"] = counters;
 
     json upgrades = json::object();
     UpgradePanel* panel = UpgradePanel::Instance();

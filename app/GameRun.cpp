@@ -87,9 +87,10 @@ std::vector<std::string> ListScenes() {
 }
 
 bool DisplayNamed() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    // SDL_VIDEODRIVER: a video driver chosen by hand (a console's kmsdrm) is tried as well.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
 }
 
 int RunGame(const RunOptions& opt) {
@@ -124,7 +125,7 @@ int RunGame(const RunOptions& opt) {
     bool headless = opt.headless;
     std::string whyHeadless;  // why a window run became headless, for the summary
     if (!headless && !DisplayNamed()) {
-        whyHeadless = "no display was found (DISPLAY and WAYLAND_DISPLAY are unset)";
+        whyHeadless = "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
         headless = true;
     } else if (!headless) {
         driver = WindowDriver::Open(world, opt.width, opt.height, whyHeadless);

@@ -30,7 +30,8 @@ constexpr const char* kSalonScene = "Main";
 std::string CheckOptions(const RunOptions& options);
 // The scenes below the asset folder's Scenes/, by name: the salon's first, the others sorted.
 std::vector<std::string> ListScenes();
-// Whether a display to open a window on is named in the environment (X11 or Wayland).
+// Whether a display to open a window on is named in the environment (X11, Wayland, or a video
+// driver chosen with SDL_VIDEODRIVER).
 bool DisplayNamed();
 
 int RunGame(const RunOptions& options);

@@ -6,8 +6,8 @@
 //   namespace { void WritePuzzle(World& w, nlohmann::ordered_json& state) { state["blocks"] = ...; } }
 //   static const StateReport::Section kPuzzle{"puzzle", &WritePuzzle};
 //
-// A section must cope with a world that holds none of its objects (write nulls or empty lists):
-// every section runs for every scene. Sections run in the order of their names.
+// A section must cope with a world that holds none of its objects: every section runs for every
+// scene. Write one key saying so (the salon's writes "gameManager": null) and nothing else. Sections run in the order of their names.
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 #include <string>

@@ -34,6 +34,32 @@ first="$("$program" --list-scenes | head -1)"
 "$program" --headless --scene Main --save-dir "$work/save" --seconds 1 --state | tail -1 | grep -q '"gameManager":{' ||
   fail "--scene Main is not the salon"
 
+# Another scene than the salon, driven by the console: its button is listed and clicked by name,
+# the salon's commands answer with a message, nothing crashes.
+mkdir -p "$work/assets/Scenes"
+cp "$(dirname "$0")/../../assets/ProjectSettings.json" "$work/assets/"
+ln -s "$(cd "$(dirname "$0")/../../assets" && pwd)/Resources" "$work/assets/Resources"
+cat >"$work/assets/Scenes/Plain.json" <<'SCENE'
+{"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "Gallery", "rect": true, "layer": "UI", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Next", "rect": true, "transform": {"sizeDelta": [200, 100], "anchoredPosition": [-340, 660]},
+     "components": [{"type": "Image"}, {"type": "Button"}]}]}]}
+SCENE
+[ "$("$program" --assets "$work/assets" --list-scenes)" = Plain ] || fail "--list-scenes does not list Plain"
+timeout 60 "$program" --headless --assets "$work/assets" --scene Plain --save-dir "$work/plain" \
+  --exec "click Next; key a; keydown up; wait 0.5; keyup up; press 5 5; release 5 5; wait-frames 3" \
+  --exec "gold 5" --exec "buy hair" --state >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 1 ] || { fail "plain scene: exit status $status (1: the salon's commands were refused)"; cat "$work/err"; }
+grep -q 'gold: there is no game manager' "$work/err" || fail "plain scene: gold did not say why"
+tail -1 "$work/out" | python3 -c '
+import json, sys
+s = json.load(sys.stdin)
+assert s["gameManager"] is None, s
+assert s["buttons"] == [{"name": "Next", "screen": "Gallery", "centre": [200.0, 1620.0], "clickable": True}], s
+' || fail "plain scene: the state does not list its button"
+
 # Release by default: the kit's debug log ("QUESS==>Panel Stack Push ...") only with --debug; the
 # engine's own start-up line ("-----------------") in both.
 for mode in release debug; do
