@@ -99,6 +99,18 @@ TEST_F(ModelSnapshotTest, ARigParentThatIsGoneIsMadeAgain) {
     EXPECT_EQ(second->position(), (Vector3{1000, 1000, 1000}));
 }
 
+TEST_F(ModelSnapshotTest, ARigDestroyedElsewhereIsBuiltAgain) {
+    UIModelFactory& f = UIModelFactory::Instance();
+    f.CreateModelImage(block, ui->transform());
+    h.world().Destroy(f.RigOf(block));
+    h.Frames(1);
+    GameObject* image = f.CreateModelImage(block, ui->transform());
+    ASSERT_NE(image, nullptr);
+    GameObject* rig = f.RigOf(block);
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(image->GetComponent<RawImage>()->texture.Get(), CameraOf(rig)->targetTexture.Get());
+}
+
 TEST_F(ModelSnapshotTest, NoModelGivesNothingAndALogLine) {
     EXPECT_EQ(UIModelFactory::Instance().CreateModelImage(nullptr, ui->transform()), nullptr);
     EXPECT_TRUE(h.Logged(LogLevel::Error, "no model template"));

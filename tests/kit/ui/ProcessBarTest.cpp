@@ -147,6 +147,24 @@ TEST_F(ProcessBarTest, SectionBarCountIsClampedAndGrowsFromTheTemplate) {
     EXPECT_EQ(bar->thresholds().size(), 20u);
 }
 
+TEST_F(ProcessBarTest, MissingMarkersAreSkippedAndNamed) {
+    // no marker template: the three markers beyond the two set cannot be made
+    GameObject* go = canvas->CreateChild("SectionBar", true);
+    go->SetActive(false);
+    auto* bar = go->AddComponent<SectionProcessBar>();
+    bar->points = {Ref<PointTrigger>(NewMarker()), Ref<PointTrigger>(NewMarker())};
+    bar->pointCount = 5;
+    go->SetActive(true);
+    h.Frames(1);
+    EXPECT_TRUE(h.Logged(LogLevel::Error, "no marker template"));
+    bar->UpdateProcessBar(1.f);
+    bar->UpdateProcessBar(0.6f, true);
+    h.Seconds(0.6);
+    EXPECT_EQ(bar->fillAmount, 0.6f);
+    EXPECT_EQ(Looks(), "xx");
+    EXPECT_EQ(bar->reportCounts(), (std::vector<int>{1, 1, 1, 1, 1})) << "the thresholds still count";
+}
+
 TEST_F(ProcessBarTest, SectionBarAnimationWalksTheMarkersThenLandsTheFill) {
     SectionProcessBar* bar = NewSectionBar(5, 0);
     TakeReports();
