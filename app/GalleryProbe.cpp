@@ -8,6 +8,7 @@
 #include "kit/ui/TriggerProcessBar.h"
 #include "kit/ui/UIModelFactory.h"
 #include "platform/World.h"
+#include "salon/DrawArea.h"
 #include "salon/EmojiDisplay.h"
 #include "salon/GuideManager.h"
 #include "screens/GalleryBoard.h"
@@ -30,6 +31,8 @@ void WriteGallery(World& world, nlohmann::ordered_json& state) {
     g["presses"] = board->presses;
     g["releases"] = board->releases;
     g["longHolds"] = board->longHolds;
+    const DrawArea* area = world.FindObjectOfType<DrawArea>();
+    g["drawing"] = area && area->isDragging();
     g["linePoints"] = board->drawLine.Get() ? board->drawLine->positionCount() : 0;
     nlohmann::ordered_json emojis = nlohmann::ordered_json::array();
     for (const EmojiDisplay* d : {board->emojiScale.Get(), board->emojiFade.Get(), board->emojiMixed.Get()}) {
