@@ -1,7 +1,7 @@
 #include "kit/ui/TriggerProcessBar.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "kit/services/MyLogger.h"
 #include "kit/ui/ProcessBarMarkers.h"
@@ -26,15 +26,12 @@ SALON_REGISTER(TriggerProcessBar, Component) {
 using ProcessBarMarkers::At;
 
 namespace {
-// A float as the log lines write it: the shortest text that reads back the same value.
+// A float as the log lines write it: the shortest text that reads back the same value, plain
+// digits unless the exponent form is shorter ("1000", "0.5", "1e+07").
 std::string FloatText(float v) {
     char buf[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
-        float back = 0;
-        if (std::sscanf(buf, "%g", &back) == 1 && back == v) break;
-    }
-    return buf;
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 }  // namespace
 

@@ -214,6 +214,9 @@ TEST_F(ProcessBarTest, TriggerBarReportsByModeAndAlwaysOnFalling) {
         fresh.Frames(1);
         const int mode = static_cast<int>(c.mode);
         EXPECT_EQ(TakeReports(), c.atStart) << mode;
+        EXPECT_TRUE(watched[0]->isActive && watched[1]->isActive && !watched[2]->isActive) << mode;
+        EXPECT_TRUE(fresh.Logged("Fill Image Width==>1000"));
+        EXPECT_TRUE(fresh.Logged("Rect 1==>500"));
         EXPECT_EQ(dynamic_cast<RectTransform*>(watched[1]->transform())->anchoredPosition().x, 500.f)
             << "markers stand at their fraction of the bar";
         bar->UpdateProcessBar(0.9f);
@@ -222,6 +225,10 @@ TEST_F(ProcessBarTest, TriggerBarReportsByModeAndAlwaysOnFalling) {
         EXPECT_EQ(TakeReports(), "0- 1- 2- ") << mode << ": falling always reports, in list order";
         bar->UpdateProcessBar(0.9f);
         EXPECT_EQ(TakeReports(), "") << mode << ": rising again reports nothing until the next regeneration";
+        bar->UpdateProcessBar(0.55f);
+        EXPECT_EQ(TakeReports(), "2- ") << mode << ": but every fall below a marker reports again";
+        bar->UpdateProcessBar(0.55f);
+        EXPECT_EQ(TakeReports(), "") << mode << ": a fill that stays changes no marker";
         bar->Test_ResetProcess();  // fill 0, counts reset
         TakeReports();
         bar->UpdateProcessBar(0.3f);
@@ -245,6 +252,9 @@ TEST_F(ProcessBarTest, OnlyActiveMarkersKeepQuietWhenUnlit) {
     EXPECT_EQ(TakeReports(), "0+ ");
     EXPECT_FALSE(m->isActive);
     EXPECT_FALSE(LitImage(m));
+    EXPECT_TRUE(h.Logged("Trigger ==>True"));
+    EXPECT_FALSE(h.Logged("Trigger ==>False"));
+    EXPECT_EQ(m->pointName, std::to_string(m->GetInstanceID()));
 }
 
 TEST_F(ProcessBarTest, TriggerBarAnimationChangesMarkersOnlyAtTheEnd) {
