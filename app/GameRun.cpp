@@ -216,6 +216,7 @@ int RunGame(const RunOptions& opt) {
                                    : "Ran in a window";
         std::printf("%s: %s game seconds in %s s of real time.\n", how.c_str(), SecondsText(world.unscaledTime).c_str(),
                     SecondsText(wall).c_str());
+        if (wall > 0) std::printf("  Speed: %.0f game seconds per second of real time.\n", world.unscaledTime / wall);
         std::fputs(bot->Summary().c_str(), stdout);
     }
     if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "AllocationCount.h"
 #include "app/Autoplay.h"
+#include "app/GameRun.h"
 #include "app/HeadlessDriver.h"
 #include "core/MyPlayerPref.h"
 #include "core/SaveKey.h"
@@ -134,3 +139,43 @@ static void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
+
+// The real program as a player's machine runs it unattended: headless, the bot playing, saving to
+// its SQLite file, the normal step, an hour of game time per iteration (its summary is not shown).
+static void BM_AutoplayHourRealProgram(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "salon-autoplay-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    RunOptions opt;
+    opt.headless = true;
+    opt.autoplay = true;
+    opt.seconds = 3600;
+    opt.saveDir = folder;
+    opt.assetDir = SALON_ASSET_DIR;
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    int quiet = open("/dev/null", O_WRONLY);
+    int failures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& f : fs::directory_iterator(folder)) fs::remove_all(f.path());  // a new save each hour
+        dup2(quiet, STDOUT_FILENO);
+        state.ResumeTiming();
+        failures += RunGame(opt) != 0;
+        state.PauseTiming();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        state.ResumeTiming();
+    }
+    close(quiet);
+    close(saved);
+    if (failures) state.SkipWithError("the program failed");
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 3600.0, benchmark::Counter::kIsRate);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_AutoplayHourRealProgram)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
