@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -92,8 +93,10 @@ struct SceneRenderer::Impl {
         bool blended, zwrite, lit;
         Color color;
         unsigned texture;
-        float depth;  // along the current camera's view, for sorting blended items
+        float depth;  // along the current camera's view, for sorting
         int order;
+        int group;  // the renderer it belongs to (its slots are drawn together, in slot order)
+        int slot;
     };
     struct ParticleItem {
         const ParticleSystem* system;
@@ -126,6 +129,11 @@ struct SceneRenderer::Impl {
     std::vector<LightItem> lights;
     std::vector<Camera*> cameras;
     std::vector<int> visible;
+    int renderersSeen = 0;
+    unsigned target = 0;           // the framebuffer this frame is drawn into (0: the window)
+    bool drewToWindow = false;
+    World* lastWorld = nullptr;    // for a picture of a frame that went to the window
+    int lastWidth = 0, lastHeight = 0;
 
     bool Init();
     void Collect(World& world);
@@ -134,6 +142,7 @@ struct SceneRenderer::Impl {
     void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask);
     void DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj);
     void DrawScreenUi(World& world);
+    void Frame(World& world, int width, int height, bool toWindow);
     void UploadFont();
 };
 
@@ -175,6 +184,7 @@ void SceneRenderer::Impl::UploadFont() {
 
 void SceneRenderer::Impl::Collect(World& world) {
     meshes.clear();
+    renderersSeen = 0;
     particles.clear();
     lines.clear();
     worldCanvases.clear();
@@ -199,7 +209,7 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
     Matrix4 world = parent * LocalMatrix(go->transform());
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
-        if (auto* r = dynamic_cast<Renderer*>(c)) {
+        if (auto* r = ComponentCast::To<Renderer>(c)) {
             if (!r->enabled()) continue;
             const Mesh* mesh = r->DrawnMesh();
             if (!mesh || mesh->indices.empty()) continue;
@@ -207,7 +217,9 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
             // slot order (a face picture in the second slot lies over the head's base colour).
             r->sharedMaterials(slots);
             if (slots.empty()) slots.push_back(nullptr);
-            for (const Material* mat : slots) {
+            const int group = renderersSeen++;
+            for (size_t slot = 0; slot < slots.size(); ++slot) {
+                const Material* mat = slots[slot];
                 Color color = mat ? MainColor(*mat) : Color::White();
                 if (color.a <= 0 && mat && IsBlended(*mat, color.a)) continue;  // fully faded out
                 MeshItem item{};
@@ -222,14 +234,16 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
                 item.color = color;
                 item.texture = mat ? resources->Texture(mat->mainTexture()) : resources->White();
                 item.order = static_cast<int>(meshes.size());
+                item.group = group;
+                item.slot = static_cast<int>(slot);
                 meshes.push_back(item);
             }
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (auto* ps = ComponentCast::To<ParticleSystem>(c)) {
             if (ps->enabled() && ps->particleCount() > 0)
                 particles.push_back({ps, world, go->layer, ps->simulationSpace == ParticleSystem::SimulationSpace::Local});
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+        } else if (auto* lr = ComponentCast::To<LineRenderer>(c)) {
             if (lr->enabled() && lr->positionCount() > 1) lines.push_back({lr, world, go->layer});
-        } else if (auto* l = dynamic_cast<Light*>(c)) {
+        } else if (auto* l = ComponentCast::To<Light>(c)) {
             if (!l->enabled() || l->intensity <= 0) continue;
             LightItem li;
             li.position = world.MultiplyPoint({});
@@ -238,7 +252,7 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
             li.range = l->range;
             li.point = l->type != Light::Kind::Directional;
             lights.push_back(li);
-        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+        } else if (auto* cv = ComponentCast::To<Canvas>(c)) {
             if (!cv->enabled() || inCanvas) continue;
             inCanvas = true;  // what is below is laid out by this canvas
             if (cv->renderMode == RenderMode::WorldSpace)
@@ -259,13 +273,16 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
         m.depth = Vector3::Dot(m.model.MultiplyPoint({}) - camPos, camForward);
         visible.push_back(static_cast<int>(i));
     }
-    // opaque first by queue, then blended by queue and farthest first
+    // Opaque first by queue, nearest first (what lies behind fails the depth test instead of being
+    // shaded and covered); then blended by queue, farthest first. A renderer's slots share its
+    // depth and keep together in slot order: each is an overlay drawn over the one before.
     std::sort(visible.begin(), visible.end(), [this](int ia, int ib) {
         const MeshItem &a = meshes[ia], &b = meshes[ib];
         if (a.blended != b.blended) return !a.blended;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.blended && a.depth != b.depth) return a.depth > b.depth;
-        return a.order < b.order;
+        if (a.depth != b.depth) return a.blended ? a.depth > b.depth : a.depth < b.depth;
+        if (a.group != b.group) return a.group < b.group;
+        return a.slot < b.slot;
     });
     if (visible.empty()) return;
     const MeshProgram& p = meshProgram;
@@ -289,28 +306,42 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // State is set only where it changes from the item before: slots of one renderer share the
+    // model, and neighbours in the order often share a texture, the blending and the mesh.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Matrix4* model = nullptr;
+    int lit = -1, blend = -1, zwrite = -1, frontFace = -1;
+    unsigned texture = ~0u, vao = ~0u;
+    Color color{-1, -1, -1, -1};
     for (int idx : visible) {
         const MeshItem& m = meshes[idx];
         const GpuMesh* gpu = resources->Mesh(m.mesh);
         if (!gpu) continue;
-        float normal[9];
-        m.model.NormalMatrix(normal);
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, m.model.m);
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
-        glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        // without any light a lit surface would be ambient-dark: draw it as it is
-        glUniform1i(p.lit, m.lit && n > 0 ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, m.texture);
-        // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
-        glFrontFace(m.model.Determinant3() < 0 ? GL_CCW : GL_CW);
-        if (m.blended) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
+        if (!model || std::memcmp(model->m, m.model.m, sizeof m.model.m) != 0) {
+            float normal[9];
+            m.model.NormalMatrix(normal);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, m.model.m);
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
+            // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
+            int ff = m.model.Determinant3() < 0 ? GL_CCW : GL_CW;
+            if (ff != frontFace) glFrontFace(static_cast<GLenum>(frontFace = ff));
+            model = &m.model;
         }
-        glDepthMask(m.zwrite ? GL_TRUE : GL_FALSE);
-        glBindVertexArray(gpu->vao);
+        if (m.color.r != color.r || m.color.g != color.g || m.color.b != color.b || m.color.a != color.a) {
+            glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            color = m.color;
+        }
+        // without any light a lit surface would be ambient-dark: draw it as it is
+        int l = m.lit && n > 0 ? 1 : 0;
+        if (l != lit) glUniform1i(p.lit, lit = l);
+        if (m.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = m.texture);
+        if (int b = m.blended ? 1 : 0; b != blend) {
+            if (b) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            blend = b;
+        }
+        if (int z = m.zwrite ? 1 : 0; z != zwrite) glDepthMask((zwrite = z) ? GL_TRUE : GL_FALSE);
+        if (gpu->vao != vao) glBindVertexArray(vao = gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshes;
@@ -404,7 +435,7 @@ void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam) {
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         w = t->width, h = t->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
@@ -437,7 +468,7 @@ void SceneRenderer::Impl::DrawScreenUi(World& world) {
     batch->Clear();
     ui->Emit(*batch, nullptr);
     UploadFont();
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frameWidth, frameHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -465,32 +496,36 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::ok() const { return impl_->ok; }
 const SceneRenderer::Stats& SceneRenderer::stats() const { return impl_->stats; }
 
-void SceneRenderer::Draw(World& world, int width, int height) {
-    Impl& r = *impl_;
-    if (!r.ok) return;
-    r.stats = {};
+void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWindow) {
+    stats = {};
     width = std::max(1, width);
     height = std::max(1, height);
-    GlResources::Resize(r.frame, width, height, true);
-    r.frameWidth = width;
-    r.frameHeight = height;
-    r.Collect(world);
+    // With a window the frame goes straight into it; without one, into the renderer's own frame
+    // (which pictures are read from).
+    if (!toWindow) GlResources::Resize(frame, width, height, true);
+    target = toWindow ? 0u : frame.fbo;
+    drewToWindow = toWindow;
+    lastWorld = &world;
+    lastWidth = width, lastHeight = height;
+    frameWidth = width;
+    frameHeight = height;
+    Collect(world);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* cam : r.cameras) r.DrawCamera(world, *cam);
-    r.DrawScreenUi(world);
-
-    if (r.hasWindow) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    for (Camera* cam : cameras) DrawCamera(world, *cam);
+    DrawScreenUi(world);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    r.drawn = true;
+    drawn = true;
+}
+
+void SceneRenderer::Draw(World& world, int width, int height) {
+    Impl& r = *impl_;
+    if (!r.ok) return;
+    r.Frame(world, width, height, r.hasWindow);
     if (++r.framesSinceSweep >= kSweepInterval) {
         r.framesSinceSweep = 0;
         r.resources->Sweep();
@@ -498,8 +533,16 @@ void SceneRenderer::Draw(World& world, int width, int height) {
 }
 
 bool SceneRenderer::ReadPixels(Texture2D& out) const {
-    const Impl& r = *impl_;
+    Impl& r = *impl_;
     if (!r.ok || !r.drawn) return false;
+    if (r.drewToWindow) {
+        // The last frame went to the window (and may have been shown since): the same frame is
+        // drawn again into the renderer's own, where it can be read.
+        Stats shown = r.stats;
+        r.Frame(*r.lastWorld, r.lastWidth, r.lastHeight, false);
+        r.drewToWindow = true;
+        r.stats = shown;
+    }
     out.width = r.frameWidth;
     out.height = r.frameHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
