@@ -37,6 +37,8 @@ namespace {
 constexpr Vector3 kAmbient{0.42f, 0.42f, 0.45f};
 // Resources of destroyed objects are released this often (frames).
 constexpr int kSweepInterval = 600;
+// Meshes up to this many vertices may be merged into one draw with their neighbours.
+constexpr size_t kMergedMeshVertices = 1024;
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -130,6 +132,11 @@ struct SceneRenderer::Impl {
     std::vector<Camera*> cameras;
     std::vector<int> visible;
     int renderersSeen = 0;
+    // Small opaque meshes next to each other in the order with the same state are drawn as one:
+    // their vertices carried into the world here, into one buffer.
+    unsigned mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
+    std::vector<float> mergedVertices;
+    std::vector<unsigned> mergedIndices;
     unsigned target = 0;           // the framebuffer this frame is drawn into (0: the window)
     bool drewToWindow = false;
     World* lastWorld = nullptr;    // for a picture of a frame that went to the window
@@ -162,6 +169,22 @@ bool SceneRenderer::Impl::Init() {
     // a context made with a window has a complete default framebuffer; a surfaceless one has none
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasWindow = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenVertexArrays(1, &mergedVao);
+    glGenBuffers(1, &mergedVbo);
+    glGenBuffers(1, &mergedEbo);
+    glBindVertexArray(mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo);
+    constexpr GLsizei kStride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    mergedVertices.reserve(8 * 8192);
+    mergedIndices.reserve(16384);
     meshes.reserve(256);
     particles.reserve(32);
     lines.reserve(16);
@@ -313,20 +336,35 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
     int lit = -1, blend = -1, zwrite = -1, frontFace = -1;
     unsigned texture = ~0u, vao = ~0u;
     Color color{-1, -1, -1, -1};
-    for (int idx : visible) {
-        const MeshItem& m = meshes[idx];
+    static const Matrix4 kIdentity = Matrix4::Identity();
+    auto mergeable = [](const MeshItem& m) { return !m.blended && m.mesh->vertices.size() <= kMergedMeshVertices; };
+    auto sameState = [](const MeshItem& a, const MeshItem& b) {
+        return a.texture == b.texture && a.lit == b.lit && a.zwrite == b.zwrite && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+               (a.model.Determinant3() < 0) == (b.model.Determinant3() < 0);
+    };
+    for (size_t vi = 0; vi < visible.size(); ++vi) {
+        const MeshItem& m = meshes[visible[vi]];
         const GpuMesh* gpu = resources->Mesh(m.mesh);
         if (!gpu) continue;
-        if (!model || std::memcmp(model->m, m.model.m, sizeof m.model.m) != 0) {
+        // A run of small opaque meshes sharing the state: their order within the run does not
+        // change the picture (opaque, depth-tested), so they go as one draw.
+        size_t runEnd = vi + 1;
+        if (mergeable(m))
+            while (runEnd < visible.size() && mergeable(meshes[visible[runEnd]]) &&
+                   sameState(m, meshes[visible[runEnd]]) && resources->Mesh(meshes[visible[runEnd]].mesh))
+                ++runEnd;
+        const bool merged = runEnd - vi > 1;
+        const Matrix4& itemModel = merged ? kIdentity : m.model;
+        if (!model || std::memcmp(model->m, itemModel.m, sizeof itemModel.m) != 0) {
             float normal[9];
-            m.model.NormalMatrix(normal);
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, m.model.m);
+            itemModel.NormalMatrix(normal);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, itemModel.m);
             glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
-            // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
-            int ff = m.model.Determinant3() < 0 ? GL_CCW : GL_CW;
-            if (ff != frontFace) glFrontFace(static_cast<GLenum>(frontFace = ff));
-            model = &m.model;
+            model = &itemModel;
         }
+        // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
+        if (int ff = m.model.Determinant3() < 0 ? GL_CCW : GL_CW; ff != frontFace) glFrontFace(static_cast<GLenum>(frontFace = ff));
         if (m.color.r != color.r || m.color.g != color.g || m.color.b != color.b || m.color.a != color.a) {
             glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
             color = m.color;
@@ -341,6 +379,38 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
             blend = b;
         }
         if (int z = m.zwrite ? 1 : 0; z != zwrite) glDepthMask((zwrite = z) ? GL_TRUE : GL_FALSE);
+        if (merged) {
+            mergedVertices.clear();
+            mergedIndices.clear();
+            for (size_t k = vi; k < runEnd; ++k) {
+                const MeshItem& item = meshes[visible[k]];
+                const Mesh& mesh = *item.mesh;
+                const auto base = static_cast<unsigned>(mergedVertices.size() / 8);
+                float nm[9];
+                item.model.NormalMatrix(nm);
+                for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+                    Vector3 w = item.model.MultiplyPoint(mesh.vertices[v]);
+                    Vector3 nr = v < mesh.normals.size() ? mesh.normals[v] : Vector3{};
+                    Vector2 uv = v < mesh.uvs.size() ? mesh.uvs[v] : Vector2{};
+                    mergedVertices.insert(mergedVertices.end(),
+                                          {w.x, w.y, w.z, nm[0] * nr.x + nm[3] * nr.y + nm[6] * nr.z,
+                                           nm[1] * nr.x + nm[4] * nr.y + nm[7] * nr.z,
+                                           nm[2] * nr.x + nm[5] * nr.y + nm[8] * nr.z, uv.x, uv.y});
+                }
+                for (int i : mesh.indices) mergedIndices.push_back(base + static_cast<unsigned>(i));
+                ++stats.meshes;
+            }
+            glBindVertexArray(vao = mergedVao);
+            glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertices.size() * sizeof(float)),
+                         mergedVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(unsigned)),
+                         mergedIndices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndices.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            vi = runEnd - 1;
+            continue;
+        }
         if (gpu->vao != vao) glBindVertexArray(vao = gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
@@ -488,6 +558,9 @@ SceneRenderer::~SceneRenderer() {
     impl_->batch.reset();
     impl_->resources.reset();
     GlResources::Release(impl_->frame);
+    glDeleteVertexArrays(1, &impl_->mergedVao);
+    glDeleteBuffers(1, &impl_->mergedVbo);
+    glDeleteBuffers(1, &impl_->mergedEbo);
     glDeleteTextures(1, &impl_->fontTexture);
     glDeleteProgram(impl_->meshProgram.id);
     glDeleteProgram(impl_->quadProgram.id);
@@ -511,11 +584,23 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     frameHeight = height;
     Collect(world);
 
+    // Cameras draw over the whole frame: when the first one drawing to the screen clears it, the
+    // frame is not cleared before.
+    const Camera* first = nullptr;
+    for (const Camera* c : cameras)
+        if (!c->targetTexture.Get()) {
+            first = c;
+            break;
+        }
+    bool cleared = first && (first->clearFlags == Camera::ClearFlags::SolidColor ||
+                             first->clearFlags == Camera::ClearFlags::Skybox);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cleared) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* cam : cameras) DrawCamera(world, *cam);
     DrawScreenUi(world);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
