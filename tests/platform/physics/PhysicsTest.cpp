@@ -355,6 +355,8 @@ TEST(Physics, FollowingBodyStaysWithItsTweenedParentAndReportsContacts) {
     rb->followTransform = true;
     auto* probe = block->AddComponent<ContactProbe>();
     GameObject* wall = Box(h, "Wall", {3, 0.5f, 0});
+    GameObject* resting = Box(h, "Resting", {1.6f, 0.5f, 0.99f});  // a block at rest beside the path
+    Body(resting, true);
     h.Frames(2);
     TweenMove(pivot->transform(), {2.2f, 0, 0}, 1.f).SetEase(Ease::Linear);
     h.Seconds(2);
@@ -362,6 +364,8 @@ TEST(Physics, FollowingBodyStaysWithItsTweenedParentAndReportsContacts) {
     EXPECT_EQ(wall->transform()->position(), (Vector3{3, 0.5f, 0}));
     EXPECT_EQ(probe->Count("Enter Wall"), 1);
     EXPECT_EQ(probe->Count("Enter Floor"), 1) << "its contacts are reported as a dynamic body's";
+    EXPECT_EQ(probe->Count("Enter Resting"), 1) << "with kinematic ones too";
+    EXPECT_EQ(resting->transform()->position(), (Vector3{1.6f, 0.5f, 0.99f}));
 }
 
 TEST(Physics, BodiesAndCollidersAddedAtRunTimeOnChildrenMoveTogether) {
