@@ -137,6 +137,7 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     Collision scratch;
     btCollisionObject probe;  // stands in for a collider in ray queries
+    const ColliderRec* scratchFor = nullptr;  // the side `scratch` was made for in this event
 
     explicit Impl(World& w) : world(w) {
         filter.impl = this;
@@ -703,12 +704,17 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        if (second) Flip(other);
-        else FillCollision(p, self, other, kind != Kind::Exit);
         for (GameObject* go : targets) {
             if (!go || !Live(self) || !Live(other)) continue;
             ForComponents(go, self, [&](Component* comp) {
                 if (!StillThere(self) || !StillThere(other)) return;
+                // the contact is made once per event, when a component first needs it; the
+                // second side turns the first side's around
+                if (scratchFor != self) {
+                    if (second && scratchFor == other) Flip(other);
+                    else FillCollision(p, self, other, kind != Kind::Exit);
+                    scratchFor = self;
+                }
                 switch (kind) {
                     case Kind::Enter: Call(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(scratch); }); break;
                     case Kind::Stay: Call(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(scratch); }); break;
@@ -722,6 +728,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
+            scratchFor = nullptr;
             DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
             DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
