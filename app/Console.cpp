@@ -119,6 +119,7 @@ bool Console::RunPiece(const std::string& piece) {
     bool ran = CommandRunner::Instance().RunSingleCommand(Joined(words));
     gRunning = outer;
     if (!ran) return Fail("\"" + Joined(words) + "\" could not be run");
+    if (ok_ && driver_.onCommand) driver_.onCommand(Joined(words));
     return ok_;
 }
 

@@ -21,6 +21,9 @@ struct RunOptions {
     bool debug = false;    // the kit's debug logger writes (a development build); off as shipped
     bool verbose = false;  // every log line on the console, not only warnings and errors
     int width = 540, height = 960;  // the window, portrait
+    std::string record;  // a replay file to write of this run
+    std::string replay;  // a replay file to play instead of a script or the bot
+    bool stats = false;  // frame time percentiles, draw calls and live objects at the end
 };
 
 // The salon's first scene, listed first by --list-scenes.

@@ -249,6 +249,14 @@ struct FieldCodec<EventList> {
     static JsonValue Save(const EventList& f);
 };
 
+// Whether a field type holds references (FieldInfo::reference).
+template <class F>
+inline constexpr bool kReferenceField = false;
+template <class T>
+inline constexpr bool kReferenceField<Ref<T>> = true;
+template <class E>
+inline constexpr bool kReferenceField<std::vector<E>> = kReferenceField<E>;
+
 template <class T>
 class TypeBuilder {
 public:
@@ -265,6 +273,7 @@ public:
             FieldCodec<F>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, m);
         };
         fi.save = [member](const void* o, JsonValue& out) { out = FieldCodec<F>::Save(static_cast<const T*>(o)->*member); };
+        fi.reference = kReferenceField<F>;
         info_.fields.push_back(std::move(fi));
         return *this;
     }
