@@ -93,6 +93,8 @@ std::string FirstWord(const std::string& line) {
 
 bool Recorder::IsDirectCommand(const std::string& line) {
     // "gold N" adds through the game manager; "level win|fail" ends the level from the console.
+    // A new console command that changes the game other than through the input belongs here, or
+    // its replay would miss it.
     const std::string w = FirstWord(line);
     return w == "gold" || w == "level";
 }
