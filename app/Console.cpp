@@ -15,11 +15,11 @@
 #include "platform/World.h"
 
 namespace {
-// The kit's runner is one per process; its handlers reach the console that runs the line.
+// The console running a line, for handlers of commands registered elsewhere.
 Console* gRunning = nullptr;
 
 const char* kKnown =
-    "tap, buy, gold, click, press, release, key, keydown, keyup, wait, wait-frames, state, screenshot";
+    "tap, buy, gold, click, press, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level";
 const char* kKeys = "a-z, 0-9, space, return, escape, tab, backspace, up, down, left, right";
 // More frames than this in one wait-frames is a typing slip rather than a plan (about 4.6 hours at 60).
 constexpr long long kMostFrames = 1'000'000;
@@ -71,13 +71,9 @@ bool KeyFromName(const std::string& name, KeyCode& key) {
 }  // namespace
 
 Console::Console(FrameDriver& driver) : driver_(driver) {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    auto route = [](void (Console::*fn)(const std::vector<std::string>&)) {
-        return [fn](const std::vector<std::string>& args) {
-            if (gRunning) (gRunning->*fn)(args);
-        };
+    // The kit's runner belongs to the world this console drives: its commands reach this console.
+    auto route = [this](void (Console::*fn)(const std::vector<std::string>&)) {
+        return [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); };
     };
     CommandRunner& runner = CommandRunner::Instance();
     runner.RegisterCommand("tap", route(&Console::Tap));
@@ -93,6 +89,7 @@ Console::Console(FrameDriver& driver) : driver_(driver) {
     runner.RegisterCommand("key", route(&Console::Key));
     runner.RegisterCommand("keydown", route(&Console::KeyDown));
     runner.RegisterCommand("keyup", route(&Console::KeyUp));
+    runner.RegisterCommand("level", route(&Console::Level));
 }
 
 Console* Console::Running() { return gRunning; }
@@ -313,4 +310,20 @@ void Console::Shot(const std::vector<std::string>& args) {
     }
     std::string why;
     if (!driver_.Screenshot(args[0], why)) Fail("screenshot " + args[0] + ": " + why);
+}
+
+void Console::Level(const std::vector<std::string>& args) {
+    const char* signal = nullptr;
+    if (args.size() == 1 && args[0] == "win") signal = "Success";
+    if (args.size() == 1 && args[0] == "fail") signal = "Fail";
+    if (!signal) {
+        Fail("level needs win or fail: level win | level fail");
+        return;
+    }
+    std::string why;
+    if (!GameProbe::SignalLevel(driver_.world(), signal, why)) {
+        Fail("level " + args[0] + ": " + why);
+        return;
+    }
+    driver_.Frame();
 }

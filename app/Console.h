@@ -17,6 +17,9 @@
 //   wait-frames N             N frames
 //   state                     the state report as JSON on standard output
 //   screenshot FILE           what the player sees, as a PNG file
+//   level win|fail            the level's pass or fail signal, sent through its origin scene as the
+//                             level's content sends it (one frame runs; the victory screen opens
+//                             on the frame after the signal)
 //
 // Keys: a to z, 0 to 9, space, return, escape, tab, backspace, up, down, left, right.
 // A wrong line gets a clear message on standard error from the program itself (the kit's debug
@@ -58,6 +61,7 @@ private:
     void WaitFrames(const std::vector<std::string>& args);
     void State(const std::vector<std::string>& args);
     void Shot(const std::vector<std::string>& args);
+    void Level(const std::vector<std::string>& args);
     void ClickCommand(const std::vector<std::string>& args);
     void Press(const std::vector<std::string>& args);
     void Release(const std::vector<std::string>& args);

@@ -43,9 +43,9 @@ public:
     std::string file;
     std::vector<std::string> path;  // field path being read
     int errors = 0;
-    // Resolves a reference spec to an object (a scene object, a component or an asset);
-    // null with `why` set when it cannot.
-    std::function<Object*(const JsonValue& spec, std::string& why)> resolve;
+    // Resolves a reference as the content writes it ({"ref": ...} or {"asset": ...}) to an object
+    // (a scene object, a component or an asset); null with `why` set when it cannot.
+    std::function<Object*(const JsonValue& reference, std::string& why)> resolve;
     std::vector<std::function<void()>> fixups;
 
     std::string Where() const;
@@ -170,11 +170,11 @@ struct FieldCodec<Ref<T>> {
         }
         std::string where = ctx.Where();
         Ref<T>* slot = &f;
-        JsonValue spec = v;
+        JsonValue reference = v;
         LoadContext* c = &ctx;
-        ctx.fixups.push_back([slot, spec, where, c]() {
+        ctx.fixups.push_back([slot, reference, where, c]() {
             std::string why;
-            Object* o = c->resolve ? c->resolve(spec, why) : nullptr;
+            Object* o = c->resolve ? c->resolve(reference, why) : nullptr;
             if (!o) {
                 c->Fail(where + ": " + (why.empty() ? "reference not found" : why));
                 return;
@@ -186,7 +186,7 @@ struct FieldCodec<Ref<T>> {
                                          });
             T* typed = dynamic_cast<T*>(t);
             if (!typed) {
-                c->Fail(where + ": the reference " + spec.Dump() + " is not of the expected type");
+                c->Fail(where + ": the reference " + reference.Dump() + " is not of the expected type");
                 return;
             }
             *slot = Ref<T>(typed);

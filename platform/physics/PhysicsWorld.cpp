@@ -194,6 +194,13 @@ struct PhysicsWorld::Impl {
         return Wanted(sa, sb);
     }
 
+    // Still in the world as far as hooks go: checked between the hooks of one side (a hook may
+    // disable, deactivate or destroy either side).
+    static bool StillThere(const ColliderRec* r) {
+        return r->alive && !r->c->IsDestroying() && !r->c->gameObject()->IsDestroying() &&
+               (!r->body || (r->body->alive && !r->body->rb->IsDestroying()));
+    }
+    // The same with the parents' destruction too: checked before each side.
     static bool Live(const ColliderRec* r) {
         return r->alive && !r->c->IsDestroying() && !Leaving(r->c->gameObject()) &&
                (!r->body || (r->body->alive && !r->body->rb->IsDestroying()));
@@ -302,9 +309,14 @@ struct PhysicsWorld::Impl {
     // The shape's centre relative to the body's object, composed from local poses (exact, so a
     // child collider riding a moving body is not rebuilt every step).
     static void RelativePose(const Collider* c, const BodyRec* b, Vector3& pos, Quaternion& rot) {
+        const Transform* bodyT = b->rb->transform();
+        if (c->transform() == bodyT) {  // on the body's own object: only the centre, scaled
+            pos = Vector3::Scale(bodyT->lossyScale(), c->center);
+            rot = Quaternion::Identity();
+            return;
+        }
         Vector3 p = c->center;
         Quaternion r = Quaternion::Identity();
-        const Transform* bodyT = b->rb->transform();
         for (const Transform* t = c->transform(); t && t != bodyT; t = t->parent()) {
             p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
             r = t->localRotation() * r;
@@ -431,11 +443,19 @@ struct PhysicsWorld::Impl {
                 b->children.push_back(c.get());
             }
         btRigidBody* body = b->body.get();
-        body->setCollisionShape(b->children.empty() ? static_cast<btCollisionShape*>(&b->empty) : &b->compound);
+        // one collider centred on the body's origin needs no compound (the common case, and cheaper)
+        btCollisionShape* shape = &b->compound;
+        if (b->children.empty()) {
+            shape = &b->empty;
+        } else if (b->children.size() == 1 && b->children[0]->relPos == Vector3{} &&
+                   b->children[0]->relRot == Quaternion::Identity()) {
+            shape = b->children[0]->shape.get();
+        }
+        body->setCollisionShape(shape);
         int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (b->simulated()) {
             btVector3 inertia(0, 0, 0);
-            if (!b->children.empty()) b->compound.calculateLocalInertia(b->mass, inertia);
+            if (!b->children.empty()) shape->calculateLocalInertia(b->mass, inertia);
             body->setCollisionFlags(flags);
             body->setMassProps(b->mass, inertia);
             body->forceActivationState(ACTIVE_TAG);
@@ -482,8 +502,9 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies) ApplyFields(b.get());
         for (auto& c : colliders) UpdateCollider(c.get());
         for (auto& b : bodies) {
-            if (b->shapeDirty || !b->inWorld) RebuildBody(b.get());
+            // placed first, so the broadphase meets a new body where it is
             Place(b.get());
+            if (b->shapeDirty || !b->inWorld) RebuildBody(b.get());
             b->preVelocity = Vec(b->body->getLinearVelocity());
         }
         if (refreshAll) {
@@ -522,12 +543,44 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // Whether the colliders of a manifold's object depend on the point (a body of several).
+    static bool Several(const btCollisionObject* o) {
+        BodyRec* b = BodyOf(o);
+        return b && b->children.size() > 1;
+    }
+
+    void AddPair(ColliderRec* a, ColliderRec* b, const btPersistentManifold* m) {
+        Pair p;
+        p.a = a;
+        p.b = b;
+        p.ida = a->c->GetInstanceID();
+        p.idb = b->c->GetInstanceID();
+        if (p.ida > p.idb) {
+            std::swap(p.a, p.b);
+            std::swap(p.ida, p.idb);
+        }
+        p.m = m;
+        p.trigger = a->key.trigger || b->key.trigger;
+        cur.push_back(p);
+    }
+
     void Collect() {
         cur.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             int np = m->getNumContacts();
+            if (np == 0) continue;
+            if (!Several(m->getBody0()) && !Several(m->getBody1())) {
+                // one collider each side: the pair touches when any point does
+                bool touching = false;
+                for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kTouch;
+                if (!touching) continue;
+                ColliderRec* a = Resolve(m->getBody0(), -1);
+                ColliderRec* b = Resolve(m->getBody1(), -1);
+                if (a && b && a->alive && b->alive && Wanted(a, b)) AddPair(a, b, m);
+                continue;
+            }
             ColliderRec* lastA = nullptr;
             ColliderRec* lastB = nullptr;
             for (int j = 0; j < np; ++j) {
@@ -538,18 +591,7 @@ struct PhysicsWorld::Impl {
                 if (!a || !b || (a == lastA && b == lastB) || !a->alive || !b->alive || !Wanted(a, b)) continue;
                 lastA = a;
                 lastB = b;
-                Pair p;
-                p.a = a;
-                p.b = b;
-                p.ida = a->c->GetInstanceID();
-                p.idb = b->c->GetInstanceID();
-                if (p.ida > p.idb) {
-                    std::swap(p.a, p.b);
-                    std::swap(p.ida, p.idb);
-                }
-                p.m = m;
-                p.trigger = a->key.trigger || b->key.trigger;
-                cur.push_back(p);
+                AddPair(a, b, m);
             }
         }
         std::sort(cur.begin(), cur.end());
@@ -583,11 +625,14 @@ struct PhysicsWorld::Impl {
         col.contacts.clear();
         if (!withPoints || !p.m) return;
         const btPersistentManifold* m = p.m;
+        bool several = Several(m->getBody0()) || Several(m->getBody1());
+        ColliderRec* a0 = several ? nullptr : Resolve(m->getBody0(), -1);
+        ColliderRec* b0 = several ? nullptr : Resolve(m->getBody1(), -1);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouch) continue;
-            ColliderRec* a = Resolve(m->getBody0(), pt.m_index0);
-            ColliderRec* b = Resolve(m->getBody1(), pt.m_index1);
+            ColliderRec* a = several ? Resolve(m->getBody0(), pt.m_index0) : a0;
+            ColliderRec* b = several ? Resolve(m->getBody1(), pt.m_index1) : b0;
             ContactPoint cp;
             cp.point = Vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             cp.separation = pt.getDistance();
@@ -616,23 +661,39 @@ struct PhysicsWorld::Impl {
     }
 
     // Every enabled component of the object, in order; components added by a hook are reached too.
+    // The transform (always the first) and the receiving side's own collider and body take no hooks.
     template <class F>
-    static void ForComponents(GameObject* go, F&& f) {
-        for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* comp = go->components()[i].get();
+    static void ForComponents(GameObject* go, const ColliderRec* self, F&& f) {
+        const Component* skipBody = self->body ? self->body->rb : nullptr;
+        const auto& comps = go->components();
+        for (size_t i = 1; i < comps.size(); ++i) {
+            Component* comp = comps[i].get();
+            if (comp == self->c || comp == skipBody) continue;
             if (comp->enabled() && !comp->IsDestroying()) f(comp);
         }
     }
 
-    void DeliverSide(Kind kind, const Pair& p, ColliderRec* self, ColliderRec* other) {
+    // The contact of the pair's first side, seen from its second: the other collider, and normals
+    // and relative velocity reversed.
+    void Flip(const ColliderRec* other) {
+        Collision& col = scratch;
+        col.collider = other->c;
+        col.rigidbody = other->body ? other->body->rb : nullptr;
+        col.gameObject = other->c->gameObject();
+        col.transform = other->c->transform();
+        col.relativeVelocity = -col.relativeVelocity;
+        for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
+    }
+
+    void DeliverSide(Kind kind, const Pair& p, ColliderRec* self, ColliderRec* other, bool second) {
         GameObject* targets[2] = {self->c->gameObject(), nullptr};
         if (self->body && self->body->rb->gameObject() != targets[0]) targets[1] = self->body->rb->gameObject();
         if (p.trigger) {
             Collider* o = other->c;
             for (GameObject* go : targets) {
                 if (!go || !Live(self) || !Live(other)) continue;
-                ForComponents(go, [&](Component* comp) {
-                    if (!Live(self) || !Live(other)) return;
+                ForComponents(go, self, [&](Component* comp) {
+                    if (!StillThere(self) || !StillThere(other)) return;
                     switch (kind) {
                         case Kind::Enter: Call(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(o); }); break;
                         case Kind::Stay: Call(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(o); }); break;
@@ -642,11 +703,12 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        FillCollision(p, self, other, kind != Kind::Exit);
+        if (second) Flip(other);
+        else FillCollision(p, self, other, kind != Kind::Exit);
         for (GameObject* go : targets) {
             if (!go || !Live(self) || !Live(other)) continue;
-            ForComponents(go, [&](Component* comp) {
-                if (!Live(self) || !Live(other)) return;
+            ForComponents(go, self, [&](Component* comp) {
+                if (!StillThere(self) || !StillThere(other)) return;
                 switch (kind) {
                     case Kind::Enter: Call(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(scratch); }); break;
                     case Kind::Stay: Call(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(scratch); }); break;
@@ -660,9 +722,9 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
-            DeliverSide(e.kind, e.p, e.p.a, e.p.b);
+            DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
-            DeliverSide(e.kind, e.p, e.p.b, e.p.a);
+            DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
         }
         // a pair whose side left during the hooks ends without an exit hook
         std::erase_if(prev, [](const Pair& p) { return !p.a->alive || !p.b->alive; });
@@ -757,6 +819,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) 
     const PhysicsSettings& s = ProjectSettings::Physics();
     fixedTimestep = s.fixedTimestep;
     maxCatchUpSteps = s.maxCatchUpSteps;
+    drawColliders = s.drawColliders;
     SetGravity(s.gravity);
     for (auto [a, b] : s.ignoredLayerPairs) IgnoreLayerCollision(a, b, true);
     world.AddSystem(FramePhase::Physics, [this](World& w) {

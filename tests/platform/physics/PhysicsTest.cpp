@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Json.h"
 #include "platform/ProjectSettings.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugLines.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "support/Harness.h"
@@ -436,4 +438,26 @@ TEST(Physics, BadPhysicsSettingsAreNamedAndKeepTheirValues) {
     EXPECT_EQ(ProjectSettings::Physics().gravity, (Vector3{0, -9.81f, 0}));
     EXPECT_TRUE(ProjectSettings::Physics().ignoredLayerPairs.empty());
     EXPECT_EQ(Phys(h).fixedTimestep, 0.02f);
+}
+
+TEST(Physics, DebugBuildsDrawTheCollidersOutlinesWhenAsked) {
+    Harness h;  // a debug build
+    Box(h, "Box", {0, 0, 0});
+    GameObject* ball = h.world().CreateGameObject("Ball");
+    ball->AddComponent<SphereCollider>()->isTrigger = true;
+    h.Frames(1);
+    EXPECT_TRUE(h.world().Service<DebugLines>().lines().empty()) << "off unless asked";
+    Phys(h).drawColliders = true;
+    h.Frames(1);
+    auto lines = h.world().Service<DebugLines>().lines();
+    ASSERT_EQ(lines.size(), 12u + 48u) << "a box's twelve edges, a sphere's three rings";
+    for (size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(lines[i].color, Color::Green());
+        EXPECT_NEAR((lines[i].end - lines[i].start).Magnitude(), 1.f, 1e-5f);
+    }
+    EXPECT_NE(lines[12].color, Color::Green()) << "triggers in their own colour";
+    App::SetDebugBuild(false);
+    h.Frames(1);
+    EXPECT_TRUE(h.world().Service<DebugLines>().lines().empty()) << "never in a release build";
+    App::SetDebugBuild(true);
 }
