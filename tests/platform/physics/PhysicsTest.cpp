@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -464,4 +465,26 @@ TEST(Physics, DebugBuildsDrawTheCollidersOutlinesWhenAsked) {
     h.Frames(1);
     EXPECT_TRUE(h.world().Service<DebugLines>().lines().empty()) << "never in a release build";
     App::SetDebugBuild(true);
+}
+
+TEST(Physics, ShapesShrunkToNothingOrGivenNoSizeStayFinite) {
+    Harness h;
+    Floor(h);
+    GameObject* shrinking = Box(h, "Shrinking", {0, 0.5f, 0});
+    Body(shrinking);
+    GameObject* flat = Box(h, "Flat", {3, 2, 0}, {0, 0, 0});
+    Body(flat);
+    GameObject* dot = h.world().CreateGameObject("Dot");
+    dot->transform()->SetPosition({-3, 2, 0});
+    dot->AddComponent<SphereCollider>()->radius = -1;
+    dot->AddComponent<CapsuleCollider>()->direction = 7;
+    Body(dot);
+    h.Frames(2);
+    TweenScale(shrinking->transform(), 0.f, 0.5f);
+    h.Seconds(2);
+    for (GameObject* go : {shrinking, flat, dot}) {
+        Vector3 p = go->transform()->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << go->name;
+        EXPECT_GT(p.y, -0.1f) << go->name << " stays on the floor";
+    }
 }
