@@ -159,7 +159,7 @@ res(E + "GreeterAnimator", {
     "layers": [{"defaultState": "Idle", "states": [
         {"name": "Idle", "clip": {"length": 1, "loop": True}},
         {"name": "Wave", "clip": {"length": 0.8, "loop": True, "curves": [
-            curve("Arm", "localEulerAngles.z", [(0, 150), (0.4, 110), (0.8, 150)])]}},
+            curve("Body/Arm", "localEulerAngles.z", [(0, 150), (0.4, 110), (0.8, 150)])]}},
     ]}]})
 
 res(E + "NpcAnimator", {
@@ -244,20 +244,20 @@ balloons = [mesh("Balloon%d" % i, "Sphere", BALLOON, pos=[x, -5.2 + 0.3 * (i % 2
             for i, x in enumerate([-1.2, 0, 1.2])]
 
 scene_objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "transform": {"localPosition": [0, -4.5, -15], "localRotation": [8, 0, 0]},
+    {"name": "Main Camera", "tag": "MainCamera", "transform": {"localPosition": [0, -3.5, -16.5], "localRotation": [10, 0, 0]},
      "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": 2,
                      "backgroundColor": [0.62, 0.78, 0.92, 1], "cullingMask": 2147483647}]},
     {"name": "Sun", "transform": {"localRotation": [45, -30, 0]},
      "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
-    mesh("Ground", "Cube", GROUND, pos=[0, GROUND_Y - 0.5, 2], scale=[24, 1, 14], extra=[{"type": "BoxCollider"}]),
+    mesh("Ground", "Cube", GROUND, pos=[0, GROUND_Y - 0.5, 3], scale=[30, 1, 22], extra=[{"type": "BoxCollider"}]),
     # the bursting crate on its post
-    mesh("Post", "Cylinder", STONE, pos=[-2.6, -5.4, 0], scale=[0.3, 4.6, 0.3]),
-    empty("BurstSpot", pos=[-2.6, 0, 0], children=[mesh("Crate", "Cube", WOOD, scale=[1, 1, 1])]),
+    mesh("Post", "Cylinder", STONE, pos=[-3.9, -5.4, 0], scale=[0.3, 4.6, 0.3]),
+    empty("BurstSpot", pos=[-3.9, 0, 0], children=[mesh("Crate", "Cube", WOOD, scale=[1, 1, 1])]),
     # the shattering crate on its rope
-    mesh("Rope", "Cylinder", ROPE, pos=[2.6, 1.5, 0], scale=[0.05, 1.5, 0.05]),
-    empty("ShatterSpot", pos=[2.6, -0.5, 0], children=[mesh("Crate", "Cube", WOOD_DARK, scale=[1, 1, 1])]),
+    mesh("Rope", "Cylinder", ROPE, pos=[3.9, 1.5, 0], scale=[0.05, 1.5, 0.05]),
+    empty("ShatterSpot", pos=[3.9, -0.5, 0], children=[mesh("Crate", "Cube", WOOD_DARK, scale=[1, 1, 1])]),
     # the flash: two lights flickering one after the other, with sparks
-    empty("Flash", pos=[-2.6, 0.5, -1], components=[
+    empty("Flash", pos=[-3.9, 0.5, -1], components=[
         {"type": "CFXRoot", "lgtType": "Shack",
          "lightShackConfig": {"Enabled": True, "min": 0.3, "max": 3.5, "duration": 0.07, "repeat": 8}},
         {"type": "ParticleSystem", "duration": 0.4, "loop": False, "playOnAwake": False,
@@ -270,8 +270,10 @@ scene_objects = [
                   empty("LampB", pos=[0.5, 0, 0], components=[{"type": "Light", "lightType": 1, "color": [1, 0.9, 0.6, 1],
                                                                 "intensity": 0, "range": 8}])]),
     wall,
-    mesh("Door", "Cube", DOOR, pos=[0, GROUND_Y + 1.3, 1.5], scale=[1.3, 2.6, 0.2],
-         extra=[{"type": "TransfromAnimation"}]),
+    # the pulse scales the door's root to an absolute size, so the root stays at unit scale and
+    # stands at the door's foot (it swells upwards); the panel carries the size
+    empty("Door", pos=[0, GROUND_Y, 6], components=[{"type": "TransfromAnimation"}],
+          children=[mesh("Panel", "Cube", DOOR, pos=[0, 1.3, 0], scale=[1.3, 2.6, 0.2])]),
     person("Greeter", SHIRT_A, [-2, GROUND_Y, -0.5],
            [{"type": "Animator", "runtimeAnimatorController": {"asset": E + "GreeterAnimator"}},
             {"type": "AnimatorTool", "startState": "Wave"}], arm=True),
