@@ -133,7 +133,7 @@ TEST_F(SceneLoaderTest, EachProblemIsOneLineAndTheRestLoads) {
         "Templates/BadSeat.json: Bad: SeatProbe.chair: no object \"Missing/Child\" below Bad",
         "Templates/BadSeat.json: Bad/Kid: layer: unknown layer \"NoSuchLayer\"",
         "Templates/BadSeat.json: Bad/Placed: overrides[0]: no object \"Nope\" in the placed template",
-        "Templates/BadSeat.json: Bad/Placed: SeatProbe.seatNumber: expected a whole number, got a number",
+        "Templates/BadSeat.json: Bad/Placed: SeatProbe.seatNumber: 1.5 is not a whole number in -2147483648..2147483647",
     };
     for (const char* line : lines) EXPECT_TRUE(h.Logged(LogLevel::Error, line)) << line;
     EXPECT_EQ(Errors(), static_cast<int>(std::size(lines)));
