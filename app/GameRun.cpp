@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <memory>
 
 #include "app/Autoplay.h"
@@ -39,6 +41,18 @@ bool SetUpPlatform(const RunOptions& opt) {
 }  // namespace
 
 int RunGame(const RunOptions& opt) {
+    // A step or a length that cannot finish is refused before anything starts.
+    if (!(opt.step > 0) || !std::isfinite(opt.step)) {
+        std::fprintf(stderr, "salon: --step %g is not a positive number of seconds\n", static_cast<double>(opt.step));
+        return 2;
+    }
+    if (opt.headless && opt.seconds != -1) {
+        std::string why;
+        if (!FrameDriver::CanAdvance(opt.seconds, opt.step, why)) {
+            std::fprintf(stderr, "salon: --seconds: %s\n", why.c_str());
+            return 2;
+        }
+    }
     if (!SetUpPlatform(opt)) {
         std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
         return 2;
