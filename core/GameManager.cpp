@@ -307,6 +307,7 @@ void GameManager::ClampRestoredTracks() {
     int seats = 4;
     if (CustomerManager* guests = CustomerManager::Instance())
         if (!guests->allCustomers.empty()) seats = static_cast<int>(guests->allCustomers.size());
+    gold = Clamped("gold", gold, 0, INT_MAX);
     currentHairCount = Clamped("hair count", currentHairCount, 0, hairMaxCount);
     currentGrowSpeedLevel = Clamped("grow-speed level", currentGrowSpeedLevel, 0, maxGrowSpeedLevel);
     currentIncomeLevel = Clamped("income level", currentIncomeLevel, 0, maxIncomeLevel);
