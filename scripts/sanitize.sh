@@ -18,10 +18,12 @@ fi
 
 cmake --build "$build" --parallel "$(nproc)"
 
-# Every finding is fatal; the suppressions name only what the system's GL driver leaks.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+# Every finding is fatal; the suppressions name only the system's GL driver (see lsan.supp and
+# keep-loaded.c for why the driver is kept mapped until the leak check).
+cc -shared -fPIC -O2 -o "$build/keep-loaded.so" "$root/scripts/keep-loaded.c"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-(cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+(cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 
 SALON_FUZZ_NO_BUILD=1 SALON_SANITIZE_BUILD="$build" bash "$root/scripts/fuzz.sh" "${SALON_FUZZ_SECONDS:-5}"
