@@ -1,5 +1,6 @@
 #include "app/FrameDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -7,7 +8,10 @@
 #include "platform/World.h"
 
 bool FrameDriver::Frame() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
     if (!RunFrame()) return false;
+    stats_.Add(std::chrono::duration<double>(Clock::now() - start).count(), LastDrawCalls());
     if (afterFrame) afterFrame();
     return true;
 }

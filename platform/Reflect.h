@@ -44,9 +44,9 @@ public:
     std::string file;
     std::vector<std::string> path;  // field path being read
     int errors = 0;
-    // Resolves a reference spec to an object (a scene object, a component or an asset);
-    // null with `why` set when it cannot.
-    std::function<Object*(const JsonValue& spec, std::string& why)> resolve;
+    // Resolves a reference as the content writes it ({"ref": ...} or {"asset": ...}) to an object
+    // (a scene object, a component or an asset); null with `why` set when it cannot.
+    std::function<Object*(const JsonValue& reference, std::string& why)> resolve;
     std::vector<std::function<void()>> fixups;
 
     std::string Where() const;
@@ -183,11 +183,11 @@ struct FieldCodec<Ref<T>> {
         }
         std::string where = ctx.Where();
         Ref<T>* slot = &f;
-        JsonValue spec = v;
+        JsonValue reference = v;
         LoadContext* c = &ctx;
-        ctx.fixups.push_back([slot, spec, where, c]() {
+        ctx.fixups.push_back([slot, reference, where, c]() {
             std::string why;
-            Object* o = c->resolve ? c->resolve(spec, why) : nullptr;
+            Object* o = c->resolve ? c->resolve(reference, why) : nullptr;
             if (!o) {
                 c->Fail(where + ": " + (why.empty() ? "reference not found" : why));
                 return;
@@ -199,7 +199,7 @@ struct FieldCodec<Ref<T>> {
                                          });
             T* typed = dynamic_cast<T*>(t);
             if (!typed) {
-                c->Fail(where + ": the reference " + spec.Dump() + " is not of the expected type");
+                c->Fail(where + ": the reference " + reference.Dump() + " is not of the expected type");
                 return;
             }
             *slot = Ref<T>(typed);
@@ -262,6 +262,14 @@ struct FieldCodec<EventList> {
     static JsonValue Save(const EventList& f);
 };
 
+// Whether a field type holds references (FieldInfo::reference).
+template <class F>
+inline constexpr bool kReferenceField = false;
+template <class T>
+inline constexpr bool kReferenceField<Ref<T>> = true;
+template <class E>
+inline constexpr bool kReferenceField<std::vector<E>> = kReferenceField<E>;
+
 template <class T>
 class TypeBuilder {
 public:
@@ -278,6 +286,7 @@ public:
             FieldCodec<F>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, m);
         };
         fi.save = [member](const void* o, JsonValue& out) { out = FieldCodec<F>::Save(static_cast<const T*>(o)->*member); };
+        fi.reference = kReferenceField<F>;
         info_.fields.push_back(std::move(fi));
         return *this;
     }

@@ -63,6 +63,10 @@ class SqlitePrefStore final : public PrefStore {
 public:
     SqlitePrefStore(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {}
     ~SqlitePrefStore() override {
+        // A transaction still open at close is dropped, as closing the connection would.
+        if (_open) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        _depth = 0;
+        _open = false;
         // A clean close: everything into the database file, then that file becomes the backup.
         if (_keepBackup) {
             Save();
@@ -200,6 +204,11 @@ public:
     }
 
     void Save() override {
+        // A checkpoint cannot run inside the connection's own write transaction.
+        if (_depth > 0) {
+            _saveAfterCommit = true;
+            return;
+        }
         sqlite3_stmt* s = _checkpoint.get();
         ResetGuard guard{s};
         int rc = sqlite3_step(s);
@@ -224,7 +233,56 @@ public:
         SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
     }
 
+    // ---- Transactions: one SQLite write transaction for the outermost Begin/Commit pair. It is
+    // taken with BEGIN IMMEDIATE, so the write lock is held from the start and no write inside can
+    // meet a busy database halfway.
+    void BeginTransaction() override {
+        if (_depth++ > 0) return;
+        _doomed = false;
+        _open = Exec("BEGIN IMMEDIATE", "begin a transaction");
+        // Without a transaction its writes are dropped (all or nothing) and its end reports failure.
+        if (!_open) _doomed = true;
+    }
+
+    bool CommitTransaction() override {
+        if (_depth == 0) {
+            Log::Error("preference store " + _path + ": commit without a transaction");
+            return false;
+        }
+        if (--_depth > 0) return !_doomed;
+        bool committed = false;
+        if (_open && !_doomed) {
+            committed = Exec("COMMIT", "commit");
+            if (committed) Recovered();
+            if (!committed && !sqlite3_get_autocommit(_db)) Exec("ROLLBACK", "roll back");
+        } else if (_open) {
+            Exec("ROLLBACK", "roll back");
+        }
+        _open = false;
+        _doomed = false;
+        if (std::exchange(_saveAfterCommit, false)) Save();
+        return committed;
+    }
+
+    void RollbackTransaction() override {
+        if (_depth == 0) {
+            Log::Error("preference store " + _path + ": rollback without a transaction");
+            return;
+        }
+        _doomed = true;
+        CommitTransaction();
+    }
+
+    int TransactionDepth() const override { return _depth; }
+
 private:
+    // A failure is reported like a failed write: once, until writing works again.
+    bool Exec(const char* sql, const char* what) {
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        WriteFailed(what, "");
+        return false;
+    }
+
     static void BindKey(sqlite3_stmt* s, const std::string& key) {
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     }
@@ -245,15 +303,21 @@ private:
         return s;
     }
 
-    // One statement in autocommit: committed when this returns.
+    // One statement: committed when this returns, or with the transaction it is part of. A failed
+    // write dooms that transaction; a transaction that could not begin takes no writes.
     bool Run(sqlite3_stmt* s, const char* what, const std::string& key) {
         ResetGuard guard{s};
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            WriteFailed(what, key);
+        if (_depth > 0 && !_open) {
+            Log::Error("preference store " + _path + ": '" + key + "' not written: its transaction could not begin");
             return false;
         }
-        Recovered();
-        return true;
+        if (sqlite3_step(s) == SQLITE_DONE) {
+            if (_depth == 0) Recovered();  // inside a transaction, only its commit tells
+            return true;
+        }
+        WriteFailed(what, key);
+        if (_depth > 0) _doomed = true;
+        return false;
     }
 
     // A full disk fails every write: one line when writing starts failing, one when it works
@@ -316,6 +380,10 @@ private:
     sqlite3* _db;
     std::string _path;
     Stmt _has, _get, _set, _delete, _deleteAll, _checkpoint;
+    int _depth = 0;                 // begun, not yet ended
+    bool _open = false;             // the SQLite transaction of the outermost Begin is open
+    bool _doomed = false;           // the outermost end rolls back
+    bool _saveAfterCommit = false;  // Save() was asked inside the transaction
     bool _keepBackup = false;
     bool _writeFailing = false;
     std::unordered_set<std::string> _warned;
@@ -495,6 +563,30 @@ bool RestoreBackup(const std::string& path) {
     return true;
 }
 
+// A new store is made whole under a temporary name and then renamed into place, so that a crash
+// while it is made never leaves a half-made file (an empty one, or one without its table) that
+// the next start would have to take for damage.
+bool CreateFresh(const std::string& path, std::string& why) {
+    const std::string temp = path + ".new";
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temp + suffix).c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    why = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) {
+        SyncPath(temp, O_RDONLY);
+        if (::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    }
+    if (!why.empty()) {
+        for (const char* suffix : {"", "-journal"}) ::unlink((temp + suffix).c_str());
+        return false;
+    }
+    std::string folder = fs::path(path).parent_path().string();
+    SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
 // Why the store cannot write at `path`, or "" when it can.
 std::string WhyNotWritable(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
@@ -583,12 +675,20 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
         if (!recover("a -wal file without its database")) return MakeMemoryPrefStore();
     }
 
-    Opened opened = TryOpen(path, Mode::Write);
+    auto open = [&] {
+        Opened o;
+        if (std::string why; !Exists(path) && !CreateFresh(path, why)) {
+            o.reason = "a new store cannot be made: " + why;
+            return o;
+        }
+        return TryOpen(path, Mode::Write);
+    };
+    Opened opened = open();
     for (int again = 0; opened.status == OpenStatus::Damaged && again < 2; ++again) {
         std::string reason = opened.reason;
         opened.store.reset();  // closes without a checkpoint
         if (!recover(reason)) return MakeMemoryPrefStore();
-        opened = TryOpen(path, Mode::Write);
+        opened = open();
     }
     if (opened.status != OpenStatus::Ok) {
         Log::Error("preference store " + path + " cannot be opened (" + opened.reason +

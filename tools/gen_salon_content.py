@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the salon's content: the level template (four seats, the roster, the camera and its
-framings), the seat, strand and scissor-animation templates, their materials and the player-data
+"""Writes the salon's content: the salon floor of the main scene (four seats, the roster, the camera
+and its framings, the haptics), the level template (the origin scene, light and floor), the seat, strand and scissor-animation templates, their materials and the player-data
 assets. Standard library only. Run from anywhere:
     python3 tools/gen_salon_content.py
 The files land below assets/Resources next to this tool; textures come from gen_salon_textures.py.
@@ -199,7 +199,6 @@ seat = {
 }
 write("Templates/Salon/Seat.json", seat)
 
-# The salon level: four seats, the roster, the camera and its framings.
 seat_x = [-3, -1, 1, 3]
 seats = []
 for i in range(4):
@@ -207,19 +206,19 @@ for i in range(4):
                   "transform": {"localPosition": [seat_x[i], 0, 0]},
                   "overrides": [{"path": "Customer", "component": "Customer", "field": "_customerID", "value": i + 1}]})
 framings = [([-3, 3.0, -4.5], [10, 0, 0]), ([-2, 3.6, -7.5], [12, 0, 0]), ([-1, 4.6, -10.8], [14, 0, 0]), ([0, 5.8, -14.5], [15, 0, 0])]
-level = {
-    "name": "Salon",
-    "components": [{"type": "OriginScene"}],
+# The salon floor lives in the main scene, beside the game manager, for the whole run: the seats
+# with their guests, the roster, the camera with its framings and the haptics. A level change
+# replaces only the level template, so the guests, the roster's current guest, the camera and the
+# haptics manager's instance survive it. The main scene lists the game manager before the floor,
+# so the camera's first activation comes after the start-up has restored the guest count.
+floor = {
+    "name": "SalonFloor",
     "children": [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"localPosition": framings[0][0], "localRotation": framings[0][1]},
          "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"name": "CameraPoints", "children": [
             {"name": "Guests%d" % (i + 1), "transform": {"localPosition": p, "localRotation": r}} for i, (p, r) in enumerate(framings)]},
-        # Soft daylight from above and behind the camera, so the heads and chairs read as round.
-        {"name": "Sun", "transform": {"localRotation": [40, 20, 0]},
-         "components": [{"type": "Light", "lightType": 0, "color": [1, 0.97, 0.92, 1], "intensity": 0.9}]},
-        mesh("Quad", "Floor", rot=[90, 0, 0], scale=[12, 8, 1], name="Floor"),
         {"name": "Seats", "children": seats},
         {"name": "Managers", "components": [
             {"type": "CustomerManager", "isCanUpGrowSpeed": False,
@@ -231,6 +230,20 @@ level = {
             {"type": "ScenePointManager", "_customerPoints": [{"ref": "Seats/Seat%d" % (i + 1)} for i in range(4)]},
             {"type": "PlayerDataManager", "initialData": {"asset": "Data/SalonInitialPlayerData"},
              "currentData": {"asset": "Data/SalonCurrentPlayerData"}}]}
+    ]
+}
+write("Templates/Salon/SalonFloor.json", floor)
+
+# A level of the salon: the origin scene that takes the level's signals, and the room's light and
+# floor, which a level may dress differently.
+level = {
+    "name": "Salon",
+    "components": [{"type": "OriginScene"}],
+    "children": [
+        # Soft daylight from above and behind the camera, so the heads and chairs read as round.
+        {"name": "Sun", "transform": {"localRotation": [40, 20, 0]},
+         "components": [{"type": "Light", "lightType": 0, "color": [1, 0.97, 0.92, 1], "intensity": 0.9}]},
+        mesh("Quad", "Floor", rot=[90, 0, 0], scale=[12, 8, 1], name="Floor"),
     ]
 }
 write("Templates/Levels/Salon.json", level)

@@ -18,6 +18,7 @@
 // and released reach the input as key codes (repeats ignored). Closing the window quits the world
 // (World::Quit: the quit event, then every component's quit hook).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,8 @@ public:
 
     // Opens the window (or the offscreen context) and makes its GL context current. False, with
     // a log line naming the reason, when no display or no GL 3.3 core context is available.
-    bool Open(const WindowOptions& options);
+    // With `why`, the reason goes there instead of the log (a caller that says it itself).
+    bool Open(const WindowOptions& options, std::string* why = nullptr);
     void Close();
     bool IsOpen() const;
     // True when there is a visible window (false offscreen or hidden).
@@ -71,6 +73,14 @@ public:
     int drawableHeight() const;
     // Offscreen only: the size the world sees as its screen.
     void SetOffscreenSize(int w, int h);
+
+    // Sees every window event (an SDL_Event, as a pointer) before the world's input does; true
+    // keeps it from the world (a debug overlay that took the pointer). The close request always
+    // reaches the world.
+    std::function<bool(const void* sdlEvent)> eventFilter;
+    // The SDL window and its GL context (null offscreen), for a debug overlay drawn over the frame.
+    void* NativeWindow() const;
+    void* NativeContext() const;
 
 private:
     struct Impl;

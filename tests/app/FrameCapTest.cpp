@@ -56,7 +56,7 @@ TEST(FrameCap, ConsoleWaitAndRunOptionsRefuseBeforeAnyFrame) {
         opt.seconds = seconds;
         testing::internal::CaptureStderr();
         EXPECT_EQ(RunGame(opt), 2);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("salon: --seconds: "), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("salon: --seconds"), std::string::npos);
     }
     opt.seconds = 60;
     opt.step = 1e-30f;

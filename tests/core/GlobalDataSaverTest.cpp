@@ -24,6 +24,10 @@ public:
     void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
     void DeleteAll() override { inner_->DeleteAll(); }
     void Save() override { ++*saves_; }
+    void BeginTransaction() override { inner_->BeginTransaction(); }
+    bool CommitTransaction() override { return inner_->CommitTransaction(); }
+    void RollbackTransaction() override { inner_->RollbackTransaction(); }
+    int TransactionDepth() const override { return inner_->TransactionDepth(); }
 
 private:
     std::unique_ptr<PrefStore> inner_ = MakeMemoryPrefStore();

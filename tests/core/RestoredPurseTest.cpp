@@ -48,7 +48,9 @@ TEST(RestoredPurse, GoldOutsideThePurseIsClampedWithOneLine) {
         Log::ClearCapture();
         ASSERT_TRUE(g.Launch());
         EXPECT_EQ(g.gm().gold, c.gold);
-        if (*c.line) EXPECT_TRUE(g.h.Logged(c.line));
+        if (*c.line) {
+            EXPECT_TRUE(g.h.Logged(c.line));
+        }
         Prefs::SetCurrent(nullptr);
     }
 }

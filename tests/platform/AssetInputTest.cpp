@@ -48,7 +48,8 @@ TEST(AssetInput, NestingIsRefusedBeyondTheLimitAndAcceptedUpToIt) {
     EXPECT_FALSE(ParseJson(deep + std::string(50000, ']'), v, error));
     EXPECT_NE(error.find("nesting deeper than " + std::to_string(kJsonMaxDepth)), std::string::npos) << error;
 
-    std::string atLimit = std::string(kJsonMaxDepth - 1, '[') + "{\"a\": 1}" + std::string(kJsonMaxDepth - 1, ']');
+    std::string atLimit(kJsonMaxDepth - 1, '[');
+    atLimit.append("{\"a\": 1}").append(kJsonMaxDepth - 1, ']');
     ASSERT_TRUE(ParseJson(atLimit, v, error)) << error;
     const JsonValue* inner = &v;
     for (size_t i = 0; i + 1 < kJsonMaxDepth; ++i) inner = &(*inner)[0];
@@ -84,8 +85,9 @@ TEST(AssetInput, IntegerFieldsRefuseWhatTheirTypeCannotHold) {
         Log::ClearCapture();
         JsonValue scene;
         std::string error;
-        std::string text = std::string(R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": "CounterProbe", ")") +
-                           c.field + "\": " + c.value + "}]}]}";
+        std::string text = R"({"objects": [{"name": ")";
+        text.append(name).append(R"(", "components": [{"type": "CounterProbe", ")");
+        text.append(c.field).append("\": ").append(c.value).append("}]}]}");
         ASSERT_TRUE(ParseJson(text, scene, error)) << error;
         int errors = 0;
         ASSERT_TRUE(SceneLoader::LoadSceneJson(h.world(), scene, "Scenes/Probe.json", &errors));

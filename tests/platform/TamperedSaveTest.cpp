@@ -110,7 +110,7 @@ TEST(TamperedSave, EachDamageStartsSaysWhatItDidAndKeepsWhatWasReadable) {
     const Case cases[] = {
         {"zero length", [](auto&, auto& p) { Write(p, ""); },
          "(the file is empty); moved it aside to", 1500, true},
-        {"random bytes", [](auto&, auto& p) { Write(p, std::string(5000, '\x9c') + "noise"); },
+        {"random bytes", [](auto&, auto& p) { Write(p, std::string(5000, '\x9c').append("noise")); },
          "(not a SQLite database); moved it aside", 1500, true},
         {"damaged pages",
          [](auto&, auto& p) {
@@ -190,8 +190,11 @@ TEST(TamperedSave, EachDamageStartsSaysWhatItDidAndKeepsWhatWasReadable) {
             for (const auto& e : fs::directory_iterator(folder.path)) {
                 std::string name = e.path().string();
                 if (name.find(".corrupt-") == std::string::npos) continue;
-                if (name.ends_with("-wal")) EXPECT_EQ(Read(name), wal);
-                else if (!name.ends_with("-shm")) EXPECT_EQ(Read(name), before);
+                if (name.ends_with("-wal")) {
+                    EXPECT_EQ(Read(name), wal);
+                } else if (!name.ends_with("-shm")) {
+                    EXPECT_EQ(Read(name), before);
+                }
             }
         } else if (c.gold != -2) {
             // Only the tampered value is lost; every other one reads as written.
