@@ -19,7 +19,7 @@ namespace {
 Console* gRunning = nullptr;
 
 const char* kKnown =
-    "tap, buy, gold, click, press, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level";
+    "tap, buy, gold, click, press, move, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level";
 const char* kKeys = "a-z, 0-9, space, return, escape, tab, backspace, up, down, left, right";
 // More frames than this in one wait-frames is a typing slip rather than a plan (about 4.6 hours at 60).
 constexpr long long kMostFrames = 1'000'000;
@@ -85,6 +85,7 @@ Console::Console(FrameDriver& driver) : driver_(driver) {
     runner.RegisterCommand("wait-frames", route(&Console::WaitFrames));
     runner.RegisterCommand("click", route(&Console::ClickCommand));
     runner.RegisterCommand("press", route(&Console::Press));
+    runner.RegisterCommand("move", route(&Console::Move));
     runner.RegisterCommand("release", route(&Console::Release));
     runner.RegisterCommand("key", route(&Console::Key));
     runner.RegisterCommand("keydown", route(&Console::KeyDown));
@@ -186,6 +187,14 @@ void Console::Press(const std::vector<std::string>& args) {
     World& world = driver_.world();
     world.input().QueuePointerMove(at);
     world.input().QueuePointerDown(at);
+    driver_.Frame();
+}
+
+// The pointer moves (held or not) and one frame runs: a drag is press, move..., release.
+void Console::Move(const std::vector<std::string>& args) {
+    Vector2 at;
+    if (!ReadPoint(args, "move needs a point: move X Y", at)) return;
+    driver_.world().input().QueuePointerMove(at);
     driver_.Frame();
 }
 

@@ -11,6 +11,7 @@
 //   click X Y                 a pointer press at (X, Y) in one frame, its release in the next
 //   click NAME                the same at the centre of the shown button of that object name
 //   press X Y | release X Y   the press or the release alone, one frame
+//   move X Y                  the pointer moves there (held or not), one frame: drags
 //   key K                     key K pressed and released in one frame
 //   keydown K | keyup K       key K pressed (held from then on) or released, one frame
 //   wait S                    S seconds of game time
@@ -64,6 +65,7 @@ private:
     void Level(const std::vector<std::string>& args);
     void ClickCommand(const std::vector<std::string>& args);
     void Press(const std::vector<std::string>& args);
+    void Move(const std::vector<std::string>& args);
     void Release(const std::vector<std::string>& args);
     void Key(const std::vector<std::string>& args);
     void KeyDown(const std::vector<std::string>& args);

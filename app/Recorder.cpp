@@ -53,6 +53,10 @@ public:
         inner_->DeleteAll();
     }
     void Save() override { inner_->Save(); }
+    void BeginTransaction() override { inner_->BeginTransaction(); }
+    bool CommitTransaction() override { return inner_->CommitTransaction(); }
+    void RollbackTransaction() override { inner_->RollbackTransaction(); }
+    int TransactionDepth() const override { return inner_->TransactionDepth(); }
 
 private:
     // The store tells a value's type only by answering a read of that type with its value rather

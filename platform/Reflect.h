@@ -269,6 +269,22 @@ template <class T>
 inline constexpr bool kReferenceField<Ref<T>> = true;
 template <class E>
 inline constexpr bool kReferenceField<std::vector<E>> = kReferenceField<E>;
+// Event lists raised with a run-time value store the same entries as EventList.
+struct EventListEntry;
+template <class A>
+class EventListOf;
+bool LoadEventEntries(std::vector<EventListEntry>& f, const JsonValue& v, LoadContext& ctx);
+void CopyEventEntries(const std::vector<EventListEntry>& s, std::vector<EventListEntry>& d, const CloneMap& m);
+JsonValue SaveEventEntries(const std::vector<EventListEntry>& f);
+template <class A>
+struct FieldCodec<EventListOf<A>> {
+    static bool Load(EventListOf<A>& f, const JsonValue& v, LoadContext& ctx) { return LoadEventEntries(f.entries, v, ctx); }
+    static void Copy(const EventListOf<A>& s, EventListOf<A>& d, const CloneMap& m) { CopyEventEntries(s.entries, d.entries, m); }
+    static JsonValue Save(const EventListOf<A>& f) { return SaveEventEntries(f.entries); }
+};
+
+// The text an operation bound by name receives for a bool: "True" or "true" or "1" is true.
+bool MethodArgumentBool(const std::string& text);
 
 template <class T>
 class TypeBuilder {
@@ -324,6 +340,13 @@ public:
     TypeBuilder& Method(std::string name, void (T::*m)(std::string)) {
         info_.methods.push_back(
             {std::move(name), nullptr, [m](Object* o, const std::string& a) { (static_cast<T*>(o)->*m)(a); }});
+        return *this;
+    }
+    // An operation taking a bool (bound to an event list raised with one); called bare it gets false.
+    TypeBuilder& Method(std::string name, void (T::*m)(bool)) {
+        info_.methods.push_back({std::move(name), nullptr, [m](Object* o, const std::string& a) {
+                                     (static_cast<T*>(o)->*m)(MethodArgumentBool(a));
+                                 }});
         return *this;
     }
 
