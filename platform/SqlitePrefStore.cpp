@@ -481,6 +481,15 @@ Opened TryOpen(const std::string& path, Mode mode) {
     };
 
     std::vector<std::string> rows;
+    if (mode == Mode::Write) {
+        // First, before anything is read: a connection that reads and then changes the journal
+        // mode finds its first checkpoint refused ("database table is locked").
+        if ((rc = Query(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return failed(rc, "journal mode");
+        if (rows.empty() || rows[0] != "wal")
+            Log::Warning("preference store " + path + ": WAL journal not available, using " +
+                         (rows.empty() ? std::string("the default") : rows[0]));
+        rows.clear();
+    }
     if ((rc = Query(db, "PRAGMA quick_check(1)", &rows)) != SQLITE_OK) return failed(rc, "quick check");
     if (rows.empty() || rows[0] != "ok") {
         out.status = OpenStatus::Damaged;
@@ -503,11 +512,6 @@ Opened TryOpen(const std::string& path, Mode mode) {
         return out;
     }
 
-    rows.clear();
-    if ((rc = Query(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return failed(rc, "journal mode");
-    if (rows.empty() || rows[0] != "wal")
-        Log::Warning("preference store " + path + ": WAL journal not available, using " +
-                     (rows.empty() ? std::string("the default") : rows[0]));
     if ((rc = Query(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc, "synchronous mode");
     if (!existed && (rc = Query(db, kCreateTable)) != SQLITE_OK) return failed(rc, "create table");
     if ((rc = store->Prepare()) != SQLITE_OK) return failed(rc, "prepare");
