@@ -2,6 +2,7 @@
 # The sanitizer job: the whole tree (library, game, program, tests, fuzz targets; not the
 # benchmarks, whose figures mean nothing under sanitizers) built with clang, AddressSanitizer
 # (leaks included) and UndefinedBehaviorSanitizer in build-sanitize/ (or $SALON_SANITIZE_BUILD),
+# (clang's warnings stay warnings here: the gcc build of scripts/test.sh keeps them errors),
 # then the full test suite, then each fuzz target for $SALON_FUZZ_SECONDS (default 5). Any finding
 # fails the job. With --configure-only it only prepares the build folder (scripts/fuzz.sh uses it).
 set -euo pipefail
@@ -12,7 +13,7 @@ if [ ! -f "$build/build.ninja" ]; then
   launcher=()
   if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSALON_SANITIZE=ON -DSALON_FUZZ=ON -DSALON_BUILD_BENCH=OFF "${launcher[@]}"
+    -DSALON_SANITIZE=ON -DSALON_FUZZ=ON -DSALON_BUILD_BENCH=OFF -DSALON_WERROR=OFF "${launcher[@]}"
 fi
 [ "${1:-}" = --configure-only ] && exit 0
 
