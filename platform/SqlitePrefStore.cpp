@@ -634,7 +634,8 @@ std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path, const std::stri
     if (readFrom == path) {
         what = "playing on from the saved progress";
     } else if (!readFrom.empty()) {
-        what = "the save is damaged (" + damage + "); playing on from the backup of the last cleanly closed save";
+        what = (damage.empty() ? std::string("the save is missing") : "the save is damaged (" + damage + ")") +
+               "; playing on from the backup of the last cleanly closed save";
     } else if (!damage.empty()) {
         what = "the save is damaged (" + damage + ") and has no usable backup; playing from the start";
     } else {

@@ -25,6 +25,8 @@ cc -shared -fPIC -O2 -o "$build/keep-loaded.so" "$root/scripts/keep-loaded.c"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-(cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+# The layer check (build.*) compiles probes and reads gcc's messages: the test command runs it.
+(cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$(nproc)" --timeout 600 \
+  -E '^build\.')
 
 SALON_FUZZ_NO_BUILD=1 SALON_SANITIZE_BUILD="$build" bash "$root/scripts/fuzz.sh" "${SALON_FUZZ_SECONDS:-5}"
