@@ -26,7 +26,7 @@ const char* DirName(BlockRoller::RotateDir d) {
 }
 
 nlohmann::ordered_json Rounded(Vector3 v) {
-    auto r = [](float f) { return std::round(f * 1000.f) / 1000.f; };
+    auto r = [](float f) { return static_cast<double>(std::lround(f * 1000.f)) / 1000.0; };
     return {r(v.x), r(v.y), r(v.z)};
 }
 
