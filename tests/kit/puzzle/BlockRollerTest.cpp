@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ProjectSettings.h"
+#include "platform/Renderer.h"
 #include "platform/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/PuzzleRig.h"
@@ -67,4 +69,188 @@ TEST(BlockRoller, EachDirectionTipsOverItsOwnEdgeAboutItsAxis) {
         // back on its own parent, and the next step measured from the new pose
         EXPECT_EQ(b->transform()->parent(), rig.board);
     }
+}
+
+TEST(BlockRoller, ABlockedRollPlaysBackToTheExactPoseItBeganAt) {
+    PuzzleRig rig;
+    BlockRoller* mover = rig.AddBlock("Mover", 0.4f, 0.4f, Dir::Left, 1);
+    BlockRoller* wall = rig.AddBlock("Wall", 1.2f, 0.4f, Dir::Up, 1);  // the cell ahead
+    rig.InitManager();
+    rig.Frames(1);
+    // an odd start pose: the restore must give back these very numbers
+    mover->transform()->SetRotation(Quaternion::AngleAxis(90, {0, 1, 0}));
+    mover->CalculateNextRotate();
+    const Vector3 pos = mover->transform()->position();
+    const Quaternion rot = mover->transform()->rotation();
+    int blocked = 0, finished = 0;
+    mover->OnHitWhenRotating.Add([&] { ++blocked; });
+    mover->OnRotateFinshed.Add([&] { ++finished; });
+
+    rig.manager->RotateBlock(mover);
+    bool movedAway = false;
+    for (int i = 0; i < 120 && mover->isRotating(); ++i) {
+        rig.Frames(1);
+        movedAway = movedAway || !(mover->transform()->position() == pos);
+    }
+    EXPECT_TRUE(movedAway);
+    EXPECT_FALSE(mover->isRotating());
+    EXPECT_EQ(blocked, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(mover->transform()->position() == pos);
+    EXPECT_TRUE(mover->transform()->rotation() == rot);
+    EXPECT_EQ(mover->transform()->parent(), rig.board);
+    EXPECT_EQ(mover->currentRotateCount, 0);
+    EXPECT_TRUE(rig.manager->rotatedBlockRollers.empty());
+    EXPECT_TRUE(rig.manager->doneList.empty());
+    EXPECT_TRUE(rig.panel->isCanHitRay);
+    EXPECT_TRUE(rig.h.Logged("------Wall Blocked"));
+    EXPECT_TRUE(rig.h.Logged("OnRewind!"));
+    EXPECT_EQ(wall->currentRotateCount, 0);
+    // the bumped block's own bounce is a contact at rest
+    EXPECT_TRUE(rig.h.Logged("---------------rotatedBlockRollersMover"));
+}
+
+TEST(BlockRoller, AGrazeGoesOnAndIsJudgedOncePerRoll) {
+    // A block held above the landing place: the rolling cube's top edge sweeps through it halfway
+    // (0.8 x sqrt 2 high over the edge it tips over), but the shadow below does not reach it.
+    PuzzleRig rig;
+    BlockRoller* mover = rig.AddBlock("Mover", 0.4f, 0.4f, Dir::Left, 3, 0.8f, 0.8f, 1.f);
+    BlockRoller* above = rig.AddBlock("Above", 1.0f, 0.4f, Dir::Up, 1, 0.8f, 0.8f, 1.f);
+    rig.InitManager();
+    rig.Frames(1);
+    above->transform()->SetPosition({1.0f, 1.3f, 0.4f});
+    rig.manager->RotateBlock(mover);
+    rig.Seconds(0.8);
+    EXPECT_TRUE(rig.h.Logged("------Above Passed"));
+    EXPECT_FALSE(rig.h.Logged("Blocked"));
+    EXPECT_EQ(mover->currentRotateCount, 1);
+    ExpectNear(mover->transform()->position(), {1.2f, 0.4f, 0.4f});
+    // judged again on the next roll
+    Log::ClearCapture();
+    above->transform()->SetPosition({1.8f, 1.3f, 0.4f});
+    rig.manager->RotateBlock(mover);
+    rig.Seconds(0.8);
+    EXPECT_TRUE(rig.h.Logged("------Above Passed"));
+    EXPECT_EQ(mover->currentRotateCount, 2);
+}
+
+TEST(BlockRoller, TheOverlapValueMultipliesTheNonZeroOverlaps) {
+    struct Case {
+        const char* what;
+        Bounds a, b;
+        float value;
+    };
+    const Case cases[] = {
+        {"apart", {{0, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{2, 0, 0}, {0.5f, 0.5f, 0.5f}}, 0},
+        {"unit blocks on one place: exactly 1 reads as 0", {{0, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{0, 0, 0}, {0.5f, 0.5f, 0.5f}}, 0},
+        {"unit faces touching: 1 x 1 reads as 0", {{0, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{1, 0, 0}, {0.5f, 0.5f, 0.5f}}, 0},
+        {"0.8 blocks on one place", {{0, 0, 0}, {0.4f, 0.4f, 0.4f}}, {{0, 0, 0}, {0.4f, 0.4f, 0.4f}}, 0.512f},
+        {"0.8 faces touching: the face's area", {{0, 0, 0}, {0.4f, 0.4f, 0.4f}}, {{0.8f, 0, 0}, {0.4f, 0.4f, 0.4f}}, 0.64f},
+        {"a sliver", {{0, 0, 0}, {0.4f, 0.4f, 0.4f}}, {{0.79995f, 0, 0}, {0.4f, 0.4f, 0.4f}}, 0.64f * 0.00005f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(BlockRoller::CheckBoundsIntersectValue(c.a, c.b), c.value, 1e-6f);
+    }
+}
+
+TEST(BlockRoller, FlipAxisMapsEachDirectionToItsOpposite) {
+    EXPECT_EQ(BlockRoller::FlipAxis(Dir::Up), Dir::Down);
+    EXPECT_EQ(BlockRoller::FlipAxis(Dir::Down), Dir::Up);
+    EXPECT_EQ(BlockRoller::FlipAxis(Dir::Right), Dir::Left);
+    EXPECT_EQ(BlockRoller::FlipAxis(Dir::Left), Dir::Right);
+    EXPECT_EQ(BlockRoller::FlipAxis(static_cast<Dir>(7)), static_cast<Dir>(7));
+}
+
+TEST(BlockRoller, DrawVerticesGivesTwelveEdgeMidpointsFourOnTheGround) {
+    PuzzleRig rig;
+    BlockRoller* b = rig.AddBlock("B", 0, 0, Dir::Up, 1, 0.8f, 1.6f);
+    ASSERT_EQ(b->refVertices.size(), 12u);
+    int ground = 0;
+    for (const Ref<Transform>& p : b->refVertices) {
+        EXPECT_EQ(p->parent(), b->transform());
+        EXPECT_EQ(p->gameObject()->name.rfind("Vertice ", 0), 0u);
+        if (std::fabs(p->position().y) < 0.01f) ++ground;
+    }
+    EXPECT_EQ(ground, 4);
+    // the first triangle's axis-parallel edges are the first points, named after index 0
+    EXPECT_EQ(b->refVertices[0]->gameObject()->name, "Vertice 0");
+    const std::vector<Vector3> pts = b->GetFaceGroundVertices();
+    ExpectNear(pts[0], {0, 0, -0.4f});
+    ExpectNear(pts[1], {-0.4f, 0, 0});
+    ExpectNear(pts[2], {0, 0, 0.4f});
+    ExpectNear(pts[3], {0.4f, 0, 0});
+}
+
+TEST(BlockRoller, RequestsWhileRollingOrUndoingChangeNothing) {
+    PuzzleRig rig;
+    BlockRoller* b = rig.AddBlock("B", 0, 0, Dir::Up, 3);
+    rig.InitManager();
+    rig.Frames(1);
+    b->Rotate();
+    rig.Frames(10);
+    const Tween running = b->tween();
+    const Dir dir = b->dir;
+    b->Rotate();
+    b->BackToLastRotate();
+    EXPECT_TRUE(b->tween() == running);
+    EXPECT_EQ(b->dir, dir);
+    rig.Seconds(0.6);
+    EXPECT_EQ(b->currentRotateCount, 1);
+    ASSERT_EQ(rig.manager->rotatedBlockRollers.size(), 1u);
+
+    // during an undo as well
+    rig.manager->BackToLastRotate();
+    rig.Frames(10);
+    const Tween undoing = b->tween();
+    b->Rotate();
+    b->BackToLastRotate();
+    EXPECT_TRUE(b->tween() == undoing);
+    rig.Seconds(1.1);
+    EXPECT_EQ(b->currentRotateCount, 0);
+    EXPECT_FALSE(b->isRotating());
+}
+
+TEST(BlockRoller, AnUndoRollsBackInOneSecondAndNeverCountsBelowZero) {
+    PuzzleRig rig;
+    BlockRoller* b = rig.AddBlock("B", 0, 0, Dir::Right, 0, 0.8f, 1.6f);
+    rig.AddBlock("Far", 5, 5, Dir::Up, 1);  // keeps the level from being won
+    rig.InitManager();
+    rig.Frames(1);
+    const Vector3 pos = b->transform()->position();
+    b->rotation_duration = 0.2f;
+    EXPECT_FALSE(b->isRotateRightPosition);  // target 0, but nothing has completed yet
+
+    rig.manager->RotateBlock(b);
+    rig.Seconds(0.3);
+    EXPECT_EQ(b->currentRotateCount, 1);
+    rig.manager->BackToLastRotate();
+    EXPECT_FALSE(rig.panel->isCanHitRay);
+    EXPECT_FALSE(rig.undoButton->activeSelf());
+    // the shadow waits unseen while the block undoes its roll
+    EXPECT_EQ(b->shadowTransform()->gameObject()->layer, ProjectSettings::LayerNumber("Invisible"));
+    EXPECT_EQ(b->dir, Dir::Left);
+    rig.Seconds(0.9);
+    EXPECT_TRUE(b->isRotating());  // 1 s, whatever rotation_duration is
+    rig.Seconds(0.2);
+    EXPECT_FALSE(b->isRotating());
+    ExpectNear(b->transform()->position(), pos);
+    EXPECT_EQ(b->dir, Dir::Right);
+    EXPECT_EQ(b->currentRotateCount, 0);
+    EXPECT_TRUE(b->isRotateRightPosition);
+    EXPECT_TRUE(rig.panel->isCanHitRay);
+    EXPECT_TRUE(rig.undoButton->activeSelf());
+    rig.Seconds(0.4);
+    const GameObject* shadow = b->shadowTransform()->gameObject();
+    EXPECT_EQ(shadow->layer, ProjectSettings::LayerNumber("Default"));
+    EXPECT_NEAR(shadow->GetComponent<MeshRenderer>()->material()->color().a, 89.f / 255.f, 1e-5f);
+
+    // the stack is empty now: a further undo changes nothing
+    rig.manager->BackToLastRotate();
+    EXPECT_TRUE(rig.panel->isCanHitRay);
+    EXPECT_TRUE(rig.undoButton->activeSelf());
+    // an undo of a block asked directly, at 0, stays at 0
+    b->BackToLastRotate();
+    rig.Seconds(1.1);
+    EXPECT_EQ(b->currentRotateCount, 0);
 }
