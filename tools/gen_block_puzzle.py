@@ -204,7 +204,7 @@ def material(rel, colour, extra=None):
     return {"asset": rel}
 
 
-def lighter(c, t=0.55):
+def lighter(c, t=0.3):
     return [r4(c[k] + (1 - c[k]) * t) for k in range(3)] + [1]
 
 

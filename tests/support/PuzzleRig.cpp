@@ -1,5 +1,6 @@
 #include "support/PuzzleRig.h"
 
+#include "effects/MaterialAnimation.h"
 #include "platform/MeshFilter.h"
 #include "platform/Renderer.h"
 #include "platform/Transform.h"
@@ -66,6 +67,7 @@ BlockRoller* PuzzleRig::AddBlock(const std::string& name, float x, float z, Bloc
     b->dir = dir;
     b->targetRotateCount = target;
     b->DrawVertices();
+    go->AddComponent<MaterialAnimation>();  // how a bumped block flashes
     go->SetActive(true);
     blocks.emplace_back(b);
     return b;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "effects/MaterialAnimation.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Renderer.h"
 #include "platform/Transform.h"
@@ -87,11 +88,14 @@ TEST(BlockRoller, ABlockedRollPlaysBackToTheExactPoseItBeganAt) {
     mover->OnRotateFinshed.Add([&] { ++finished; });
 
     rig.manager->RotateBlock(mover);
-    bool movedAway = false;
+    bool movedAway = false, flashed = false;
+    const MaterialAnimation* flash = wall->GetComponent<MaterialAnimation>();
     for (int i = 0; i < 120 && mover->isRotating(); ++i) {
         rig.Frames(1);
         movedAway = movedAway || !(mover->transform()->position() == pos);
+        flashed = flashed || flash->currentSequence().IsActive();
     }
+    EXPECT_TRUE(flashed);
     EXPECT_TRUE(movedAway);
     EXPECT_FALSE(mover->isRotating());
     EXPECT_EQ(blocked, 1);
