@@ -10,8 +10,8 @@
 #include "platform/World.h"
 
 namespace {
-// A store that passes everything to the real one and tells the writer what each key held when the
-// run first touched it, unless the run wrote or deleted it first.
+// A store that passes everything to the real one and tells the writer what each key held before
+// the run first touched it (read, wrote or deleted it), so the replay can start from that save.
 class WatchedStore : public PrefStore {
 public:
     WatchedStore(std::unique_ptr<PrefStore> inner, ReplayWriter& writer) : inner_(std::move(inner)), writer_(writer) {}
@@ -32,30 +32,45 @@ public:
         Observe(key);
         return inner_->GetString(key, fallback);
     }
+    // A write may be rolled back with its transaction: the value before it is what a later read
+    // would find, so it is recorded first.
     void SetInt(const std::string& key, int value) override {
-        known_.insert(key);
+        Observe(key);
         inner_->SetInt(key, value);
     }
     void SetFloat(const std::string& key, float value) override {
-        known_.insert(key);
+        Observe(key);
         inner_->SetFloat(key, value);
     }
     void SetString(const std::string& key, const std::string& value) override {
-        known_.insert(key);
+        Observe(key);
         inner_->SetString(key, value);
     }
     void DeleteKey(const std::string& key) override {
-        known_.insert(key);
+        Observe(key);
         inner_->DeleteKey(key);
     }
     void DeleteAll() override {
-        cleared_ = true;  // from here on every key the run has not written is absent, in the replay too
+        // from here on every key the run has not touched is absent, in the replay too, unless the
+        // transaction it belongs to is rolled back
+        if (!cleared_) {
+            cleared_ = true;
+            clearedAtDepth_ = inner_->TransactionDepth();
+        }
         inner_->DeleteAll();
     }
     void Save() override { inner_->Save(); }
+
     void BeginTransaction() override { inner_->BeginTransaction(); }
-    bool CommitTransaction() override { return inner_->CommitTransaction(); }
-    void RollbackTransaction() override { inner_->RollbackTransaction(); }
+    bool CommitTransaction() override {
+        bool ok = inner_->CommitTransaction();
+        Ended(ok);
+        return ok;
+    }
+    void RollbackTransaction() override {
+        inner_->RollbackTransaction();
+        Ended(false);
+    }
     int TransactionDepth() const override { return inner_->TransactionDepth(); }
 
 private:
@@ -81,10 +96,18 @@ private:
         writer_.AddPref(p);
     }
 
+    // The outermost transaction over: a DeleteAll made inside it stands only if it committed.
+    void Ended(bool committed) {
+        if (!cleared_ || clearedAtDepth_ == 0 || inner_->TransactionDepth() > 0) return;
+        if (committed) clearedAtDepth_ = 0;
+        else cleared_ = false;
+    }
+
     std::unique_ptr<PrefStore> inner_;
     ReplayWriter& writer_;
     std::set<std::string> known_;
     bool cleared_ = false;
+    int clearedAtDepth_ = 0;
 };
 
 std::string FirstWord(const std::string& line) {
@@ -97,6 +120,8 @@ std::string FirstWord(const std::string& line) {
 
 bool Recorder::IsDirectCommand(const std::string& line) {
     // "gold N" adds through the game manager; "level win|fail" ends the level from the console.
+    // A new console command that changes the game other than through the input belongs here, or
+    // its replay would miss it.
     const std::string w = FirstWord(line);
     return w == "gold" || w == "level";
 }
