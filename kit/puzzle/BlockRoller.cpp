@@ -311,6 +311,7 @@ Tween BlockRoller::MakeRollTween(RotateDir d, float duration) {
 void BlockRoller::Rotate() {
     if (isRotate) return;
     StartRotate();
+    undoing_ = false;
     GetFaceGroundVertices();
     currentTween = MakeRollTween(dir, rotation_duration);
     if (!currentTween.IsActive()) {
@@ -351,6 +352,7 @@ void BlockRoller::DoneRotate(bool isRewind) {
 void BlockRoller::BackToLastRotate() {
     if (isRotate) return;
     StartRotate();
+    undoing_ = true;
     GetFaceGroundVertices();
     const std::vector<Vector3> pts = result;
     dir = FlipAxis(dir);
@@ -422,7 +424,17 @@ void BlockRoller::OnCollisionEnter(const Collision& collision) {
 
 void BlockRoller::Rewound() {
     Log::Info("OnRewind!");
-    if (BlockManager* manager = BlockManager::Instance()) manager->doneList.clear();
+    BlockManager* manager = BlockManager::Instance();
+    if (manager) manager->doneList.clear();
+    if (undoing_) {
+        // A blocked undo leaves the block as it was before the undo: its own direction, its shadow
+        // shown, its roll back on the undo stack and the undo button shown again.
+        undoing_ = false;
+        dir = FlipAxis(dir);
+        SetShadowShown(ProjectSettings::LayerNumber("Default"), kShadowAlpha, 0.3f);
+        if (manager) manager->rotatedBlockRollers.push_back(Ref<BlockRoller>(this));
+        if (ClickCheckPanel* panel = ClickCheckPanel::Instance()) panel->SetUndoButtonEnableValue(true);
+    }
     DoneRotate(true);
     if (ClickCheckPanel* panel = ClickCheckPanel::Instance()) panel->isCanHitRay = true;
 }

@@ -116,6 +116,7 @@ private:
     Quaternion currentRotate = Quaternion::Identity();
     bool isInit = false;
     bool isRotate = false;
+    bool undoing_ = false;  // the move under way is an undo
 
     std::map<std::tuple<float, float, float>, bool> m_Vertices;
     Tween currentTween;

@@ -258,3 +258,31 @@ TEST(BlockRoller, AnUndoRollsBackInOneSecondAndNeverCountsBelowZero) {
     rig.Seconds(1.1);
     EXPECT_EQ(b->currentRotateCount, 0);
 }
+
+TEST(BlockRoller, ABlockedUndoLeavesTheBlockAsItWasBeforeTheUndo) {
+    PuzzleRig rig;
+    BlockRoller* mover = rig.AddBlock("Mover", 0.4f, 0.4f, Dir::Left, 2);
+    BlockRoller* other = rig.AddBlock("Other", 4, 4, Dir::Up, 1);
+    rig.InitManager();
+    rig.Frames(1);
+    rig.manager->RotateBlock(mover);
+    rig.Seconds(0.6);
+    const Vector3 rolled = mover->transform()->position();
+    // another block is put where the mover came from
+    other->transform()->SetPosition({0.4f, 0.4f, 0.4f});
+    other->CalculateNextRotate();
+    rig.manager->BackToLastRotate();
+    rig.Seconds(2.5);
+    EXPECT_TRUE(rig.h.Logged("------Other Blocked"));
+    EXPECT_FALSE(mover->isRotating());
+    EXPECT_TRUE(mover->transform()->position() == rolled);
+    EXPECT_EQ(mover->dir, Dir::Left);
+    EXPECT_EQ(mover->currentRotateCount, 1);
+    ASSERT_EQ(rig.manager->rotatedBlockRollers.size(), 1u);
+    EXPECT_EQ(rig.manager->rotatedBlockRollers.back().Get(), mover);
+    EXPECT_TRUE(rig.undoButton->activeSelf());
+    EXPECT_TRUE(rig.panel->isCanHitRay);
+    const GameObject* shadow = mover->shadowTransform()->gameObject();
+    EXPECT_EQ(shadow->layer, ProjectSettings::LayerNumber("Default"));
+    EXPECT_NEAR(shadow->GetComponent<MeshRenderer>()->material()->color().a, 89.f / 255.f, 1e-5f);
+}
