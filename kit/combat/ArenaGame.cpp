@@ -95,8 +95,8 @@ void ArenaGame::LoadPanel(int panelName) {
     PanelManager& panels = PanelManager::Instance();
     if (panels.panelDict.count(name))
         panels.PopupPanel(name, false);
-    else
-        panels.LoadPanel(name, panel, false);
+    else if (panels.LoadPanel(name, panel, false))
+        panel->SetActive(true);  // registering pushes without showing: the screen waits inactive in the scene
 }
 
 void ArenaGame::NextLevel() { RestartLevel(); }
