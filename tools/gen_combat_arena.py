@@ -144,14 +144,25 @@ def tower(name, pos, interval, mats):
     ])
 
 
+def flash():
+    """The hurt flash: a clear copy drawn over a renderer, red for a moment when hit. Its own
+    configuration keeps the arena's flashes apart from the salon's."""
+    res("Data/CombatArenaConfig", {"type": "GameConfig", "dataList": [
+        {"name": "Hit", "colors": [[1, 0.2, 0.2, 0.85], [1, 0.2, 0.2, 0]], "frames": [0.06, 0.14], "loop": 2},
+        {"name": "Blink", "colors": [[1, 1, 0.4, 0.8], [1, 1, 0.4, 0]], "frames": [0.15, 0.15], "loop": 3},
+    ]})
+    return {"type": "MaterialAnimation", "matPrefeb": {"asset": material("Flash", [1, 1, 1, 0])}}
+
+
 def level():
+    flash_anim = flash()
     mats = {
         "floor": material("Floor", [0.32, 0.36, 0.42, 1]),
         "edge": material("Edge", [0.18, 0.2, 0.25, 1]),
         "player": material("Player", [0.2, 0.55, 1, 1]),
         "tower": material("Tower", [0.55, 0.25, 0.25, 1]),
         "gun": material("Gun", [0.25, 0.25, 0.28, 1]),
-        "range": material("Range", [0.6, 0.3, 0.3, 1]),
+        "range": material("Range", [0.42, 0.33, 0.37, 1]),
         "trap": material("Trap", [0.85, 0.35, 0.1, 1]),
         "hazard": material("Hazard", [0.9, 0.2, 0.45, 1]),
         "goal": material("Goal", [0.2, 0.85, 0.35, 1]),
@@ -169,7 +180,7 @@ def level():
          "rdrList": [{"ref": "Player/Body", "component": "MeshRenderer"}]},
         {"type": "ArenaPlayer", "speed": 4, "boundsMin": [-HALF_X + 0.4, -HALF_Z + 0.4],
          "boundsMax": [HALF_X - 0.4, HALF_Z - 0.4]},
-    ], children=[mesh("Body", "Capsule", mats["player"], (0, 0.5, 0), (0.7, 0.5, 0.7))])
+    ], children=[mesh("Body", "Capsule", mats["player"], (0, 0.5, 0), (0.7, 0.5, 0.7), components=[flash_anim])])
     # floor traps: a plain one, and one whose event list flashes it from its second activation on
     traps = [
         node("TrapA", (-1.6, 0, -2.2), components=[trigger_box((1.4, 0.3, 1.4), (0, 0.15, 0)), trap(1)],
@@ -180,7 +191,7 @@ def level():
                 {"target": {"ref": "TrapB/Spikes", "component": "MaterialAnimation"},
                  "method": "PlayAnimationByString", "argument": "Blink", "hasArgument": True}]}),
         ], children=[mesh("Spikes", "Cube", mats["trap"], (0, 0.04, 0), (1.4, 0.08, 1.4),
-                          components=[{"type": "MaterialAnimation"}])]),
+                          components=[flash_anim])]),
     ]
     # a pendulum hanging from a post, swinging its bob across the middle lane
     pendulum = node("Pendulum", (0, 3.0, 1.2), components=[
@@ -254,12 +265,13 @@ def label(text, size=40, color="#FFFFFFFF"):
 
 def hp_bar():
     segs = 10
-    blocks = [rect("Block%d" % i, [52, 40], [-180 + i * 58, 0],
-                   components=[image("#E5483BFF", imageType=3, fillMethod=0)]) for i in range(segs)]
+    # each segment over a dark slot, so an emptied one still shows where it was
+    blocks = [rect("Slot%d" % i, [52, 40], [-180 + i * 58, 0], components=[image("#3A2A2AFF")], children=[
+        stretch("Block", [image("#E5483BFF", imageType=3, fillMethod=0)])]) for i in range(segs)]
     return rect("HPBar", [760, 72], [0, -210], anchor=(0.5, 1), components=[
         {"type": "CanvasGroup", "alpha": 0},
         image("#1B1E26CC"),
-        {"type": "BlockHPBar", "blockList": [{"ref": "UIRoot/HPBar/Block%d" % i, "component": "Image"}
+        {"type": "BlockHPBar", "blockList": [{"ref": "UIRoot/HPBar/Slot%d/Block" % i, "component": "Image"}
                                               for i in range(segs)],
          "text": {"ref": "UIRoot/HPBar/Text", "component": "TextLabel"}},
     ], children=[rect("Caption", [90, 60], [-320, 0], components=[label("HP", 40, "#FFE27AFF")]),
@@ -287,7 +299,7 @@ def scene(bullet_paths):
             "victoryPanel": {"ref": "UIRoot/VictoryPanel"},
             "failurePanel": {"ref": "UIRoot/FailurePanel"},
             "hpBar": {"ref": "UIRoot/HPBar", "component": "BlockHPBar"},
-            "gameConfig": {"asset": "Data/GameConfig"},
+            "gameConfig": {"asset": "Data/CombatArenaConfig"},
         }]},
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"localPosition": [0, 17.5, -7.2], "localRotation": [66, 0, 0]},
