@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/Console.h"
@@ -73,6 +74,8 @@ std::string CheckOptions(const RunOptions& o) {
     if (o.step > 1) return "--step must be at most 1 second a frame";
     if (o.seconds && (!std::isfinite(*o.seconds) || *o.seconds < 0))
         return "--seconds must be a number of game seconds, 0 or more";
+    // More frames than any run needs would never finish (1e300 s, or a step of 1e-30 s).
+    if (std::string why; !FrameDriver::CanAdvance(o.seconds.value_or(60), o.step, why)) return "--seconds and --step: " + why;
     if (o.width <= 0 || o.width > kLargestWindow) return "--width must be a number of pixels from 1 to 16384";
     if (o.height <= 0 || o.height > kLargestWindow) return "--height must be a number of pixels from 1 to 16384";
     if (!PlainName(o.scene))

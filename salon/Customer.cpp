@@ -141,11 +141,12 @@ void Customer::ChangeFace(int stage) {
     if ((stage == 1 || stage == 2) && index == 0 && glasses) glasses->SetActive(true);
     GameObject* faceObject = face.Get();
     Renderer* r = faceObject ? faceObject->GetComponent<Renderer>() : nullptr;
-    if (!r || r->materialCount() < 2) {
+    Material* picture = r && r->materialCount() >= 2 ? r->materials()[1] : nullptr;
+    if (!picture) {
         Log::Warning(gameObject()->name + ": Customer's face needs a renderer with two materials");
         return;
     }
-    r->materials()[1]->SetMainTexture((*list)[index].Get());
+    picture->SetMainTexture((*list)[index].Get());
 }
 
 void Customer::AddHair(int currentHairCount) {

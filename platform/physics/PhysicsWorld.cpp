@@ -137,6 +137,7 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     Collision scratch;
     btCollisionObject probe;  // stands in for a collider in ray queries
+    const ColliderRec* scratchFor = nullptr;  // the side `scratch` was made for in this event
 
     explicit Impl(World& w) : world(w) {
         filter.impl = this;
@@ -273,13 +274,16 @@ struct PhysicsWorld::Impl {
 
     // ---- shapes ----
 
-    static float Margin(float smallestHalf) { return std::min(0.04f, std::max(0.001f, smallestHalf * 0.2f)); }
+    // Bullet's collision margin (taken from inside boxes): its usual 0.04, less for small boxes.
+    static float Margin(float smallestHalf) { return std::min(0.04f, smallestHalf * 0.2f); }
+    static constexpr float kSmallest = 1e-3f;  // metres: the least half size or radius of a shape
 
     static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
         Vector3 s = Abs(k.scale);
         switch (k.kind) {
             case Collider::Shape::Box: {
-                Vector3 h = Abs(Vector3::Scale(k.dims, s)) * 0.5f;
+                // a box scaled to nothing (an object shrinking away) stays a tiny box for Bullet
+                Vector3 h = Vector3::Max(Abs(Vector3::Scale(k.dims, s)) * 0.5f, Vector3::One() * kSmallest);
                 auto box = std::make_unique<btBoxShape>(Bt(h));
                 box->setMargin(Margin(std::min({h.x, h.y, h.z})));
                 // the margin is taken from inside the box: keep the outer size as given
@@ -287,12 +291,12 @@ struct PhysicsWorld::Impl {
                 return box;
             }
             case Collider::Shape::Sphere:
-                return std::make_unique<btSphereShape>(std::fabs(k.dims.x) * std::max({s.x, s.y, s.z}));
+                return std::make_unique<btSphereShape>(std::max(kSmallest, std::fabs(k.dims.x) * std::max({s.x, s.y, s.z})));
             case Collider::Shape::Capsule: {
                 int axis = std::clamp(static_cast<int>(k.dims.z), 0, 2);
                 float along = s[axis];
                 float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-                float r = std::fabs(k.dims.x) * across;
+                float r = std::max(kSmallest, std::fabs(k.dims.x) * across);
                 float cyl = std::max(0.f, std::fabs(k.dims.y) * along - 2 * r);
                 if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
                 if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
@@ -703,12 +707,17 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        if (second) Flip(other);
-        else FillCollision(p, self, other, kind != Kind::Exit);
         for (GameObject* go : targets) {
             if (!go || !Live(self) || !Live(other)) continue;
             ForComponents(go, self, [&](Component* comp) {
                 if (!StillThere(self) || !StillThere(other)) return;
+                // the contact is made once per event, when a component first needs it; the
+                // second side turns the first side's around
+                if (scratchFor != self) {
+                    if (second && scratchFor == other) Flip(other);
+                    else FillCollision(p, self, other, kind != Kind::Exit);
+                    scratchFor = self;
+                }
                 switch (kind) {
                     case Kind::Enter: Call(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(scratch); }); break;
                     case Kind::Stay: Call(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(scratch); }); break;
@@ -722,6 +731,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
+            scratchFor = nullptr;
             DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
             DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
@@ -952,7 +962,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, unsigned layerMask) {
-    Vector3 h = Abs(halfExtents);
+    Vector3 h = Vector3::Max(Abs(halfExtents), Vector3::One() * Impl::kSmallest);
     btBoxShape box(Bt(h));
     box.setMargin(Impl::Margin(std::min({h.x, h.y, h.z})));
     box.setImplicitShapeDimensions(Bt(h) - btVector3(box.getMargin(), box.getMargin(), box.getMargin()));
@@ -960,7 +970,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExte
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, unsigned layerMask) {
-    btSphereShape sphere(std::fabs(radius));
+    btSphereShape sphere(std::max(Impl::kSmallest, std::fabs(radius)));
     return impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), Bt(center)), layerMask);
 }
 

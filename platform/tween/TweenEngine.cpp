@@ -18,9 +18,11 @@ using Callback = TweenOps::Callback;
 
 namespace {
 // Engines by serial (index + 1); a destroyed engine leaves a null entry, so old handles stay inert.
+// Never destroyed: a world may be destroyed during static destruction (one held by a static),
+// after a destroyed registry would already be gone.
 std::vector<TweenEngine*>& Engines() {
-    static std::vector<TweenEngine*> engines;
-    return engines;
+    static auto* engines = new std::vector<TweenEngine*>();
+    return *engines;
 }
 
 constexpr uint8_t Bit(Callback c) { return static_cast<uint8_t>(1u << static_cast<int>(c)); }
