@@ -2,6 +2,7 @@
 # The layers hold: no source includes a header of a layer above it or climbs with "../" (a scan of
 # every file), and the build itself refuses an upward include (probe sources that must fail with
 # "No such file or directory" on exactly the upward header, while their own layer's headers resolve).
+# The compiler's words for a missing header: gcc's, then clang's.
 #   usage: layer_check.sh CMAKE BUILD_DIR SOURCE_DIR
 set -uo pipefail
 cmake="$1" build="$2" src="$3"
@@ -41,9 +42,9 @@ for p in "${probes[@]}"; do
   out="$("$cmake" --build "$build" --target "layer_probe_$name" 2>&1)"
   if [ $? = 0 ]; then
     echo "layer_check: $name compiled: the build lets it include $header"; failed=1
-  elif ! grep -qF "$header: No such file or directory" <<<"$out"; then
+  elif ! grep -qF -e "$header: No such file or directory" -e "'$header' file not found" <<<"$out"; then
     echo "layer_check: $name failed, but not on $header:"; echo "$out" | tail -20; failed=1
-  elif grep -q "No such file or directory" <<<"$(grep -vF "$header" <<<"$out")"; then
+  elif grep -qE "No such file or directory|file not found" <<<"$(grep -vF "$header" <<<"$out")"; then
     echo "layer_check: $name missed a header of its own layer or below:"; echo "$out" | tail -20; failed=1
   fi
 done
