@@ -25,6 +25,7 @@
 #include "platform/render/GlPrograms.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/Matrix4.h"
+#include "platform/render/MultisampleFrame.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr Vector3 kAmbient{0.42f, 0.42f, 0.45f};
 // Resources of destroyed objects are released this often (frames).
 constexpr int kSweepInterval = 600;
+// Samples a pixel of the drawn frame (smooth edges); the plain frame is used where refused.
+constexpr int kFrameSamples = 4;
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -75,6 +78,9 @@ struct SceneRenderer::Impl {
     FontAtlas font;
     unsigned fontTexture = 0;
     GpuTarget frame;
+    std::unique_ptr<MultisampleFrame> msaa;
+    // where cameras and screen UI draw: the multisampled frame when there is one
+    unsigned DrawTarget() const { return msaa && msaa->active() ? msaa->fbo() : frame.fbo; }
     int frameWidth = 0, frameHeight = 0;
     bool drawn = false;
     int framesSinceSweep = 0;
@@ -142,6 +148,7 @@ bool SceneRenderer::Impl::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     UploadFont();
     ui = std::make_unique<UiPainter>(*resources, font, fontTexture);
+    msaa = std::make_unique<MultisampleFrame>(kFrameSamples);
     // a context made with a window has a complete default framebuffer; a surfaceless one has none
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasWindow = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -384,7 +391,7 @@ void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam) {
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         w = t->width, h = t->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     }
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
@@ -417,7 +424,7 @@ void SceneRenderer::Impl::DrawScreenUi(World& world) {
     batch->Clear();
     ui->Emit(*batch, nullptr);
     UploadFont();
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     glViewport(0, 0, frameWidth, frameHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -444,6 +451,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::ok() const { return impl_->ok; }
 const SceneRenderer::Stats& SceneRenderer::stats() const { return impl_->stats; }
+int SceneRenderer::samplesPerPixel() const { return impl_->ok ? impl_->msaa->samples() : 1; }
 
 void SceneRenderer::Draw(World& world, int width, int height) {
     Impl& r = *impl_;
@@ -454,15 +462,17 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     GlResources::Resize(r.frame, width, height, true);
     r.frameWidth = width;
     r.frameHeight = height;
+    r.msaa->Resize(width, height);
     r.Collect(world);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.DrawTarget());
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : r.cameras) r.DrawCamera(world, *cam);
     r.DrawScreenUi(world);
+    r.msaa->ResolveInto(r.frame.fbo);
 
     if (r.hasWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);

@@ -20,6 +20,8 @@
 // (sprite or plain colour, simple or filled), raw images (textures and render textures) and text
 // labels, each times the alpha of its canvas groups. Text uses DejaVu Sans.
 //
+// The picture is drawn with 4 samples a pixel (smooth edges) and resolved into the renderer's
+// own frame; where the driver refuses multisampling a log line says so and it is drawn plainly.
 // The picture is drawn into the renderer's own frame of width × height pixels and copied to the
 // window's back buffer when the context has a window; Screenshot and ReadPixels read that frame.
 // Textures and meshes are uploaded once and kept while their objects live (a texture again when
@@ -62,6 +64,8 @@ public:
         int lines = 0;
     };
     const Stats& stats() const;
+    // Samples a pixel of the drawn frame: 4 with smooth edges, 1 where the driver refused that.
+    int samplesPerPixel() const;
 
 private:
     struct Impl;
