@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "platform/audio/SoundPlayer.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Salon: an idle hair-salon game"};
@@ -23,10 +24,16 @@ int main(int argc, char** argv) {
     cli.add_option("--height", opt.height, "window height in pixels (default 960)");
     cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");
     cli.add_flag("--release", opt.release, "behave as a release build (the kit's debug log stays silent)");
+    bool mute = false;
+    cli.add_flag("--mute", mute, "start with the sound off (M toggles it)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
-    return RunGame(opt);
+    // headless runs mix into SDL's silent driver: no device is opened
+    SoundPlayer::Start(opt.headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, mute);
+    int code = RunGame(opt);
+    SoundPlayer::Stop();
+    return code;
 }

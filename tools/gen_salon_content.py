@@ -50,7 +50,7 @@ mat("Room", "Standard", [1, 1, 1, 1], P)
 mat("Wall", "Standard", [1, 1, 1, 1], "Textures/Salon/Wall")
 mat("Glasses", "Unlit/Transparent", [1, 1, 1, 1], "Textures/Salon/Glasses")
 # Soft contact shadow on the floor: the blob picture's alpha times this colour's.
-mat("BlobShadow", "Unlit/Transparent", [0, 0, 0, 0.55], "Textures/Salon/BlobShadow")
+mat("BlobShadow", "Unlit/Transparent", [0.1, 0.06, 0.04, 0.5], "Textures/Salon/BlobShadow")
 mat("Scissor", "Transparent", [1, 1, 1, 0], P)
 mat("HairHeap", "Transparent", [0.35, 0.22, 0.12, 0])
 mat("CutEffect", "Particles/Additive", [1, 1, 1, 1], extra_colors=[{"name": "_TintColor", "value": [1, 1, 1, 1]}])
@@ -132,7 +132,10 @@ for i in range(10):
                   "transform": {"localPosition": [x, y, z], "localRotation": [0, 0, tilt]},
                   "overrides": [
                       {"path": "", "component": "Hair", "field": "_hairLength", "value": round(0.55 + 0.05 * (i % 4), 2)},
-                      {"path": "", "component": "Hair", "field": "hairColor", "value": colors[i % 2]}]})
+                      {"path": "", "component": "Hair", "field": "hairColor", "value": colors[i % 2]},
+                      # the strand's curve sweeps away from the parting on both sides
+                      {"path": "Model/Strand", "component": "Transform", "field": "localScale",
+                       "value": [0.075 if dx >= 0 else -0.075, 1, 0.075]}]})
 hairs.append({"template": "Templates/Salon/Hair", "name": "MessyHair",
               "transform": {"localPosition": [0, 0.2, 0.02]},
               "overrides": [
@@ -164,7 +167,9 @@ seat = {
              "_messyHair": {"ref": "Customer/Guest/Head/Hairs/MessyHair"},
              "inactiveHairs": [{"ref": "Customer/Guest/Head/Hairs/Hair%d" % (i + 1)} for i in range(10)]}],
          "children": [
+             # a newly seated guest drops into the chair with a chime
              {"name": "Guest", "transform": {"localPosition": [0, 0.8, 0]},
+              "components": [{"type": "ArrivalTween"}],
               "children": [
                   # shoulders, neck, the cape over them, shins and shoes: one mesh in palette colours
                   mesh(MS + "GuestBody", ["Body"], name="Body"),
@@ -181,7 +186,8 @@ seat = {
                   {"type": "Animator", "runtimeAnimatorController": {"asset": "Templates/Salon/ScissorAnimator"}},
                   {"type": "Scissor", "_anim": {"ref": "Customer/Scissor"}, "_customer": {"ref": "Customer"},
                    "_scissorModels": [{"ref": "Customer/Scissor/BladeA"}, {"ref": "Customer/Scissor/BladeB"}],
-                   "_cutHairAnimName": "CutHair"}],
+                   "_cutHairAnimName": "CutHair"},
+                  {"type": "SnipSound"}],
               "children": [
                   mesh(MS + "ScissorBlade", "Scissor", rot=[0, 0, 25], name="BladeA"),
                   # the other half mirrored across the blades' line, so its ring lies on the other side
@@ -203,11 +209,12 @@ seat = {
                        {"type": "GoldHUD", "goldText": {"ref": "Customer/GoldHUDRoot/GoldHUD/Amount"},
                         "goldImage": {"ref": "Customer/GoldHUDRoot/GoldHUD/Icon"}}],
                    "children": [
-                       {"name": "Icon", "rect": True, "transform": {"anchoredPosition": [-100, 0], "sizeDelta": [64, 64]},
+                       {"name": "Icon", "rect": True, "transform": {"anchoredPosition": [-125, 0], "sizeDelta": [64, 64]},
                         "components": [{"type": "Image", "sprite": {"asset": T + "GoldIcon", "type": "Sprite"}, "raycastTarget": False}]},
-                       {"name": "Amount", "rect": True, "transform": {"anchoredPosition": [40, 0], "sizeDelta": [220, 80]},
+                       {"name": "Amount", "rect": True, "transform": {"anchoredPosition": [50, 0], "sizeDelta": [220, 80]},
                         "components": [{"type": "TextLabel", "text": "+ 0", "fontSize": 56, "alignment": 3,
-                                        "color": [1, 0.85, 0.2, 1], "raycastTarget": False}]}]}]}
+                                        "color": [1, 0.85, 0.2, 1], "raycastTarget": False},
+                                       {"type": "FitText", "margin": 4}]}]}]}
          ]}
     ]
 }
@@ -264,7 +271,15 @@ def frame_guests(n, aspect=1080 / 1920, fov=50.0):
                     ylo = y
                 else:
                     yhi = y
-            y = yhi
+            y_top = yhi
+            ylo, yhi = -5.0, 20.0
+            for _ in range(40):
+                y = (ylo + yhi) / 2
+                if min(ndc((cx, y, z), pitch, p)[1] for p in pts) < bottom:
+                    yhi = y
+                else:
+                    ylo = y
+            y = (y_top + ylo) / 2 if ylo >= y_top else y_top
             cam = (cx, y, z)
             v = [ndc(cam, pitch, p) for p in pts]
             if min(q[1] for q in v) >= bottom and max(abs(q[0]) for q in v) <= side:
@@ -305,6 +320,7 @@ level = {
              "_cameraPos1": {"ref": "CameraPoints/Guests1"}, "_cameraPos2": {"ref": "CameraPoints/Guests2"},
              "_cameraPos3": {"ref": "CameraPoints/Guests3"}, "_cameraPos4": {"ref": "CameraPoints/Guests4"}},
             {"type": "VibratorManager", "cd": 0.5},
+            {"type": "SalonSounds"},
             {"type": "ScenePointManager", "_customerPoints": [{"ref": "Seats/Seat%d" % (i + 1)} for i in range(4)]},
             {"type": "PlayerDataManager", "initialData": {"asset": "Data/SalonInitialPlayerData"},
              "currentData": {"asset": "Data/SalonCurrentPlayerData"}}]}

@@ -215,8 +215,8 @@ def body():
     skin, cape, trousers, shoes = cell_uv("skin"), cell_uv("cape"), cell_uv("trousers"), cell_uv("shoes")
     m.lathe([(0.0, 1.0), (0.12, 1.0), (0.11, 1.12), (0.1, 1.28), (0.0, 1.3)], skin, sz=0.9, seg=16)  # neck
     # the cape: collar at the neck, over the shoulders, falling over the lap and the knees
-    m.lathe([(0.0, 1.08), (0.13, 1.08), (0.3, 1.05), (0.43, 0.99), (0.52, 0.88), (0.55, 0.72), (0.53, 0.45),
-             (0.55, 0.1), (0.6, -0.2), (0.0, -0.2)], cape, sx=1.18, sz=0.78, at=(0, 0, -0.08), seg=32)
+    m.lathe([(0.0, 1.08), (0.13, 1.08), (0.3, 1.05), (0.43, 0.99), (0.5, 0.9), (0.53, 0.78), (0.53, 0.55),
+             (0.56, 0.2), (0.63, -0.2), (0.0, -0.2)], cape, sx=1.18, sz=0.78, at=(0, 0, -0.08), seg=32)
     for x in (-0.17, 0.17):
         m.tube(lambda t, x=x: [x, -0.12 - 0.58 * t, -0.5 - 0.06 * t], lambda t: 0.1 - 0.02 * t, trousers, seg=12, steps=6)
         m.rounded_box([x, -0.72, -0.62], [0.1, 0.06, 0.17], 0.45, shoes)
@@ -235,7 +235,7 @@ def head():
 def strand():
     """One strand, root at the origin and 1 unit long up y: a tapered tube with a gentle curve back."""
     m = MeshBuilder()
-    m.tube(lambda t: [0.12 * t * t, t, 0.22 * t * t], lambda t: 0.5 * (1 - 0.75 * t), seg=10, steps=12)
+    m.tube(lambda t: [0.3 * t * t, t - 0.25 * t ** 3, 0.2 * t * t], lambda t: 0.5 * (1 - 0.8 * t), seg=10, steps=14)
     return m
 
 

@@ -127,7 +127,7 @@ def blob_shadow():
     for y in range(64):
         for x in range(64):
             r = math.hypot(x + 0.5 - 32, y + 0.5 - 32) / 32
-            a = max(0.0, 1 - r) ** 1.6
+            a = min(1.0, max(0.0, (1 - r) / 0.55)) ** 1.3  # dark in the middle, soft to the rim
             c.put(x, y, (0, 0, 0, round(255 * a)))
     return c
 
