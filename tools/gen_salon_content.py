@@ -50,7 +50,7 @@ mat("Room", "Standard", [1, 1, 1, 1], P)
 mat("Wall", "Standard", [1, 1, 1, 1], "Textures/Salon/Wall")
 mat("Glasses", "Unlit/Transparent", [1, 1, 1, 1], "Textures/Salon/Glasses")
 # Soft contact shadow on the floor: the blob picture's alpha times this colour's.
-mat("BlobShadow", "Unlit/Transparent", [0.1, 0.06, 0.04, 0.5], "Textures/Salon/BlobShadow")
+mat("BlobShadow", "Unlit/Transparent", [0.12, 0.07, 0.04, 0.8], "Textures/Salon/BlobShadow")
 mat("Scissor", "Transparent", [1, 1, 1, 0], P)
 mat("HairHeap", "Transparent", [0.35, 0.22, 0.12, 0])
 mat("CutEffect", "Particles/Additive", [1, 1, 1, 1], extra_colors=[{"name": "_TintColor", "value": [1, 1, 1, 1]}])

@@ -14,6 +14,7 @@ brows and mouth lie on the guest's own skin.
 """
 import ctypes
 import ctypes.util
+import math
 import os
 import struct
 import sys
@@ -127,17 +128,28 @@ class Picture:
         return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
+# The emoji face's own colours: light and deep yellow of its gradient and the orange of its rim.
+FACE_COLOURS = [(255, 226, 90), (252, 200, 50), (240, 170, 30), (226, 130, 10)]
+
+
 def key_out_face(src):
-    """Keeps an emoji face's features: the yellow-to-orange skin of the face (bright, warm, little
-    blue) fades out, dark features, white teeth and red tongues stay."""
+    """Keeps an emoji face's features: each pixel's opacity is how far its colour lies from the
+    nearest of the face's own colours, so the face goes, dark features, white teeth and red
+    tongues stay, and their anti-aliased edges come out as soft alpha; the edge colour is then
+    un-mixed from that face colour so no yellow fringe is left."""
     out = []
     for r, g, b, a in src:
-        warm = r > 190 and g > 80 and b < 120 and (g - b) > 70
-        if warm:
-            # yellow and the orange rim go whole; a soft band towards red keeps the edges smooth
-            k = min(1.0, max(0.0, (g - 80) / 40.0))
-            a = round(a * (1 - k))
-        out.append([r, g, b, a])
+        best, near = None, None
+        for f in FACE_COLOURS:
+            d = math.sqrt((r - f[0]) ** 2 + (g - f[1]) ** 2 + (b - f[2]) ** 2)
+            if best is None or d < best:
+                best, near = d, f
+        k = min(1.0, max(0.0, (best - 30) / 110.0))
+        if k <= 0:
+            out.append([r, g, b, 0])
+            continue
+        c = [min(255, max(0, round((v - (1 - k) * fv) / k))) for v, fv in zip((r, g, b), near)]
+        out.append(c + [round(a * k)])
     return out
 
 

@@ -13,9 +13,9 @@ SALON_REGISTER(FitText, Component) {
 }
 
 float FitText::WidthPerFontSize(std::string_view text) {
-    // Advance widths of DejaVu Sans in em, as drawn by the renderer (its em is 1.32 font-size
-    // units: glyphs are sized by their full height, not their em square).
-    constexpr float kDrawnEm = 1.32f;
+    // Advance widths of DejaVu Sans in em, rounded up; kerning and rounding may add a little,
+    // so the sum is taken 3 % wider.
+    constexpr float kDrawnEm = 1.03f;
     float em = 0;
     for (char c : text) {
         if (c >= '0' && c <= '9') em += 0.636f;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -130,7 +132,13 @@ void SoundPlayer::Start(Output output, bool muted) {
     State& s = S();
     s.muted = muted;
     if (s.device) return;
-    if (output == Output::Dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (output == Output::Dummy) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    } else if (access("/dev/snd", F_OK) != 0 && !SDL_getenv("SDL_AUDIODRIVER")) {
+        // No sound card: only a sound server could play, and ALSA would fill the console with
+        // its own complaints before failing.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no sound output (") + SDL_GetError() + "); the game plays silently");
         return;

@@ -64,7 +64,7 @@ public:
         int lines = 0;
     };
     const Stats& stats() const;
-    // Samples a pixel of the drawn frame: 4 with smooth edges, 1 where the driver refused that.
+    // Samples a pixel of the last drawn frame: 4 with smooth edges, 1 where the driver refused that.
     int samplesPerPixel() const;
 
 private:
