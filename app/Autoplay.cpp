@@ -81,11 +81,25 @@ void Autoplay::EndProgressLine() {
 }
 
 std::string Autoplay::Summary() const {
-    std::string s = "autoplay: " + Seconds(world_.unscaledTime) + " of game time, " + std::to_string(purchases_) +
-                    " purchases, gold " + std::to_string(GameProbe::Gold(world_)) + "\n";
-    s += "  second guest: " + Seconds(guestAt_[2]) + "\n";
-    s += "  third guest:  " + Seconds(guestAt_[3]) + "\n";
-    s += "  fourth guest: " + Seconds(guestAt_[4]) + "\n";
-    s += "  gold cap (2147483647): " + Seconds(capAt_) + "\n";
+    std::string s = "autoplay: " + std::to_string(purchases_) + " purchases; the purse holds " +
+                    std::to_string(GameProbe::Gold(world_)) + " gold.\n";
+    // "The second guest was bought at 211 s, the third at 395 s of game time; the fourth was not."
+    static const char* ordinals[] = {"", "", "second", "third", "fourth"};
+    std::string bought, missed;
+    for (int g = 2; g <= 4; ++g) {
+        if (guestAt_[g] < 0) {
+            if (missed.empty()) missed = std::string("the ") + ordinals[g] + (g < 4 ? " and later guests were" : " was");
+            continue;
+        }
+        bought += bought.empty() ? std::string("The ") + ordinals[g] + " guest was bought at "
+                                 : std::string(", the ") + ordinals[g] + " at ";
+        bought += Seconds(guestAt_[g]);
+    }
+    if (bought.empty())
+        s += "  No guest was bought beyond the first.\n";
+    else
+        s += "  " + bought + " of game time" + (missed.empty() ? "." : "; " + missed + " not.") + "\n";
+    s += capAt_ < 0 ? "  The purse did not reach its cap (2147483647).\n"
+                    : "  The purse reached its cap (2147483647) at " + Seconds(capAt_) + " of game time.\n";
     return s;
 }

@@ -8,15 +8,21 @@
 
 #include "app/FrameDriver.h"
 #include "app/GameProbe.h"
+#include "app/ShownButtons.h"
 #include "kit/services/CommandRunner.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 
 namespace {
 // The kit's runner is one per process; its handlers reach the console that runs the line.
 Console* gRunning = nullptr;
 
-const char* kKnown = "tap, buy, gold, wait, state, screenshot";
+const char* kKnown =
+    "tap, buy, gold, click, press, release, key, keydown, keyup, wait, wait-frames, state, screenshot";
+const char* kKeys = "a-z, 0-9, space, return, escape, tab, backspace, up, down, left, right";
+// More frames than this in one wait-frames is a typing slip rather than a plan (about 4.6 hours at 60).
+constexpr long long kMostFrames = 1'000'000;
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> out;
@@ -37,6 +43,31 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end;
 }
+
+// Key names of the console (one letter or digit in either case, or a named key).
+bool KeyFromName(const std::string& name, KeyCode& key) {
+    if (name.size() == 1) {
+        char c = name[0];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            key = static_cast<KeyCode>(c);
+            return true;
+        }
+    }
+    static const struct {
+        const char* name;
+        KeyCode key;
+    } named[] = {{"space", KeyCode::Space},       {"return", KeyCode::Return}, {"enter", KeyCode::Return},
+                 {"escape", KeyCode::Escape},     {"tab", KeyCode::Tab},       {"backspace", KeyCode::Backspace},
+                 {"up", KeyCode::UpArrow},        {"down", KeyCode::DownArrow}, {"left", KeyCode::LeftArrow},
+                 {"right", KeyCode::RightArrow}};
+    for (const auto& n : named)
+        if (name == n.name) {
+            key = n.key;
+            return true;
+        }
+    return false;
+}
 }  // namespace
 
 Console::Console(FrameDriver& driver) : driver_(driver) {
@@ -55,7 +86,16 @@ Console::Console(FrameDriver& driver) : driver_(driver) {
     runner.RegisterCommand("wait", route(&Console::Wait));
     runner.RegisterCommand("state", route(&Console::State));
     runner.RegisterCommand("screenshot", route(&Console::Shot));
+    runner.RegisterCommand("wait-frames", route(&Console::WaitFrames));
+    runner.RegisterCommand("click", route(&Console::ClickCommand));
+    runner.RegisterCommand("press", route(&Console::Press));
+    runner.RegisterCommand("release", route(&Console::Release));
+    runner.RegisterCommand("key", route(&Console::Key));
+    runner.RegisterCommand("keydown", route(&Console::KeyDown));
+    runner.RegisterCommand("keyup", route(&Console::KeyUp));
 }
+
+Console* Console::Running() { return gRunning; }
 
 bool Console::Run(const std::string& line) {
     bool all = true;
@@ -92,9 +132,7 @@ bool Console::Fail(const std::string& message) {
     return false;
 }
 
-bool Console::Click(GameObject* widget, const std::string& what) {
-    Vector2 at;
-    if (!widget || !GameProbe::ScreenCentre(widget, at)) return Fail(what + " is not on the screen now");
+bool Console::ClickAt(Vector2 at) {
     World& world = driver_.world();
     world.input().QueuePointerMove(at);
     world.input().QueuePointerDown(at);
@@ -104,6 +142,105 @@ bool Console::Click(GameObject* widget, const std::string& what) {
     return true;
 }
 
+bool Console::Click(GameObject* widget, const std::string& what, const std::string& command) {
+    Vector2 at;
+    if (!widget || !GameProbe::ScreenCentre(widget, at)) return Fail(what + " is not on the screen now");
+    GameProbe::Purchase before = GameProbe::BeforeClick(driver_.world(), widget);
+    if (!ClickAt(at)) return false;
+    std::string refused = GameProbe::RefusalAfterClick(driver_.world(), before);
+    if (!refused.empty()) std::fprintf(stderr, "salon: %s refused: %s\n", command.c_str(), refused.c_str());
+    return true;
+}
+
+bool Console::ReadPoint(const std::vector<std::string>& args, const char* usage, Vector2& screen) {
+    float x = 0, y = 0;
+    if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y) || !std::isfinite(x) ||
+        !std::isfinite(y))
+        return Fail(std::string(usage) + " (X and Y in canvas pixels of the 1080 x 1920 reference, from the lower left)");
+    if (x < 0 || x > ShownButtons::kReferenceWidth || y < 0 || y > ShownButtons::kReferenceHeight)
+        return Fail(std::string(usage) + ": " + args[0] + " " + args[1] +
+                    " is off the screen (0 to 1080 across, 0 to 1920 up)");
+    screen = ShownButtons::ToScreen(driver_.world(), {x, y});
+    return true;
+}
+
+void Console::ClickCommand(const std::vector<std::string>& args) {
+    if (args.size() == 1) {
+        std::vector<ShownButtons::Shown> shown = ShownButtons::List(driver_.world());
+        const ShownButtons::Shown* b = ShownButtons::Find(shown, args[0]);
+        if (!b) {
+            std::string names;
+            for (const auto& s : shown) names += (names.empty() ? "" : ", ") + s.name;
+            Fail("click: no shown button is named \"" + args[0] + "\" (shown: " + (names.empty() ? "none" : names) +
+                 ")");
+            return;
+        }
+        Click(b->object, "the button \"" + args[0] + "\"", "click " + args[0]);
+        return;
+    }
+    Vector2 at;
+    if (ReadPoint(args, "click needs a point or a button name: click X Y | click NAME", at)) ClickAt(at);
+}
+
+void Console::Press(const std::vector<std::string>& args) {
+    Vector2 at;
+    if (!ReadPoint(args, "press needs a point: press X Y", at)) return;
+    World& world = driver_.world();
+    world.input().QueuePointerMove(at);
+    world.input().QueuePointerDown(at);
+    driver_.Frame();
+}
+
+void Console::Release(const std::vector<std::string>& args) {
+    Vector2 at;
+    if (!ReadPoint(args, "release needs a point: release X Y", at)) return;
+    World& world = driver_.world();
+    world.input().QueuePointerMove(at);
+    world.input().QueuePointerUp(at);
+    driver_.Frame();
+}
+
+void Console::Key(const std::vector<std::string>& args) {
+    KeyCode key = KeyCode::None;
+    if (args.size() != 1 || !KeyFromName(args[0], key)) {
+        Fail(std::string("key needs one key: key K (K is one of ") + kKeys + ")");
+        return;
+    }
+    driver_.world().input().QueueKeyDown(key);
+    driver_.world().input().QueueKeyUp(key);
+    driver_.Frame();
+}
+
+void Console::KeyDown(const std::vector<std::string>& args) {
+    KeyCode key = KeyCode::None;
+    if (args.size() != 1 || !KeyFromName(args[0], key)) {
+        Fail(std::string("keydown needs one key: keydown K (K is one of ") + kKeys + ")");
+        return;
+    }
+    driver_.world().input().QueueKeyDown(key);
+    driver_.Frame();
+}
+
+void Console::KeyUp(const std::vector<std::string>& args) {
+    KeyCode key = KeyCode::None;
+    if (args.size() != 1 || !KeyFromName(args[0], key)) {
+        Fail(std::string("keyup needs one key: keyup K (K is one of ") + kKeys + ")");
+        return;
+    }
+    driver_.world().input().QueueKeyUp(key);
+    driver_.Frame();
+}
+
+void Console::WaitFrames(const std::vector<std::string>& args) {
+    long long frames = 0;
+    if (args.size() != 1 || !ParseNumber(args[0], frames) || frames < 0 || frames > kMostFrames) {
+        Fail("wait-frames needs a whole number of frames (0 to " + std::to_string(kMostFrames) + "): wait-frames N");
+        return;
+    }
+    for (long long i = 0; i < frames; ++i)
+        if (!driver_.Frame()) return;
+}
+
 void Console::Tap(const std::vector<std::string>& args) {
     if (args.size() != 1) {
         Fail("tap needs one place: tap start | tap salon");
@@ -111,14 +248,9 @@ void Console::Tap(const std::vector<std::string>& args) {
     }
     World& world = driver_.world();
     if (args[0] == "start") {
-        Click(GameProbe::StartButton(world), "the \"TapToStart\" button");
+        Click(GameProbe::StartButton(world), "the \"TapToStart\" button", "tap start");
     } else if (args[0] == "salon") {
-        Vector2 at = GameProbe::EmptySalonSpot(world);
-        world.input().QueuePointerMove(at);
-        world.input().QueuePointerDown(at);
-        if (!driver_.Frame()) return;
-        world.input().QueuePointerUp(at);
-        driver_.Frame();
+        ClickAt(GameProbe::EmptySalonSpot(world));
     } else {
         Fail("tap: unknown place \"" + args[0] + "\" (start or salon)");
     }
@@ -132,7 +264,8 @@ void Console::Buy(const std::vector<std::string>& args) {
     }
     for (const char* t : tracks)
         if (args[0] == t) {
-            Click(GameProbe::UpgradeButton(driver_.world(), t), "the \"" + args[0] + "\" upgrade button");
+            Click(GameProbe::UpgradeButton(driver_.world(), t), "the \"" + args[0] + "\" upgrade button",
+                  "buy " + args[0]);
             return;
         }
     Fail("buy: unknown upgrade \"" + args[0] + "\" (hair, speed, income or guest)");

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/StateReport.h"
+
 #include "core/GameManager.h"
 #include "core/GoldPanel.h"
 #include "kit/ui/PanelManager.h"
@@ -42,6 +44,21 @@ const Track kTracks[] = {
     {"guest", &UpgradePanel::newGuest_btn, &UpgradePanel::newGuestMoneyText, nullptr,
      &UpgradePanel::newGuestMoneyImage},
 };
+
+int TrackLevel(const GameManager& gm, const std::string& track) {
+    if (track == "hair") return gm.currentHairCount;
+    if (track == "speed") return gm.currentGrowSpeedLevel;
+    if (track == "income") return gm.currentIncomeLevel;
+    return gm.currentGuestCount;
+}
+
+// The maximum the purchase checks; -1 for the guest, which has none (the button hides at four).
+int TrackMax(const GameManager& gm, const std::string& track) {
+    if (track == "hair") return gm.hairMaxCount;
+    if (track == "speed") return gm.maxGrowSpeedLevel;
+    if (track == "income") return gm.maxIncomeLevel;
+    return -1;
+}
 
 int TrackPrice(const GameManager& gm, const std::string& track) {
     if (track == "hair") return gm.currentAddHairLevelMoney;
@@ -171,47 +188,66 @@ bool AddGold(World&, int amount, std::string& why) {
     return true;
 }
 
-std::string StateJson(World& world) {
-    json state = json::object();
-    json manager = nullptr;
-    if (GameManager* gm = GameManager::Instance()) {
-        manager = {{"gold", gm->gold},
-                   {"curLevel", gm->curLevel},
-                   {"currentHairCount", gm->currentHairCount},
-                   {"currentAddHairLevelMoney", gm->currentAddHairLevelMoney},
-                   {"currentGrowSpeedLevel", gm->currentGrowSpeedLevel},
-                   {"currentGrowTime", gm->currentGrowTime},
-                   {"currentUpGrowLevelMoney", gm->currentUpGrowLevelMoney},
-                   {"currentIncomeLevel", gm->currentIncomeLevel},
-                   {"currentIncomeCount", gm->currentIncomeCount},
-                   {"currentUpIncomeLevelMoney", gm->currentUpIncomeLevelMoney},
-                   {"currentGuestCount", gm->currentGuestCount},
-                   {"currentAddGuestMoney", gm->currentAddGuestMoney},
-                   {"isFirstGame", gm->isFirstGame},
-                   {"isLevelFirstTap", gm->isLevelFirstTap}};
-        json counters = json::array();
-        for (const auto& g : gm->goldText)
-            if (GoldPanel* p = g.Get(); p && p->bindTMP) counters.push_back(p->bindTMP->text);
-        state["gameManager"] = manager;
-        state["goldCounters"] = counters;
-    } else {
-        state["gameManager"] = nullptr;
-        state["goldCounters"] = json::array();
-    }
+Purchase BeforeClick(World& world, GameObject* widget) {
+    Purchase p;
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !widget) return p;
+    for (const Track& t : kTracks)
+        if (UpgradeButton(world, t.name) == widget) {
+            p.track = t.name;
+            p.level = TrackLevel(*gm, t.name);
+        }
+    return p;
+}
 
-    json stack = json::array();
-    PanelManager& panels = PanelManager::Instance();
-    for (const auto& p : panels.panels) {
-        std::string name = "?";
-        for (const auto& [key, obj] : panels.panelDict)
-            if (obj.Get() == p.Get()) name = PanelNameText(key);
-        stack.push_back(name);
+std::string RefusalAfterClick(World&, const Purchase& before) {
+    GameManager* gm = GameManager::Instance();
+    if (before.track.empty() || !gm || TrackLevel(*gm, before.track) != before.level) return "";
+    const int price = TrackPrice(*gm, before.track), max = TrackMax(*gm, before.track);
+    std::string costs = "it costs " + std::to_string(price) + " gold, the purse holds " + std::to_string(gm->gold);
+    if (max >= 0 && before.level >= max)
+        return "already at the maximum, level " + std::to_string(before.level) + " of " + std::to_string(max) + " (" +
+               costs + ")";
+    if (gm->gold < price) return "not enough gold (" + costs + ")";
+    return "the button took no click (" + costs + ")";
+}
+
+std::string StateJson(World& world) { return StateReport::Json(world); }
+
+}  // namespace GameProbe
+
+namespace {
+using namespace GameProbe;
+// The salon's part of the state report: progress and prices, the upgrade screen, the guests.
+void WriteSalonState(World& world, json& state) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        // Another scene than the salon: only this, so that a sample's state stays its own.
+        state["gameManager"] = nullptr;
+        return;
     }
-    state["screens"] = stack;
+    state["gameManager"] = {{"gold", gm->gold},
+                            {"curLevel", gm->curLevel},
+                            {"currentHairCount", gm->currentHairCount},
+                            {"currentAddHairLevelMoney", gm->currentAddHairLevelMoney},
+                            {"currentGrowSpeedLevel", gm->currentGrowSpeedLevel},
+                            {"currentGrowTime", gm->currentGrowTime},
+                            {"currentUpGrowLevelMoney", gm->currentUpGrowLevelMoney},
+                            {"currentIncomeLevel", gm->currentIncomeLevel},
+                            {"currentIncomeCount", gm->currentIncomeCount},
+                            {"currentUpIncomeLevelMoney", gm->currentUpIncomeLevelMoney},
+                            {"currentGuestCount", gm->currentGuestCount},
+                            {"currentAddGuestMoney", gm->currentAddGuestMoney},
+                            {"isFirstGame", gm->isFirstGame},
+                            {"isLevelFirstTap", gm->isLevelFirstTap}};
+    json counters = json::array();
+    for (const auto& g : gm->goldText)
+        if (GoldPanel* p = g.Get(); p && p->bindTMP) counters.push_back(p->bindTMP->text);
+    state["goldCounters"] = counters;
 
     json upgrades = json::object();
     UpgradePanel* panel = UpgradePanel::Instance();
-    std::vector<UpgradeView> views = Upgrades(world);
+    std::vector<UpgradeView> views = GameProbe::Upgrades(world);
     for (size_t i = 0; i < views.size(); ++i) {
         const UpgradeView& v = views[i];
         TextLabel* price = panel ? (panel->*kTracks[i].price).Get() : nullptr;
@@ -237,13 +273,11 @@ std::string StateJson(World& world) {
         }
     }
     state["guests"] = guests;
-    // Where the start button is, so that a driver outside the program (a real pointer) can press it.
-    Vector2 size = world.input().screenSize, centre;
+    // Where the start button is, in window pixels from the lower-left corner, so that a driver
+    // outside the program (a real pointer) can press it.
+    Vector2 centre;
     GameObject* start = StartButton(world);
-    state["screen"] = {size.x, size.y};
     state["tapToStart"] = start && ScreenCentre(start, centre) ? json{centre.x, centre.y} : json(nullptr);
-    state["time"] = world.unscaledTime;
-    return state.dump();
 }
-
-}  // namespace GameProbe
+const StateReport::Section kSalonState{"salon", &WriteSalonState};
+}  // namespace

@@ -36,6 +36,17 @@ bool Started(World& world);
 
 // Adds gold through the game manager's gold update and refreshes the upgrade buttons as a reward does.
 bool AddGold(World& world, int amount, std::string& why);
-// The game's state as one JSON object (see the README).
+
+// A purchase as the console watches it: the track of an upgrade button ("" for any other object),
+// its level before the click, and after it the line saying why the game refused it ("" when the
+// level rose: the purchase went through).
+struct Purchase {
+    std::string track;
+    int level = 0;
+};
+Purchase BeforeClick(World& world, GameObject* widget);
+std::string RefusalAfterClick(World& world, const Purchase& before);
+
+// The whole state report (StateReport::Json); the salon's part of it is a section written here.
 std::string StateJson(World& world);
 }  // namespace GameProbe

@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/Autoplay.h"
@@ -10,6 +15,7 @@
 #include "app/GameProbe.h"
 #include "app/HeadlessDriver.h"
 #include "app/WindowDriver.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
@@ -19,14 +25,15 @@
 #include "platform/World.h"
 
 namespace {
-constexpr const char* kFirstScene = "Scenes/Main";
 // Frames of start-up before the script runs: the first runs every start hook (the game manager's
 // start-up and the screens it opens), the second lets what they made take its first step.
 constexpr int kStartUpFrames = 2;
+// Larger is a typing slip: no screen has more pixels a side.
+constexpr int kLargestWindow = 16384;
 
 bool SetUpPlatform(const RunOptions& opt) {
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
-    App::SetDebugBuild(!opt.release);
+    App::SetDebugBuild(opt.debug);
     // The game's information lines go to the log file; the console keeps to what needs reading.
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
     if (!ProjectSettings::LoadDefault()) return false;
@@ -36,11 +43,80 @@ bool SetUpPlatform(const RunOptions& opt) {
     Prefs::SetCurrent(OpenSqlitePrefStore(DefaultPrefsPath()));
     return true;
 }
+
+// A scene name is a file name in Scenes/, never a path.
+bool PlainName(const std::string& name) {
+    if (name.empty()) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+std::string SecondsText(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, s < 1 ? "%.2f" : s < 10 ? "%.1f" : "%.0f", s);
+    return buf;
+}
 }  // namespace
 
+std::string CheckOptions(const RunOptions& o) {
+    if (!std::isfinite(o.step) || o.step <= 0) return "--step must be a number of seconds above 0 (1/60 is 0.0166667)";
+    if (o.step > 1) return "--step must be at most 1 second a frame";
+    if (o.seconds && (!std::isfinite(*o.seconds) || *o.seconds < 0))
+        return "--seconds must be a number of game seconds, 0 or more";
+    if (o.width <= 0 || o.width > kLargestWindow) return "--width must be a number of pixels from 1 to 16384";
+    if (o.height <= 0 || o.height > kLargestWindow) return "--height must be a number of pixels from 1 to 16384";
+    if (!PlainName(o.scene))
+        return "--scene takes a scene's name (letters, digits, '_' and '-'), not a path: \"" + o.scene + "\"";
+    return "";
+}
+
+std::vector<std::string> ListScenes() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(App::AssetFolder()) / "Scenes", ec)) {
+        if (e.path().extension() != ".json" || !e.is_regular_file(ec)) continue;
+        std::string name = e.path().stem().string();
+        if (PlainName(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        if ((a == kSalonScene) != (b == kSalonScene)) return a == kSalonScene;
+        return a < b;
+    });
+    return names;
+}
+
+bool DisplayNamed() {
+    // SDL_VIDEODRIVER: a video driver chosen by hand (a console's kmsdrm) is tried as well.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
 int RunGame(const RunOptions& opt) {
+    if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
+        std::fprintf(stderr, "salon: %s\n", wrong.c_str());
+        return 2;
+    }
+    if (opt.listScenes) {
+        if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
+        std::vector<std::string> names = ListScenes();
+        if (names.empty()) {
+            std::fprintf(stderr, "salon: no scenes in %s/Scenes\n", App::AssetFolder().c_str());
+            return 2;
+        }
+        for (const std::string& n : names) std::printf("%s\n", n.c_str());
+        return 0;
+    }
     if (!SetUpPlatform(opt)) {
         std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
+        return 2;
+    }
+    const std::string scenePath = "Scenes/" + opt.scene;
+    if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
+        std::fprintf(stderr, "salon: there is no scene \"%s\" (%s/%s.json); salon --list-scenes lists them\n",
+                     opt.scene.c_str(), App::AssetFolder().c_str(), scenePath.c_str());
         return 2;
     }
     World world;
@@ -48,18 +124,24 @@ int RunGame(const RunOptions& opt) {
 
     std::unique_ptr<FrameDriver> driver;
     bool headless = opt.headless;
-    if (!headless) {
-        std::string why;
-        driver = WindowDriver::Open(world, opt.width, opt.height, why);
-        if (!driver) {
-            std::fprintf(stderr, "salon: no window (%s); running headless\n", why.c_str());
-            headless = true;
-        }
+    std::string whyHeadless;  // why a window run became headless, for the summary
+    if (!headless && !DisplayNamed()) {
+        whyHeadless = "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        headless = true;
+    } else if (!headless) {
+        driver = WindowDriver::Open(world, opt.width, opt.height, whyHeadless);
+        if (!driver) headless = true;
     }
+    if (!whyHeadless.empty()) std::fprintf(stderr, "salon: no window: %s; running headless\n", whyHeadless.c_str());
     if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
+    // a headless run mixes into SDL's silent driver: no sound device is opened
+    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
+    struct SoundOff {
+        ~SoundOff() { SoundPlayer::Stop(); }
+    } soundOff;
 
-    if (!SceneLoader::LoadScene(world, kFirstScene)) {
-        std::fprintf(stderr, "salon: the first scene %s could not be loaded (see the log above)\n", kFirstScene);
+    if (!SceneLoader::LoadScene(world, scenePath)) {
+        std::fprintf(stderr, "salon: the scene %s could not be loaded (see the log above)\n", scenePath.c_str());
         return 2;
     }
     std::unique_ptr<Autoplay> bot;
@@ -68,6 +150,7 @@ int RunGame(const RunOptions& opt) {
         driver->afterFrame = [b = bot.get()] { b->AfterFrame(); };
     }
 
+    const auto wallStart = std::chrono::steady_clock::now();
     bool running = true;
     for (int i = 0; i < kStartUpFrames && running; ++i) running = driver->Frame();
     Console console(*driver);
@@ -79,7 +162,7 @@ int RunGame(const RunOptions& opt) {
     // script and no --seconds it ends with the script. A window runs until it is closed.
     if (running) {
         if (headless) {
-            double total = opt.seconds >= 0 ? opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
+            double total = opt.seconds ? *opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
             if (total > world.unscaledTime) driver->Advance(total - world.unscaledTime);
         } else {
             while (driver->Frame()) {
@@ -88,6 +171,12 @@ int RunGame(const RunOptions& opt) {
     }
     if (bot) {
         bot->EndProgressLine();
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::string how = headless ? (whyHeadless.empty() ? "Ran headless (--headless)"
+                                                          : "Ran headless because " + whyHeadless)
+                                   : "Ran in a window";
+        std::printf("%s: %s game seconds in %s s of real time.\n", how.c_str(), SecondsText(world.unscaledTime).c_str(),
+                    SecondsText(wall).c_str());
         std::fputs(bot->Summary().c_str(), stdout);
     }
     if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());

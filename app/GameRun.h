@@ -2,22 +2,37 @@
 // the first scene, then the loop (a window, or headless at a fixed step).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct RunOptions {
     bool headless = false;
-    double seconds = -1;  // headless game seconds in all; -1: 60, or the script's length
+    std::optional<double> seconds;  // headless game seconds in all; unset: 60, or the script's length
     uint64_t seed = 1;
     std::string saveDir;
     std::string assetDir;
+    std::string scene = "Main";  // the first scene, assets/Scenes/<scene>.json
+    bool listScenes = false;
     float step = 1.f / 60.f;
     std::vector<std::string> exec;
     bool printState = false;
     bool autoplay = false;
-    bool release = false;
+    bool debug = false;    // the kit's debug logger writes (a development build); off as shipped
     bool verbose = false;  // every log line on the console, not only warnings and errors
+    bool mute = false;     // the sound starts off (a key toggles it)
     int width = 540, height = 960;  // the window, portrait
 };
+
+// The salon's first scene, listed first by --list-scenes.
+constexpr const char* kSalonScene = "Main";
+
+// What is wrong with the options, in one line; "" when they can run.
+std::string CheckOptions(const RunOptions& options);
+// The scenes below the asset folder's Scenes/, by name: the salon's first, the others sorted.
+std::vector<std::string> ListScenes();
+// Whether a display to open a window on is named in the environment (X11, Wayland, or a video
+// driver chosen with SDL_VIDEODRIVER).
+bool DisplayNamed();
 
 int RunGame(const RunOptions& options);

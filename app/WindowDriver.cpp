@@ -18,10 +18,7 @@ public:
         WindowOptions options;
         options.width = width;
         options.height = height;
-        if (!window_.Open(options)) {
-            why = "no display or no OpenGL 3.3 context (see the log)";
-            return false;
-        }
+        if (!window_.Open(options, &why)) return false;
         renderer_ = std::make_unique<SceneRenderer>();
         if (!renderer_->ok()) {
             why = "the renderer could not be set up (see the log)";

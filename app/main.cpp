@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "app/GameRun.h"
-#include "platform/audio/SoundPlayer.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Salon: an idle hair-salon game"};
     RunOptions opt;
+    double seconds = 0;
     cli.add_flag("--headless", opt.headless, "run without a window, at a fixed step, as fast as possible");
-    cli.add_option("--seconds", opt.seconds, "game seconds of a headless run in all (default 60, or as long as the --exec script)");
+    cli.add_option("--seconds", seconds, "game seconds of a headless run in all (default 60, or as long as the --exec script)");
     cli.add_option("--seed", opt.seed, "seed of the random source");
     cli.add_option("--save-dir", opt.saveDir, "folder of the save file and the log");
     cli.add_option("--assets", opt.assetDir, "folder holding the game's content");
+    cli.add_option("--scene", opt.scene, "the first scene, assets/Scenes/NAME.json (default Main, the salon)");
+    cli.add_flag("--list-scenes", opt.listScenes, "list the scenes --scene can start, one a line, the salon's first");
     cli.add_option("--step", opt.step, "fixed step in seconds (default 1/60)");
     cli.add_option("--exec", opt.exec, "console command line, run once start-up is done (repeatable)");
     cli.add_flag("--state", opt.printState, "print the game's state as JSON at the end");
@@ -23,17 +25,13 @@ int main(int argc, char** argv) {
     cli.add_option("--width", opt.width, "window width in pixels (default 540)");
     cli.add_option("--height", opt.height, "window height in pixels (default 960)");
     cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");
-    cli.add_flag("--release", opt.release, "behave as a release build (the kit's debug log stays silent)");
-    bool mute = false;
-    cli.add_flag("--mute", mute, "start with the sound off (M toggles it)");
+    cli.add_flag("--debug", opt.debug, "behave as a development build: the kit's debug logger writes");
+    cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
-    // headless runs mix into SDL's silent driver: no device is opened
-    SoundPlayer::Start(opt.headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, mute);
-    int code = RunGame(opt);
-    SoundPlayer::Stop();
-    return code;
+    if (cli.count("--seconds") > 0) opt.seconds = seconds;
+    return RunGame(opt);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/GameConfig.h"
+#include "effects/GameConfig.h"
 #include "core/GoldPanel.h"
 #include "core/MoneyText.h"
 #include "core/MyPlayerPref.h"

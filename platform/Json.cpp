@@ -135,7 +135,9 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
     if (j.is_discarded()) {
         // The non-throwing parse gives no position; ask the throwing one for its message.
         try {
-            (void)nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+            // It throws, since the same text did not parse above; kept in a name only to be dropped.
+            nlohmann::json again = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+            (void)again;
             error = "not valid JSON";
         } catch (const nlohmann::json::parse_error& e) {
             error = e.what();

@@ -13,6 +13,8 @@ struct Settings {
     std::vector<std::string> tags{"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
     std::vector<std::pair<std::string, int>> layers{
         {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+    PhysicsSettings physics;
+    std::string alphaShader = "Hybrid Toon";
 };
 Settings& S() {
     static Settings s;
@@ -21,6 +23,64 @@ Settings& S() {
 }  // namespace
 
 namespace ProjectSettings {
+namespace {
+// Reads the physics block; a wrong entry is named and keeps its previous value.
+bool LoadPhysics(const std::string& file, const JsonValue& ph) {
+    bool ok = true;
+    PhysicsSettings& out = S().physics;
+    if (const JsonValue* v = ph.Find("fixedTimestep")) {
+        if (v->IsNumber() && v->AsNumber() >= 0.001 && v->AsNumber() <= 1.0) {
+            out.fixedTimestep = static_cast<float>(v->AsNumber());
+        } else {
+            Log::Error(file + ": physics.fixedTimestep: expected seconds from 0.001 to 1");
+            ok = false;
+        }
+    }
+    if (const JsonValue* v = ph.Find("maxCatchUpSteps")) {
+        if (v->IsNumber() && v->AsNumber() >= 1 && v->AsNumber() <= 100 && v->AsNumber() == static_cast<int>(v->AsNumber())) {
+            out.maxCatchUpSteps = static_cast<int>(v->AsNumber());
+        } else {
+            Log::Error(file + ": physics.maxCatchUpSteps: expected a whole number from 1 to 100");
+            ok = false;
+        }
+    }
+    if (const JsonValue* v = ph.Find("gravity")) {
+        bool good = v->IsArray() && v->Items().size() == 3;
+        if (good)
+            for (const JsonValue& n : v->Items()) good = good && n.IsNumber();
+        if (good) {
+            out.gravity = {static_cast<float>(v->Items()[0].AsNumber()), static_cast<float>(v->Items()[1].AsNumber()),
+                           static_cast<float>(v->Items()[2].AsNumber())};
+        } else {
+            Log::Error(file + ": physics.gravity: expected three numbers");
+            ok = false;
+        }
+    }
+    if (const JsonValue* v = ph.Find("ignoreLayerCollisions")) {
+        if (!v->IsArray()) {
+            Log::Error(file + ": physics.ignoreLayerCollisions: expected an array of layer-name pairs");
+            return false;
+        }
+        for (const JsonValue& pair : v->Items()) {
+            if (!pair.IsArray() || pair.Items().size() != 2 || !pair.Items()[0].IsString() || !pair.Items()[1].IsString()) {
+                Log::Error(file + ": physics.ignoreLayerCollisions: expected pairs of layer names");
+                ok = false;
+                continue;
+            }
+            int a = LayerNumber(pair.Items()[0].AsString()), b = LayerNumber(pair.Items()[1].AsString());
+            if (a < 0 || b < 0) {
+                Log::Error(file + ": physics.ignoreLayerCollisions: no layer named " +
+                           (a < 0 ? pair.Items()[0].AsString() : pair.Items()[1].AsString()));
+                ok = false;
+                continue;
+            }
+            out.ignoredLayerPairs.emplace_back(a, b);
+        }
+    }
+    return ok;
+}
+}  // namespace
+
 bool Load(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -80,11 +140,29 @@ bool Load(const std::string& file) {
             }
         }
     }
+    if (const JsonValue* sh = root.Find("alphaShader")) {
+        if (sh->IsString() && !sh->AsString().empty()) {
+            S().alphaShader = sh->AsString();
+        } else {
+            Log::Error(file + ": alphaShader: expected a shader name");
+            ok = false;
+        }
+    }
+    if (const JsonValue* ph = root.Find("physics")) {
+        if (!ph->IsObject()) {
+            Log::Error(file + ": physics: expected an object");
+            ok = false;
+        } else if (!LoadPhysics(file, *ph)) {
+            ok = false;
+        }
+    }
     return ok;
 }
 
 bool LoadDefault() { return Load(App::AssetFolder() + "/ProjectSettings.json"); }
 
+const PhysicsSettings& Physics() { return S().physics; }
+const std::string& AlphaShader() { return S().alphaShader; }
 const std::vector<std::string>& Tags() { return S().tags; }
 bool HasTag(std::string_view tag) {
     for (const auto& t : S().tags)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and plays: the game in a window where there is a display, otherwise a short
-# headless autoplay that prints its summary. Extra arguments go to the program.
+# Sets up, builds and plays: the game in a window where there is a display, otherwise (the program
+# says so in one line) a headless autoplay of ten game minutes that prints its summary. Extra
+# arguments go to the program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SALON_BUILD_DIR:-$root/build}"
@@ -13,5 +14,5 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"
 else
-  exec "$program" --headless --autoplay --seconds 600 "$@"
+  exec "$program" --autoplay --seconds 600 "$@"
 fi

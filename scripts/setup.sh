@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, tests and runs with; does nothing when all are present.
+# Installs every Debian package the project builds, tests and runs with; does nothing when all are
+# present. Quiet: apt's output goes to a log, shown only when apt fails.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config git
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
+  g++ cmake ninja-build pkg-config git python3
+  libsdl2-dev libopengl-dev libgl-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libsqlite3-dev libpcre2-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libstb-dev fonts-dejavu-core fonts-noto-color-emoji libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,9 +15,18 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
-echo "setup: installing ${missing[*]}"
 SUDO=""
-if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+if [ "$(id -u)" != 0 ]; then
+  command -v sudo >/dev/null || { echo "setup: ${missing[*]} missing; run this as root (or install sudo)" >&2; exit 1; }
+  SUDO=sudo
+fi
+echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
+log="$(mktemp -t salon-setup.XXXXXX.log)"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "setup: apt-get failed (the whole output is in $log)" >&2
+  exit 1
+fi
+rm -f "$log"
+echo "setup: done"

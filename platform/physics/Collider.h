@@ -7,10 +7,13 @@
 #include "platform/Math.h"
 
 class Rigidbody;
+class PhysicsWorld;
 
 class Collider : public Component {
     SALON_TYPE(Collider)
 public:
+    enum class Shape { Box, Sphere, Capsule };
+
     bool isTrigger = false;
     Vector3 center{0, 0, 0};  // in the object's local space
 
@@ -19,9 +22,18 @@ public:
     // World-space box around the shape.
     Bounds bounds() const;
 
+    // The shape kind and its size in local units (box: size; sphere: radius in x; capsule: radius,
+    // height, axis).
+    virtual Shape shape() const = 0;
+    virtual Vector3 shapeSize() const = 0;
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    void* record_ = nullptr;  // the physics world's entry while registered
 };
 
 // A box of `size` (local units) around `center`. Added to an object with a mesh and no size set in
@@ -31,12 +43,22 @@ class BoxCollider : public Collider {
 public:
     Vector3 size{1, 1, 1};
     void Awake() override;
+    Shape shape() const override { return Shape::Box; }
+    Vector3 shapeSize() const override { return size; }
+    // Whether content (or code through SetSize) gave the size; a box without one takes the mesh's.
+    bool sizeGiven = false;
+    void SetSize(Vector3 s) {
+        size = s;
+        sizeGiven = true;
+    }
 };
 
 class SphereCollider : public Collider {
     SALON_TYPE(SphereCollider)
 public:
     float radius = 0.5f;
+    Shape shape() const override { return Shape::Sphere; }
+    Vector3 shapeSize() const override { return {radius, radius, radius}; }
 };
 
 // A capsule along one local axis (0 = x, 1 = y, 2 = z); `height` includes both caps.
@@ -46,4 +68,6 @@ public:
     float radius = 0.5f;
     float height = 2.f;
     int direction = 1;
+    Shape shape() const override { return Shape::Capsule; }
+    Vector3 shapeSize() const override { return {radius, height, static_cast<float>(direction)}; }
 };

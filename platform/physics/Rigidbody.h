@@ -8,6 +8,9 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+class btRigidBody;
+class PhysicsWorld;
+
 class Rigidbody : public Component {
     SALON_TYPE(Rigidbody)
 public:
@@ -34,4 +37,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    btRigidBody* body_ = nullptr;  // while in the physics world
 };

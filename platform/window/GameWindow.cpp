@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -76,12 +77,24 @@ bool GameWindow::Impl::OpenSdl(const WindowOptions& o, bool hidden, std::string&
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // a hidden window needs no display: without one, go straight to the offscreen driver rather
     // than probing (and complaining about) every display system
-    if (hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
+    if (hidden && !x11 && !wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // a shown window only on the display systems the environment names (probing the others prints
+    // their complaints); SDL_VIDEODRIVER in the environment still wins
+    if (!hidden && (x11 || wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "wayland,x11" : "wayland") : "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = std::string("no display for a window (") + SDL_GetError() + ")";
         return false;
     }
     sdlVideo = true;
+    // Where no display answers, SDL may settle on a driver that draws nowhere: a window there is one
+    // nobody sees and nobody can close, so it is no window at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!hidden && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        why = std::string("no display answers (only SDL's ") + driver + " video driver started)";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -187,7 +200,7 @@ void GameWindow::Impl::Close() {
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
 GameWindow::~GameWindow() { Close(); }
 
-bool GameWindow::Open(const WindowOptions& o) {
+bool GameWindow::Open(const WindowOptions& o, std::string* whyOut) {
     Close();
     Impl& w = *impl_;
     w.offscreenWidth = o.width > 0 ? o.width : 540;
@@ -200,12 +213,19 @@ bool GameWindow::Open(const WindowOptions& o) {
         // without EGL, a hidden window where there is a display
         if (w.OpenSdl(o, true, why)) return true;
         w.Close();
-        Log::Error("window: no offscreen GL 3.3 context: " + eglWhy + "; " + why);
+        std::string text = "no offscreen GL 3.3 context: " + eglWhy + "; " + why;
+        if (whyOut)
+            *whyOut = text;
+        else
+            Log::Error("window: " + text);
         return false;
     }
     if (w.OpenSdl(o, o.hidden, why)) return true;
     w.Close();
-    Log::Error("window: " + why);
+    if (whyOut)
+        *whyOut = why;
+    else
+        Log::Error("window: " + why);
     return false;
 }
 

@@ -46,7 +46,8 @@ public:
 
     // Opens the window (or the offscreen context) and makes its GL context current. False, with
     // a log line naming the reason, when no display or no GL 3.3 core context is available.
-    bool Open(const WindowOptions& options);
+    // With `why`, the reason goes there instead of the log (a caller that says it itself).
+    bool Open(const WindowOptions& options, std::string* why = nullptr);
     void Close();
     bool IsOpen() const;
     // True when there is a visible window (false offscreen or hidden).

@@ -1,50 +1,83 @@
 #!/usr/bin/env bash
 # The game in a real window under a virtual X display: a real pointer click on "TapToStart" (sent
-# by xdotool, received by SDL), a wait, a screenshot of the window, and the save file read back.
+# by xdotool, received by SDL), the purse in the save file growing, a screenshot of the window.
 # Passes when the salon is drawn (not a blank frame; the seat area differs from the background)
 # and the purse in the save file grew.
+#
+# It runs beside a loaded machine (the software renderer compiles its shaders slowly there), so it
+# waits on conditions with generous deadlines, never for fixed times: the display (picked by Xvfb
+# itself through -displayfd, so two runs never collide), the window and the program's state, the
+# gold in the save file.
 set -euo pipefail
 program="$1"
-for tool in Xvfb xdotool import convert sqlite3; do
+for tool in Xvfb xdotool import convert identify compare sqlite3 python3; do
   command -v "$tool" >/dev/null || { echo "window_e2e: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 work="$(mktemp -d)"
-display=":$((100 + RANDOM % 800))"
 cleanup() {
   [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Waits until the command succeeds, checking every 0.2 s; false after `seconds`.
+wait_for() {
+  local seconds="$1"; shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 720x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+wait_for 60 test -s "$work/display" || { echo "window_e2e: Xvfb gave no display"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+wait_for 60 xdotool getmouselocation >/dev/null 2>&1 || { echo "window_e2e: $DISPLAY does not answer"; exit 1; }
+echo "window_e2e: display $DISPLAY"
 
 # The program prints its state once the menu has come in: where the start button is, in window pixels
 # with the origin at the lower-left corner.
 "$program" --save-dir "$work/save" --width 540 --height 960 --exec "wait 1.5" --exec state >"$work/out.txt" 2>"$work/err.txt" &
 game=$!
 window=""
-for _ in $(seq 100); do
+found_window() {
+  kill -0 "$game" 2>/dev/null || return 0  # it ended: stop waiting, the check below says so
   window="$(xdotool search --name '.' 2>/dev/null | head -1 || true)"
-  [ -n "$window" ] && grep -q tapToStart "$work/out.txt" 2>/dev/null && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "window_e2e: no window appeared"; cat "$work/err.txt"; exit 1; }
+  [ -n "$window" ] && grep -q tapToStart "$work/out.txt" 2>/dev/null
+}
+wait_for 120 found_window || true
+[ -n "$window" ] && grep -q tapToStart "$work/out.txt" ||
+  { echo "window_e2e: no window with the game's state appeared"; cat "$work/err.txt"; exit 1; }
 read -r cx cy < <(python3 -c '
 import json,sys
 s=json.loads(open(sys.argv[1]).readline())
 x,y=s["tapToStart"]; h=s["screen"][1]
 print(int(x), int(h-y))' "$work/out.txt")
+
+gold_grew() {
+  local gold
+  gold="$(sqlite3 "$work/save/prefs.db" "select value from prefs where key like '%CurrentGold'" 2>/dev/null || true)"
+  [ -n "$gold" ] && python3 -c 'import sys; sys.exit(0 if float(sys.argv[1])>0 else 1)' "$gold"
+}
+# Long enough for the first guest to grow, be cut and pay, on a loaded machine. A click the window
+# missed (not yet focused, a frame that took long) is repeated every 15 s; once the game started,
+# the same spot is the salon and a repeat only speeds the guests up.
 echo "window_e2e: clicking TapToStart at $cx,$cy in window $window"
-xdotool mousemove --window "$window" "$cx" "$cy"
-sleep 0.3
-xdotool mousedown 1
-sleep 0.15
-xdotool mouseup 1
-# Long enough for the first guest to grow, be cut and pay at the first grow-speed level.
-sleep 14
+started=""
+for attempt in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$window" "$cx" "$cy"
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  if wait_for 15 gold_grew; then started=yes; break; fi
+  kill -0 "$game" 2>/dev/null || break
+done
+[ -n "$started" ] || { echo "window_e2e: the purse in the save file did not grow"; tail -20 "$work/err.txt"; exit 1; }
+echo "window_e2e: gold in the save file grew (click $attempt)"
+
 import -window "$window" "$work/shot.png"
 cp "$work/shot.png" "${SALON_E2E_SHOT:-/tmp/salon-e2e.png}" 2>/dev/null || true
 kill -TERM "$game"
@@ -61,9 +94,4 @@ differs="$( (compare -metric RMSE "$work/seats.png" "$work/wall.png" null: 2>&1 
 echo "window_e2e: spread $spread, seat area against the wall $differs"
 python3 -c 'import sys; s,d=map(float,sys.argv[1:]); sys.exit(0 if s>0.02 and d>0.05 else 1)' \
   "$spread" "$differs" || { echo "window_e2e: the frame looks blank"; exit 1; }
-
-gold="$(sqlite3 "$work/save/prefs.db" "select value from prefs where key like '%CurrentGold'" 2>/dev/null || true)"
-echo "window_e2e: gold in the save file: ${gold:-none}"
-[ -n "$gold" ] && python3 -c 'import sys; sys.exit(0 if float(sys.argv[1])>0 else 1)' "$gold" ||
-  { echo "window_e2e: the purse in the save file did not grow"; cat "$work/err.txt" | tail -20; exit 1; }
 echo "window_e2e: ok"

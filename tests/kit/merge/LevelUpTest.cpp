@@ -25,7 +25,7 @@ int CountLogged(LogLevel level, std::string_view text) {
 
 class LevelUpFixtureTest : public ::testing::Test {
 protected:
-    void SetUp() override { Resources::SetRoot(std::string(SALON_TEST_FIXTURES) + "/Resources"); }
+    void SetUp() override { Resources::SetRoot(SALON_TEST_FIXTURES "/Resources"); }
     void TearDown() override { Resources::SetRoot(""); }
     Harness h;
 
@@ -182,8 +182,9 @@ TEST(LevelUpSheet, TheGamesSheetMergesEveryTypeUpToTheTopLevel) {
         ASSERT_TRUE(row.baseObj && row.upperObj);
         EXPECT_EQ(row.upperObj->level, row.baseObj->level + 1);
         EXPECT_EQ(row.upperObj->GetTypeString(), row.baseObj->GetTypeString());
-        if (i > 0 && sheet->Table[i - 1].baseObj->GetTypeString() == row.baseObj->GetTypeString())
+        if (i > 0 && sheet->Table[i - 1].baseObj->GetTypeString() == row.baseObj->GetTypeString()) {
             EXPECT_GT(row.CompareTo(sheet->Table[i - 1]), 0) << "a type's rows in ascending base level";
+        }
 
         // Two live copies of the base model merge into the upper model's template.
         GameObject* a = h.world().Instantiate(*row.baseObj->gameObject());

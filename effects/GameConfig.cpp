@@ -1,4 +1,4 @@
-#include "core/GameConfig.h"
+#include "effects/GameConfig.h"
 
 #include "platform/Reflect.h"
 

@@ -1,0 +1,966 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/App.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ProjectSettings.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugLines.h"
+
+namespace {
+btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 Vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion Quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Contact points nearer than this (metres, negative when overlapping) count as touching: Bullet keeps
+// points a little apart in its manifolds, and a resting box hovers around zero.
+constexpr float kTouch = 0.01f;
+// The longest ray a query casts when asked for an endless one.
+constexpr float kLongestRay = 1e4f;
+constexpr int kTagBody = 1, kTagCollider = 2;
+
+// Whether an object or one of its parents was handed to Destroy.
+bool Leaving(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->ParentObject())
+        if (g->IsDestroying()) return true;
+    return false;
+}
+
+// What a collider's Bullet shape is made from; a change rebuilds the shape.
+struct ShapeKey {
+    Collider::Shape kind = Collider::Shape::Box;
+    Vector3 dims;
+    Vector3 scale;
+    bool trigger = false;
+    bool operator==(const ShapeKey&) const = default;
+};
+}  // namespace
+
+struct BodyRec;
+
+struct ColliderRec {
+    Collider* c = nullptr;
+    bool alive = true;
+    BodyRec* body = nullptr;  // the body it moves with; null when static
+    ShapeKey key;
+    Vector3 relPos;  // pose of the shape's centre in the body's frame (colliders on bodies)
+    Quaternion relRot;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
+    bool ownInWorld = false;
+    int layer = 0;
+    bool solidChild() const { return body && !key.trigger; }
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    bool alive = true;
+    std::unique_ptr<btRigidBody> body;
+    btCompoundShape compound{false};
+    btEmptyShape empty;
+    std::vector<ColliderRec*> children;  // solid colliders, in compound order
+    bool shapeDirty = true;
+    bool inWorld = false;
+    // what was last applied to Bullet
+    float mass = 1;
+    bool kinematic = false, follow = false, gravity = true;
+    float drag = -1, angularDrag = -1;
+    int layer = 0;
+    // the local pose written back after the last step: anything else means the transform was moved
+    Vector3 writtenPos;
+    Quaternion writtenRot;
+    bool placed = false;
+    Vector3 preVelocity;  // before the step, for the contact's relative velocity
+    bool simulated() const { return !kinematic && !follow; }  // physics moves it
+    bool reportsDynamic() const { return !kinematic; }        // contacts as a dynamic body's
+};
+
+namespace {
+BodyRec* BodyOf(const btCollisionObject* o) {
+    return o->getUserIndex() == kTagBody ? static_cast<BodyRec*>(o->getUserPointer()) : nullptr;
+}
+ColliderRec* ColliderOf(const btCollisionObject* o) {
+    return o->getUserIndex() == kTagCollider ? static_cast<ColliderRec*>(o->getUserPointer()) : nullptr;
+}
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->Wanted(static_cast<btCollisionObject*>(p0->m_clientObject),
+                                static_cast<btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+    struct Pair {
+        int ida = 0, idb = 0;  // instance numbers, ida < idb
+        ColliderRec* a = nullptr;
+        ColliderRec* b = nullptr;
+        const btPersistentManifold* m = nullptr;
+        bool trigger = false;
+        bool operator<(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
+        bool Same(const Pair& o) const { return ida == o.ida && idb == o.idb; }
+    };
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        Pair p;
+    };
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // in registration order
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    bool attachDirty = false, hasDead = false, refreshAll = false;
+    unsigned ignore[32] = {};  // bit b of ignore[a]: layers a and b never meet
+    std::vector<Pair> prev, cur;
+    std::vector<Event> events;
+    Collision scratch;
+    btCollisionObject probe;  // stands in for a collider in ray queries
+
+    explicit Impl(World& w) : world(w) {
+        filter.impl = this;
+        dyn.getPairCache()->setOverlapFilterCallback(&filter);
+        prev.reserve(256);
+        cur.reserve(256);
+        events.reserve(256);
+        scratch.contacts.reserve(8);
+    }
+    ~Impl() {
+        // Bullet's world forgets its objects here; the components may already be gone, so only
+        // Bullet's own objects are touched.
+        for (auto& c : colliders)
+            if (c->ownInWorld) dyn.removeCollisionObject(c->own.get());
+        for (auto& b : bodies)
+            if (b->inWorld) dyn.removeRigidBody(b->body.get());
+    }
+
+    bool Ignored(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+        return (ignore[a] >> b) & 1u;
+    }
+
+    // The pairing rule of the broadphase, and the last word on what is reported.
+    struct Side {
+        BodyRec* body = nullptr;
+        bool trigger = false;
+        int layer = 0;
+        bool empty = false;
+    };
+    static Side SideOf(const btCollisionObject* o) {
+        Side s;
+        if (BodyRec* b = BodyOf(o)) {
+            s.body = b;
+            s.layer = b->layer;
+            s.empty = b->children.empty();
+        } else if (ColliderRec* c = ColliderOf(o)) {
+            s.body = c->body;
+            s.trigger = c->key.trigger;
+            s.layer = c->layer;
+        }
+        return s;
+    }
+    bool Wanted(const Side& a, const Side& b) const {
+        if (a.empty || b.empty) return false;
+        if (!a.body && !b.body) return false;
+        if (a.body && a.body == b.body) return false;
+        if (Ignored(a.layer, b.layer)) return false;
+        if (a.trigger || b.trigger) return true;
+        return (a.body && a.body->reportsDynamic()) || (b.body && b.body->reportsDynamic());
+    }
+    bool Wanted(const btCollisionObject* a, const btCollisionObject* b) const { return Wanted(SideOf(a), SideOf(b)); }
+    bool Wanted(const ColliderRec* a, const ColliderRec* b) const {
+        Side sa{a->body, a->key.trigger, a->layer, false}, sb{b->body, b->key.trigger, b->layer, false};
+        return Wanted(sa, sb);
+    }
+
+    static bool Live(const ColliderRec* r) {
+        return r->alive && !r->c->IsDestroying() && !Leaving(r->c->gameObject()) &&
+               (!r->body || (r->body->alive && !r->body->rb->IsDestroying()));
+    }
+
+    // ---- registration ----
+
+    BodyRec* FindBody(const Collider* c) const {
+        for (const GameObject* g = c->gameObject(); g; g = g->ParentObject())
+            for (const auto& comp : g->components())
+                if (auto* rb = ComponentCast::To<Rigidbody>(comp.get()); rb && rb->body_)
+                    return static_cast<BodyRec*>(rb->body_->getUserPointer());
+        return nullptr;
+    }
+
+    // Takes a body out of the simulation and empties its compound (its manifolds go with it).
+    void Detach(BodyRec* b) {
+        if (b->inWorld) {
+            dyn.removeRigidBody(b->body.get());
+            b->inWorld = false;
+        }
+        while (b->compound.getNumChildShapes() > 0) b->compound.removeChildShapeByIndex(b->compound.getNumChildShapes() - 1);
+        b->children.clear();
+        b->shapeDirty = true;
+    }
+
+    // Forgets a collider's Bullet parts (they are rebuilt at the next step).
+    void Unbuild(ColliderRec* c) {
+        if (c->ownInWorld) {
+            dyn.removeCollisionObject(c->own.get());
+            c->ownInWorld = false;
+        }
+        c->own.reset();
+        if (c->solidChild() && c->shape) Detach(c->body);
+        c->shape.reset();
+    }
+
+    void PurgeDead() {
+        std::erase_if(prev, [](const Pair& p) { return !p.a->alive || !p.b->alive; });
+        for (auto& c : colliders)
+            if (!c->alive) Unbuild(c.get());
+        std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return !c->alive; });
+        bool deadBody = false;
+        for (auto& b : bodies) deadBody |= !b->alive;
+        if (deadBody) {
+            for (auto& c : colliders)
+                if (c->body && !c->body->alive) {
+                    Unbuild(c.get());
+                    c->body = nullptr;
+                }
+            for (auto& b : bodies)
+                if (!b->alive) Detach(b.get());
+            std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return !b->alive; });
+            attachDirty = true;
+        }
+        hasDead = false;
+    }
+
+    void Reattach() {
+        for (auto& c : colliders) {
+            BodyRec* b = FindBody(c->c);
+            if (b == c->body) continue;
+            Unbuild(c.get());
+            if (c->body) Detach(c->body);
+            c->body = b;
+            if (b) Detach(b);
+        }
+        attachDirty = false;
+    }
+
+    // ---- shapes ----
+
+    static float Margin(float smallestHalf) { return std::min(0.04f, std::max(0.001f, smallestHalf * 0.2f)); }
+
+    static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
+        Vector3 s = Abs(k.scale);
+        switch (k.kind) {
+            case Collider::Shape::Box: {
+                Vector3 h = Abs(Vector3::Scale(k.dims, s)) * 0.5f;
+                auto box = std::make_unique<btBoxShape>(Bt(h));
+                box->setMargin(Margin(std::min({h.x, h.y, h.z})));
+                // the margin is taken from inside the box: keep the outer size as given
+                box->setImplicitShapeDimensions(Bt(h) - btVector3(box->getMargin(), box->getMargin(), box->getMargin()));
+                return box;
+            }
+            case Collider::Shape::Sphere:
+                return std::make_unique<btSphereShape>(std::fabs(k.dims.x) * std::max({s.x, s.y, s.z}));
+            case Collider::Shape::Capsule: {
+                int axis = std::clamp(static_cast<int>(k.dims.z), 0, 2);
+                float along = s[axis];
+                float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+                float r = std::fabs(k.dims.x) * across;
+                float cyl = std::max(0.f, std::fabs(k.dims.y) * along - 2 * r);
+                if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+                if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+                return std::make_unique<btCapsuleShape>(r, cyl);
+            }
+        }
+        return nullptr;
+    }
+
+    static ShapeKey KeyOf(const Collider* c) {
+        return {c->shape(), c->shapeSize(), c->transform()->lossyScale(), c->isTrigger};
+    }
+
+    // The shape's centre relative to the body's object, composed from local poses (exact, so a
+    // child collider riding a moving body is not rebuilt every step).
+    static void RelativePose(const Collider* c, const BodyRec* b, Vector3& pos, Quaternion& rot) {
+        Vector3 p = c->center;
+        Quaternion r = Quaternion::Identity();
+        const Transform* bodyT = b->rb->transform();
+        for (const Transform* t = c->transform(); t && t != bodyT; t = t->parent()) {
+            p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+            r = t->localRotation() * r;
+        }
+        pos = Vector3::Scale(bodyT->lossyScale(), p);
+        rot = r;
+    }
+
+    // A collider's world pose from the scene (queries and static colliders).
+    static btTransform SceneTransform(const Collider* c) {
+        Transform::Pose pose = c->transform()->WorldPose();
+        return btTransform(Bt(pose.rotation), Bt(pose.TransformPoint(c->center)));
+    }
+
+    // ---- the step ----
+
+    void ApplyGravity(BodyRec* b) {
+        btRigidBody* body = b->body.get();
+        int f = body->getFlags();
+        if (b->gravity) {
+            body->setFlags(f & ~BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(dyn.getGravity());
+        } else {
+            body->setFlags(f | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    void ApplyFields(BodyRec* b) {
+        const Rigidbody* rb = b->rb;
+        bool kin = rb->isKinematic, fol = rb->followTransform && !rb->isKinematic;
+        float mass = std::max(rb->mass, 1e-4f);
+        int layer = rb->gameObject()->layer;
+        if (kin != b->kinematic || fol != b->follow || mass != b->mass || layer != b->layer) {
+            bool wasMoved = !b->simulated();
+            b->kinematic = kin;
+            b->follow = fol;
+            b->mass = mass;
+            b->layer = layer;
+            Detach(b);
+            // a body that physics takes over starts at rest where its transform put it
+            if (wasMoved && b->simulated()) {
+                b->body->setLinearVelocity(btVector3(0, 0, 0));
+                b->body->setAngularVelocity(btVector3(0, 0, 0));
+                b->placed = false;
+            }
+            if (!b->simulated()) b->placed = false;
+        }
+        if (rb->useGravity != b->gravity) {
+            b->gravity = rb->useGravity;
+            ApplyGravity(b);
+        }
+        if (rb->drag != b->drag || rb->angularDrag != b->angularDrag) {
+            b->drag = rb->drag;
+            b->angularDrag = rb->angularDrag;
+            // per-second drag as Bullet's per-second damping fraction: v(t) = v0 * exp(-drag * t)
+            b->body->setDamping(1 - std::exp(-std::max(0.f, rb->drag)), 1 - std::exp(-std::max(0.f, rb->angularDrag)));
+        }
+    }
+
+    void UpdateCollider(ColliderRec* c) {
+        ShapeKey key = KeyOf(c->c);
+        int layer = c->c->gameObject()->layer;
+        if (!c->shape || !(key == c->key)) {
+            Unbuild(c);
+            c->key = key;
+            c->shape = MakeShape(key);
+            if (c->body && !key.trigger) Detach(c->body);
+        }
+        if (c->body) {
+            Vector3 p;
+            Quaternion r;
+            RelativePose(c->c, c->body, p, r);
+            if (!(p == c->relPos) || !(r == c->relRot)) {
+                c->relPos = p;
+                c->relRot = r;
+                if (!key.trigger) Detach(c->body);
+            }
+        }
+        if (layer != c->layer) {
+            c->layer = layer;
+            if (c->ownInWorld) {
+                dyn.removeCollisionObject(c->own.get());
+                c->ownInWorld = false;
+            }
+        }
+        if ((!c->body || key.trigger) && !c->ownInWorld) {
+            if (!c->own) {
+                c->own = std::make_unique<btCollisionObject>();
+                c->own->setUserPointer(c);
+                c->own->setUserIndex(kTagCollider);
+            }
+            btCollisionObject* o = c->own.get();
+            o->setCollisionShape(c->shape.get());
+            int flags = c->body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+            if (key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            o->setCollisionFlags(flags);
+            // like Bullet's own static bodies, a static collider never wakes anything by itself
+            o->forceActivationState(c->body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            o->setWorldTransform(OwnTransform(c));
+            dyn.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            c->ownInWorld = true;
+        }
+    }
+
+    btTransform OwnTransform(const ColliderRec* c) const {
+        if (!c->body) return SceneTransform(c->c);
+        return BodyTransform(c->body) * btTransform(Bt(c->relRot), Bt(c->relPos));
+    }
+
+    // Where a body is before the step: kinematic and following bodies where their transform is,
+    // dynamic ones where physics left them.
+    btTransform BodyTransform(const BodyRec* b) const {
+        if (b->simulated() && b->placed) return b->body->getWorldTransform();
+        Transform::Pose pose = b->rb->transform()->WorldPose();
+        return btTransform(Bt(pose.rotation), Bt(pose.position));
+    }
+
+    void RebuildBody(BodyRec* b) {
+        Detach(b);
+        for (auto& c : colliders)
+            if (c->alive && c->body == b && !c->key.trigger && c->shape) {
+                b->compound.addChildShape(btTransform(Bt(c->relRot), Bt(c->relPos)), c->shape.get());
+                b->children.push_back(c.get());
+            }
+        btRigidBody* body = b->body.get();
+        body->setCollisionShape(b->children.empty() ? static_cast<btCollisionShape*>(&b->empty) : &b->compound);
+        int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (b->simulated()) {
+            btVector3 inertia(0, 0, 0);
+            if (!b->children.empty()) b->compound.calculateLocalInertia(b->mass, inertia);
+            body->setCollisionFlags(flags);
+            body->setMassProps(b->mass, inertia);
+            body->forceActivationState(ACTIVE_TAG);
+            body->setDeactivationTime(0);
+        } else {
+            body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setMassProps(0, btVector3(0, 0, 0));
+            body->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        body->updateInertiaTensor();
+        dyn.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        ApplyGravity(b);
+        b->inWorld = true;
+        b->shapeDirty = false;
+    }
+
+    void Place(BodyRec* b) {
+        btRigidBody* body = b->body.get();
+        Transform* t = b->rb->transform();
+        if (!b->simulated()) {
+            Transform::Pose pose = t->WorldPose();
+            btTransform tr(Bt(pose.rotation), Bt(pose.position));
+            body->setWorldTransform(tr);
+            // Bullet takes a kinematic body's velocity from its last pose to this one
+            if (!b->placed) body->setInterpolationWorldTransform(tr);
+            b->placed = true;
+            return;
+        }
+        if (!b->placed || !(t->localPosition() == b->writtenPos) || !(t->localRotation() == b->writtenRot)) {
+            Transform::Pose pose = t->WorldPose();
+            btTransform tr(Bt(pose.rotation), Bt(pose.position));
+            body->setWorldTransform(tr);
+            body->setInterpolationWorldTransform(tr);
+            body->activate(true);
+            b->writtenPos = t->localPosition();
+            b->writtenRot = t->localRotation();
+            b->placed = true;
+        }
+    }
+
+    void Sync() {
+        if (hasDead) PurgeDead();
+        if (attachDirty) Reattach();
+        for (auto& b : bodies) ApplyFields(b.get());
+        for (auto& c : colliders) UpdateCollider(c.get());
+        for (auto& b : bodies) {
+            if (b->shapeDirty || !b->inWorld) RebuildBody(b.get());
+            Place(b.get());
+            b->preVelocity = Vec(b->body->getLinearVelocity());
+        }
+        if (refreshAll) {
+            for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) dyn.refreshBroadphaseProxy(dyn.getCollisionObjectArray()[i]);
+            refreshAll = false;
+        }
+        // static colliders and triggers riding bodies: where the scene (or the body) has them now
+        for (auto& c : colliders) {
+            if (!c->ownInWorld) continue;
+            btTransform tr = OwnTransform(c.get());
+            if (!(tr == c->own->getWorldTransform())) {
+                c->own->setWorldTransform(tr);
+                dyn.updateSingleAabb(c->own.get());
+            }
+        }
+    }
+
+    void WriteBack() {
+        for (auto& b : bodies) {
+            if (!b->simulated() || !b->body->isActive()) continue;
+            const btTransform& tr = b->body->getWorldTransform();
+            Transform* t = b->rb->transform();
+            t->SetPosition(Vec(tr.getOrigin()));
+            t->SetRotation(Quat(tr.getRotation()));
+            b->writtenPos = t->localPosition();
+            b->writtenRot = t->localRotation();
+        }
+    }
+
+    ColliderRec* Resolve(const btCollisionObject* o, int index) const {
+        if (ColliderRec* c = ColliderOf(o)) return c;
+        if (BodyRec* b = BodyOf(o)) {
+            if (index >= 0 && index < static_cast<int>(b->children.size())) return b->children[static_cast<size_t>(index)];
+            if (b->children.size() == 1) return b->children[0];
+        }
+        return nullptr;
+    }
+
+    void Collect() {
+        cur.clear();
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int np = m->getNumContacts();
+            ColliderRec* lastA = nullptr;
+            ColliderRec* lastB = nullptr;
+            for (int j = 0; j < np; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kTouch) continue;
+                ColliderRec* a = Resolve(m->getBody0(), pt.m_index0);
+                ColliderRec* b = Resolve(m->getBody1(), pt.m_index1);
+                if (!a || !b || (a == lastA && b == lastB) || !a->alive || !b->alive || !Wanted(a, b)) continue;
+                lastA = a;
+                lastB = b;
+                Pair p;
+                p.a = a;
+                p.b = b;
+                p.ida = a->c->GetInstanceID();
+                p.idb = b->c->GetInstanceID();
+                if (p.ida > p.idb) {
+                    std::swap(p.a, p.b);
+                    std::swap(p.ida, p.idb);
+                }
+                p.m = m;
+                p.trigger = a->key.trigger || b->key.trigger;
+                cur.push_back(p);
+            }
+        }
+        std::sort(cur.begin(), cur.end());
+        cur.erase(std::unique(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), cur.end());
+
+        events.clear();
+        size_t i = 0, j = 0;
+        while (i < prev.size() || j < cur.size()) {
+            if (j < cur.size() && (i >= prev.size() || cur[j] < prev[i])) {
+                events.push_back({Kind::Enter, cur[j++]});
+            } else if (i < prev.size() && (j >= cur.size() || prev[i] < cur[j])) {
+                events.push_back({Kind::Exit, prev[i++]});
+            } else {
+                events.push_back({Kind::Stay, cur[j]});
+                ++i;
+                ++j;
+            }
+        }
+        std::swap(prev, cur);
+    }
+
+    Vector3 VelocityOf(const ColliderRec* c) const { return c->body ? c->body->preVelocity : Vector3{}; }
+
+    void FillCollision(const Pair& p, const ColliderRec* self, const ColliderRec* other, bool withPoints) {
+        Collision& col = scratch;
+        col.collider = other->c;
+        col.rigidbody = other->body ? other->body->rb : nullptr;
+        col.gameObject = other->c->gameObject();
+        col.transform = other->c->transform();
+        col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+        col.contacts.clear();
+        if (!withPoints || !p.m) return;
+        const btPersistentManifold* m = p.m;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouch) continue;
+            ColliderRec* a = Resolve(m->getBody0(), pt.m_index0);
+            ColliderRec* b = Resolve(m->getBody1(), pt.m_index1);
+            ContactPoint cp;
+            cp.point = Vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.separation = pt.getDistance();
+            // Bullet's normal points from body 1 towards body 0
+            if (a == self && b == other) {
+                cp.normal = Vec(pt.m_normalWorldOnB);
+            } else if (a == other && b == self) {
+                cp.normal = -Vec(pt.m_normalWorldOnB);
+            } else {
+                continue;
+            }
+            col.contacts.push_back(cp);
+        }
+    }
+
+    template <class F>
+    static void Call(Component* c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Log::Error(std::string(hook) + " of " + (c->Type() ? c->Type()->name : "component") + " on " +
+                       (c->gameObject() ? c->gameObject()->name : "?") + " failed: " + e.what());
+        } catch (...) {
+            Log::Error(std::string(hook) + " of a component failed with an unknown exception");
+        }
+    }
+
+    // Every enabled component of the object, in order; components added by a hook are reached too.
+    template <class F>
+    static void ForComponents(GameObject* go, F&& f) {
+        for (size_t i = 0; i < go->components().size(); ++i) {
+            Component* comp = go->components()[i].get();
+            if (comp->enabled() && !comp->IsDestroying()) f(comp);
+        }
+    }
+
+    void DeliverSide(Kind kind, const Pair& p, ColliderRec* self, ColliderRec* other) {
+        GameObject* targets[2] = {self->c->gameObject(), nullptr};
+        if (self->body && self->body->rb->gameObject() != targets[0]) targets[1] = self->body->rb->gameObject();
+        if (p.trigger) {
+            Collider* o = other->c;
+            for (GameObject* go : targets) {
+                if (!go || !Live(self) || !Live(other)) continue;
+                ForComponents(go, [&](Component* comp) {
+                    if (!Live(self) || !Live(other)) return;
+                    switch (kind) {
+                        case Kind::Enter: Call(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(o); }); break;
+                        case Kind::Stay: Call(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(o); }); break;
+                        case Kind::Exit: Call(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(o); }); break;
+                    }
+                });
+            }
+            return;
+        }
+        FillCollision(p, self, other, kind != Kind::Exit);
+        for (GameObject* go : targets) {
+            if (!go || !Live(self) || !Live(other)) continue;
+            ForComponents(go, [&](Component* comp) {
+                if (!Live(self) || !Live(other)) return;
+                switch (kind) {
+                    case Kind::Enter: Call(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(scratch); }); break;
+                    case Kind::Stay: Call(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(scratch); }); break;
+                    case Kind::Exit: Call(comp, "OnCollisionExit", [&] { comp->OnCollisionExit(scratch); }); break;
+                }
+            });
+        }
+    }
+
+    void Deliver() {
+        for (size_t i = 0; i < events.size(); ++i) {
+            Event e = events[i];
+            if (!Live(e.p.a) || !Live(e.p.b)) continue;
+            DeliverSide(e.kind, e.p, e.p.a, e.p.b);
+            if (!Live(e.p.a) || !Live(e.p.b)) continue;
+            DeliverSide(e.kind, e.p, e.p.b, e.p.a);
+        }
+        // a pair whose side left during the hooks ends without an exit hook
+        std::erase_if(prev, [](const Pair& p) { return !p.a->alive || !p.b->alive; });
+    }
+
+    void Step(float h) {
+        Sync();
+        dyn.stepSimulation(h, 0, h);
+        WriteBack();
+        Collect();
+        Deliver();
+    }
+
+    // ---- queries ----
+
+    // Colliders the queries see: registered, alive, with a shape (made now when added this frame).
+    template <class F>
+    void ForQueryable(unsigned layerMask, F&& f) {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            ColliderRec* c = colliders[i].get();
+            if (!c->alive || !Live(c)) continue;
+            int layer = c->c->gameObject()->layer;
+            if (!(ProjectSettings::LayerBit(layer) & layerMask)) continue;
+            if (!c->shape) {
+                c->key = KeyOf(c->c);
+                c->shape = MakeShape(c->key);
+            }
+            f(c);
+        }
+    }
+
+    RaycastHit MakeHit(const ColliderRec* c, const btVector3& point, const btVector3& normal, float distance) const {
+        RaycastHit h;
+        h.collider = c->c;
+        BodyRec* b = FindBody(c->c);  // live: a body added this frame is not attached until the step
+        h.rigidbody = b ? b->rb : nullptr;
+        h.point = Vec(point);
+        h.normal = Vec(normal.normalized());
+        h.distance = distance;
+        return h;
+    }
+
+    template <class F>
+    void CastRay(const Ray& ray, float maxDistance, unsigned layerMask, bool hitTriggers, F&& onHit) {
+        Vector3 dir = ray.direction.Normalized();
+        if (dir == Vector3{}) return;
+        float len = std::min(std::max(0.f, maxDistance), kLongestRay);
+        btTransform from(btQuaternion::getIdentity(), Bt(ray.origin));
+        btTransform to(btQuaternion::getIdentity(), Bt(ray.origin + dir * len));
+        ForQueryable(layerMask, [&](ColliderRec* c) {
+            if (c->c->isTrigger && !hitTriggers) return;
+            // the query stands on its own object: the collider may not be in the simulation yet
+            btTransform where = SceneTransform(c->c);
+            probe.setCollisionShape(c->shape.get());
+            probe.setWorldTransform(where);
+            btCollisionWorld::ClosestRayResultCallback cb(from.getOrigin(), to.getOrigin());
+            btCollisionWorld::rayTestSingle(from, to, &probe, c->shape.get(), where, cb);
+            if (cb.hasHit()) onHit(MakeHit(c, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * len));
+        });
+    }
+
+    bool Overlaps(const btConvexShape* query, const btTransform& qt, const ColliderRec* c) {
+        auto* shape = static_cast<const btConvexShape*>(c->shape.get());
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver depth;
+        btGjkPairDetector gjk(query, shape, &simplex, &depth);
+        btGjkPairDetector::ClosestPointInput in;
+        in.m_transformA = qt;
+        in.m_transformB = SceneTransform(c->c);
+        struct Result : btDiscreteCollisionDetectorInterface::Result {
+            bool hit = false;
+            void setShapeIdentifiersA(int, int) override {}
+            void setShapeIdentifiersB(int, int) override {}
+            void addContactPoint(const btVector3&, const btVector3&, btScalar d) override {
+                if (d <= 0) hit = true;
+            }
+        } r;
+        gjk.getClosestPoints(in, r, nullptr);
+        return r.hit;
+    }
+
+    std::vector<Collider*> Overlap(const btConvexShape& query, const btTransform& qt, unsigned layerMask) {
+        std::vector<Collider*> out;
+        ForQueryable(layerMask, [&](ColliderRec* c) {
+            if (Overlaps(&query, qt, c)) out.push_back(c->c);
+        });
+        return out;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+    const PhysicsSettings& s = ProjectSettings::Physics();
+    fixedTimestep = s.fixedTimestep;
+    maxCatchUpSteps = s.maxCatchUpSteps;
+    SetGravity(s.gravity);
+    for (auto [a, b] : s.ignoredLayerPairs) IgnoreLayerCollision(a, b, true);
+    world.AddSystem(FramePhase::Physics, [this](World& w) {
+        Advance(w.deltaTime);
+        if (drawColliders && App::IsDebugBuild()) DrawColliders(Color::Green(), Color{0.3f, 0.6f, 1.f, 1.f});
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vector3 PhysicsWorld::gravity() const { return Vec(impl_->dyn.getGravity()); }
+void PhysicsWorld::SetGravity(Vector3 g) {
+    impl_->dyn.setGravity(Bt(g));  // every body that uses gravity takes it
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->Ignored(a, b); }
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Warning("IgnoreLayerCollision: layer numbers run from 0 to 31, got " + std::to_string(a) + " and " +
+                     std::to_string(b));
+        return;
+    }
+    if (ignore) {
+        impl_->ignore[a] |= 1u << b;
+        impl_->ignore[b] |= 1u << a;
+    } else {
+        impl_->ignore[a] &= ~(1u << b);
+        impl_->ignore[b] &= ~(1u << a);
+    }
+    impl_->refreshAll = true;  // pairs are found again at the next step, outside any hook
+}
+
+void PhysicsWorld::Advance(double gameSeconds) {
+    if (!(gameSeconds > 0) || !(fixedTimestep > 0)) return;
+    accumulator_ += gameSeconds;
+    int steps = 0;
+    while (Time::Reached(accumulator_, fixedTimestep)) {
+        if (steps >= std::max(1, maxCatchUpSteps)) {
+            accumulator_ = 0;  // too far behind: the rest of this frame's time is dropped
+            break;
+        }
+        accumulator_ -= fixedTimestep;
+        StepOnce();
+        ++steps;
+    }
+}
+
+void PhysicsWorld::StepOnce() {
+    ++stepCount_;
+    impl_->Step(fixedTimestep);
+}
+
+size_t PhysicsWorld::bodyCount() const {
+    size_t n = 0;
+    for (auto& b : impl_->bodies) n += b->alive;
+    return n;
+}
+size_t PhysicsWorld::colliderCount() const {
+    size_t n = 0;
+    for (auto& c : impl_->colliders) n += c->alive;
+    return n;
+}
+
+void PhysicsWorld::Add(Collider* c) {
+    if (c->record_) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->c = c;
+    rec->layer = c->gameObject()->layer;
+    c->record_ = rec.get();
+    impl_->colliders.push_back(std::move(rec));
+    impl_->attachDirty = true;
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+    auto* rec = static_cast<ColliderRec*>(c->record_);
+    if (!rec) return;
+    rec->alive = false;
+    c->record_ = nullptr;
+    impl_->hasDead = true;
+}
+
+void PhysicsWorld::Add(Rigidbody* rb) {
+    if (rb->body_) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = rb;
+    rec->kinematic = rb->isKinematic;
+    rec->follow = rb->followTransform && !rb->isKinematic;
+    rec->mass = std::max(rb->mass, 1e-4f);
+    rec->layer = rb->gameObject()->layer;
+    rec->gravity = !rb->useGravity;  // applied at the first step
+    btRigidBody::btRigidBodyConstructionInfo info(rec->simulated() ? rec->mass : 0.f, nullptr, &rec->empty,
+                                                  btVector3(1, 1, 1));
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserPointer(rec.get());
+    rec->body->setUserIndex(kTagBody);
+    rec->body->setSleepingThresholds(0.05f, 0.05f);
+    rb->body_ = rec->body.get();
+    impl_->bodies.push_back(std::move(rec));
+    impl_->attachDirty = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody* rb) {
+    if (!rb->body_) return;
+    auto* rec = static_cast<BodyRec*>(rb->body_->getUserPointer());
+    rec->alive = false;
+    rb->body_ = nullptr;
+    impl_->hasDead = true;
+    impl_->attachDirty = true;
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider* c) const {
+    BodyRec* b = impl_->FindBody(c);
+    return b ? b->rb : nullptr;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, unsigned layerMask, bool hitTriggers) {
+    bool found = false;
+    impl_->CastRay(ray, maxDistance, layerMask, hitTriggers, [&](const RaycastHit& h) {
+        if (!found || h.distance < hit.distance) hit = h;
+        found = true;
+    });
+    return found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, unsigned layerMask, bool hitTriggers) {
+    std::vector<RaycastHit> hits;
+    impl_->CastRay(ray, maxDistance, layerMask, hitTriggers, [&](const RaycastHit& h) { hits.push_back(h); });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, unsigned layerMask) {
+    Vector3 h = Abs(halfExtents);
+    btBoxShape box(Bt(h));
+    box.setMargin(Impl::Margin(std::min({h.x, h.y, h.z})));
+    box.setImplicitShapeDimensions(Bt(h) - btVector3(box.getMargin(), box.getMargin(), box.getMargin()));
+    return impl_->Overlap(box, btTransform(Bt(rotation.Normalized()), Bt(center)), layerMask);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, unsigned layerMask) {
+    btSphereShape sphere(std::fabs(radius));
+    return impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), Bt(center)), layerMask);
+}
+
+void PhysicsWorld::DrawColliders(Color solid, Color trigger) {
+    DebugLines& lines = impl_->world.Service<DebugLines>();
+    impl_->ForQueryable(Physics::AllLayers, [&](ColliderRec* c) {
+        Color col = c->key.trigger ? trigger : solid;
+        btVector3 lo, hi;
+        btTransform t = Impl::SceneTransform(c->c);
+        auto line = [&](const btVector3& a, const btVector3& b) { lines.Add(Vec(t * a), Vec(t * b), col, 0); };
+        if (auto* box = dynamic_cast<btBoxShape*>(c->shape.get())) {
+            btVector3 h = box->getHalfExtentsWithMargin();
+            for (int e = 0; e < 12; ++e) {
+                // the twelve edges: for each axis, four edges along it
+                int axis = e / 4, s1 = (e & 1) ? 1 : -1, s2 = (e & 2) ? 1 : -1;
+                btVector3 a, b;
+                for (int k = 0; k < 3; ++k) {
+                    float v = k == axis ? -1.f : (k == (axis + 1) % 3 ? static_cast<float>(s1) : static_cast<float>(s2));
+                    a[k] = h[k] * v;
+                    b[k] = h[k] * (k == axis ? 1.f : v);
+                }
+                line(a, b);
+            }
+            return;
+        }
+        // spheres and capsules: three rings around the centre (capsules: around each cap)
+        float r = 0.5f, half = 0.f;
+        int axis = 1;
+        if (auto* s = dynamic_cast<btSphereShape*>(c->shape.get())) {
+            r = s->getRadius();
+        } else if (auto* cap = dynamic_cast<btCapsuleShape*>(c->shape.get())) {
+            r = cap->getRadius();
+            half = cap->getHalfHeight();
+            axis = cap->getUpAxis();
+        }
+        constexpr int kSeg = 16;
+        for (float off : {-half, half}) {
+            for (int ring = 0; ring < 3; ++ring) {
+                for (int i = 0; i < kSeg; ++i) {
+                    float a0 = 2 * Mathf::PI * i / kSeg, a1 = 2 * Mathf::PI * (i + 1) / kSeg;
+                    btVector3 p0(0, 0, 0), p1(0, 0, 0);
+                    int u = (ring + 1) % 3, v = (ring + 2) % 3;
+                    p0[u] = r * std::cos(a0);
+                    p0[v] = r * std::sin(a0);
+                    p1[u] = r * std::cos(a1);
+                    p1[v] = r * std::sin(a1);
+                    p0[axis] += off;
+                    p1[axis] += off;
+                    line(p0, p1);
+                }
+            }
+            if (half == 0) break;
+        }
+        if (half > 0) {
+            for (int k = 0; k < 4; ++k) {
+                btVector3 a(0, 0, 0);
+                int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                a[(k & 1) ? u : v] = (k & 2) ? r : -r;
+                btVector3 b = a;
+                a[axis] = -half;
+                b[axis] = half;
+                line(a, b);
+            }
+        }
+    });
+}
