@@ -306,13 +306,13 @@ level = {
          "components": [{"type": "Light", "lightType": 0, "color": [1, 0.95, 0.86, 1], "intensity": 0.72}]},
         {"name": "FillLight", "transform": {"localRotation": [12, -50, 0]},
          "components": [{"type": "Light", "lightType": 0, "color": [0.8, 0.88, 1, 1], "intensity": 0.3}]},
-        # Floor and wall reach past the widest landscape picture; the floor runs from the wall to
-        # beyond the farthest framing.
-        mesh("Quad", "Floor", pos=[0, 0, -9.15], rot=[90, 0, 0], scale=[32, 21.7, 1], name="Floor"),
-        mesh("Quad", "Wall", pos=[0, 5, 1.7], scale=[32, 10, 1], name="Wall"),
+        # The seats come first: drawn in this order, the guests and chairs are in the depth buffer
+        # before the room, wall and floor behind them, whose hidden pixels then cost little.
+        {"name": "Seats", "children": seats},
         # mirrors and shelves behind the seats, a counter and a plant: one mesh in palette colours
         mesh(MS + "Room", "Room", name="Room"),
-        {"name": "Seats", "children": seats},
+        mesh(MS + "FloorTiles", "Floor", name="Floor"),
+        mesh(MS + "WallTiles", "Wall", pos=[0, 0, 1.7], name="Wall"),
         {"name": "Managers", "components": [
             {"type": "CustomerManager", "isCanUpGrowSpeed": False,
              "allCustomers": [{"ref": "Seats/Seat%d/Customer" % (i + 1)} for i in range(4)]},

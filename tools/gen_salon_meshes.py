@@ -81,7 +81,7 @@ class MeshBuilder:
             b, c = c, b
         self.idx += [a, b, c]
 
-    def lathe(self, profile, uv=None, sx=1.0, sz=1.0, at=(0, 0, 0), seg=28):
+    def lathe(self, profile, uv=None, sx=1.0, sz=1.0, at=(0, 0, 0), seg=18, rows=2):
         """Revolves a profile [(radius, y), ...] (bottom to top) about the y axis, the cross
         section scaled by sx and sz."""
         prof = profile
@@ -101,7 +101,7 @@ class MeshBuilder:
             f = t - k
             return [at[0], at[1] + prof[k][1] * (1 - f) + prof[k + 1][1] * f, at[2]]
 
-        self.grid(point, seg, (len(prof) - 1) * 3, uv, center)
+        self.grid(point, seg, (len(prof) - 1) * rows, uv, center)
 
     def blob(self, c, r, uv=None, seg=20, bump=0.0, seed=0):
         """An ellipsoid of radii r about c, its surface rippled by `bump` (a lumpy mop of hair, a bush)."""
@@ -112,7 +112,7 @@ class MeshBuilder:
                     c[2] + r[2] * k * math.sin(ph) * math.sin(th)]
         self.grid(point, seg, seg // 2, uv, lambda v: c)
 
-    def rounded_box(self, c, half, roundness=0.25, uv=None, seg=16):
+    def rounded_box(self, c, half, roundness=0.25, uv=None, seg=10):
         """A box of half sizes `half` about c with rounded edges (a superellipsoid)."""
         e = roundness
 
@@ -155,7 +155,7 @@ class MeshBuilder:
             for i in range(seg):
                 self.tri(base, base + 1 + i, base + 1 + (i + 1) % seg)
 
-    def torus(self, c, R, r, uv=None, seg=24, rings=10):
+    def torus(self, c, R, r, uv=None, seg=14, rings=6):
         """A ring in the x-y plane about c (a scissor handle)."""
         def point(u, v):
             a, b = 2 * math.pi * u, 2 * math.pi * v
@@ -196,14 +196,14 @@ def chair():
     m = MeshBuilder()
     chrome, leather = cell_uv("chrome"), cell_uv("leather")
     m.lathe([(0.0, 0.0), (0.42, 0.0), (0.45, 0.03), (0.42, 0.07), (0.1, 0.09), (0.07, 0.2), (0.07, 0.55),
-             (0.12, 0.62), (0.0, 0.64)], chrome)
-    m.rounded_box([0, 0.71, 0.05], [0.5, 0.1, 0.45], 0.3, leather)
-    m.rounded_box([0, 1.4, 0.45], [0.48, 0.62, 0.1], 0.35, leather)
-    m.rounded_box([0, 2.05, 0.48], [0.2, 0.09, 0.07], 0.4, leather)  # head rest
+             (0.12, 0.62), (0.0, 0.64)], chrome, seg=14, rows=1)
+    m.rounded_box([0, 0.71, 0.05], [0.5, 0.1, 0.45], 0.3, leather, seg=8)
+    m.rounded_box([0, 1.4, 0.45], [0.48, 0.62, 0.1], 0.35, leather, seg=8)
+    m.rounded_box([0, 2.05, 0.48], [0.2, 0.09, 0.07], 0.4, leather, seg=6)  # head rest
     for x in (-0.52, 0.52):
-        m.rounded_box([x, 1.08, 0.05], [0.07, 0.05, 0.42], 0.4, leather)
+        m.rounded_box([x, 1.08, 0.05], [0.07, 0.05, 0.42], 0.4, leather, seg=6)
         m.tube(lambda t, x=x: [x, 0.78 + 0.26 * t, 0.3], lambda t: 0.025, chrome, seg=8, steps=2, cap=False)
-    m.rounded_box([0, 0.2, -0.55], [0.3, 0.025, 0.12], 0.4, chrome)  # footrest
+    m.rounded_box([0, 0.2, -0.55], [0.3, 0.025, 0.12], 0.4, chrome, seg=6)  # footrest
     m.tube(lambda t: [0, 0.2 + 0.4 * t, -0.55 + 0.45 * t], lambda t: 0.03, chrome, seg=8, steps=2, cap=False)
     return m
 
@@ -213,36 +213,36 @@ def body():
     shoulders and neck, the cape over them falling to the lap, shins and shoes below its hem."""
     m = MeshBuilder()
     skin, cape, trousers, shoes = cell_uv("skin"), cell_uv("cape"), cell_uv("trousers"), cell_uv("shoes")
-    m.lathe([(0.0, 1.0), (0.12, 1.0), (0.11, 1.12), (0.1, 1.28), (0.0, 1.3)], skin, sz=0.9, seg=16)  # neck
+    m.lathe([(0.0, 1.0), (0.12, 1.0), (0.11, 1.12), (0.1, 1.28), (0.0, 1.3)], skin, sz=0.9, seg=10, rows=1)  # neck
     # the cape: collar at the neck, over the shoulders, falling over the lap and the knees
     m.lathe([(0.0, 1.08), (0.13, 1.08), (0.3, 1.05), (0.43, 0.99), (0.5, 0.9), (0.53, 0.78), (0.53, 0.55),
-             (0.56, 0.2), (0.63, -0.2), (0.0, -0.2)], cape, sx=1.18, sz=0.78, at=(0, 0, -0.08), seg=32)
+             (0.56, 0.2), (0.63, -0.2), (0.0, -0.2)], cape, sx=1.18, sz=0.78, at=(0, 0, -0.08), seg=20)
     for x in (-0.17, 0.17):
-        m.tube(lambda t, x=x: [x, -0.12 - 0.58 * t, -0.5 - 0.06 * t], lambda t: 0.1 - 0.02 * t, trousers, seg=12, steps=6)
-        m.rounded_box([x, -0.72, -0.62], [0.1, 0.06, 0.17], 0.45, shoes)
+        m.tube(lambda t, x=x: [x, -0.12 - 0.58 * t, -0.5 - 0.06 * t], lambda t: 0.1 - 0.02 * t, trousers, seg=7, steps=2)
+        m.rounded_box([x, -0.72, -0.62], [0.1, 0.06, 0.17], 0.45, shoes, seg=6)
     return m
 
 
 def head():
     """The skull with ears: a slightly tall egg, in the head's frame (centre at the origin)."""
     m = MeshBuilder()
-    m.blob([0, 0, 0], [0.35, 0.38, 0.35], seg=28)
+    m.blob([0, 0, 0], [0.35, 0.38, 0.35], seg=20)
     for x in (-0.345, 0.345):
-        m.blob([x, -0.02, 0.02], [0.05, 0.09, 0.06], seg=10)
+        m.blob([x, -0.02, 0.02], [0.05, 0.09, 0.06], seg=6)
     return m
 
 
 def strand():
     """One strand, root at the origin and 1 unit long up y: a tapered tube with a gentle curve back."""
     m = MeshBuilder()
-    m.tube(lambda t: [0.3 * t * t, t - 0.25 * t ** 3, 0.2 * t * t], lambda t: 0.5 * (1 - 0.8 * t), seg=10, steps=14)
+    m.tube(lambda t: [0.3 * t * t, t - 0.25 * t ** 3, 0.2 * t * t], lambda t: 0.5 * (1 - 0.8 * t), seg=5, steps=6)
     return m
 
 
 def mop():
     """The messy hair: a lumpy cap of hair."""
     m = MeshBuilder()
-    m.blob([0, 0, 0], [0.5, 0.5, 0.5], seg=24, bump=0.08, seed=1)
+    m.blob([0, 0, 0], [0.5, 0.5, 0.5], seg=18, bump=0.08, seed=1)
     return m
 
 
@@ -252,8 +252,8 @@ def blade():
     m = MeshBuilder()
     steel = cell_uv("steel")
     m.tube(lambda t: [0.34 * t - 0.02, 0.012 * math.sin(math.pi * t), 0],
-           lambda t: 0.035 * (1 - t) + 0.004, steel, seg=8, steps=10)
-    m.tube(lambda t: [-0.02 - 0.1 * t, -0.03 * t, 0], lambda t: 0.02, steel, seg=8, steps=3)
+           lambda t: 0.035 * (1 - t) + 0.004, steel, seg=6, steps=6)
+    m.tube(lambda t: [-0.02 - 0.1 * t, -0.03 * t, 0], lambda t: 0.02, steel, seg=6, steps=2)
     m.torus([-0.19, -0.06, 0], 0.07, 0.018, cell_uv("leather"))
     return m
 
@@ -261,7 +261,7 @@ def blade():
 def heap():
     """A small heap of cut hair: lumpy and flat."""
     m = MeshBuilder()
-    m.blob([0, 0, 0], [0.5, 0.5, 0.5], seg=16, bump=0.18, seed=3)
+    m.blob([0, 0, 0], [0.5, 0.5, 0.5], seg=12, bump=0.18, seed=3)
     return m
 
 
@@ -271,13 +271,13 @@ def room():
     m = MeshBuilder()
     wood, glass, counter = cell_uv("wood"), cell_uv("glass"), cell_uv("counter")
     for x in (-3, -1, 1, 3):
-        m.rounded_box([x, 2.2, 1.62], [0.62, 0.82, 0.05], 0.3, wood)      # frame
-        m.rounded_box([x, 2.2, 1.56], [0.54, 0.74, 0.02], 0.15, glass)    # glass
-        m.rounded_box([x, 1.15, 1.45], [0.7, 0.04, 0.18], 0.3, counter)   # shelf
+        m.rounded_box([x, 2.2, 1.62], [0.62, 0.82, 0.05], 0.3, wood, seg=8)      # frame
+        m.rounded_box([x, 2.2, 1.56], [0.54, 0.74, 0.02], 0.15, glass, seg=6)    # glass
+        m.rounded_box([x, 1.15, 1.45], [0.7, 0.04, 0.18], 0.3, counter, seg=6)   # shelf
         for k, dx in enumerate((-0.45, -0.3, 0.42)):
             col = cell_uv("bottle1" if k % 2 == 0 else "bottle2")
             m.lathe([(0.0, 0.0), (0.06, 0.0), (0.065, 0.14), (0.03, 0.2), (0.025, 0.26), (0.0, 0.26)], col,
-                    at=(x + dx, 1.19, 1.45), seg=12)
+                    at=(x + dx, 1.19, 1.45), seg=8, rows=1)
     # reception counter at the far left, plant at the far right
     m.rounded_box([-5.2, 0.55, 0.6], [0.45, 0.55, 0.9], 0.2, counter)
     m.rounded_box([-5.2, 1.12, 0.6], [0.5, 0.04, 0.95], 0.3, wood)
@@ -285,7 +285,28 @@ def room():
     for k, (dx, dy, dz, r) in enumerate([(0, 1.05, 0, 0.45), (-0.3, 1.4, 0.1, 0.32), (0.28, 1.5, -0.05, 0.3),
                                          (0.05, 1.8, 0.05, 0.28)]):
         m.blob([5.0 + dx, dy, 0.9 + dz], [r, r * 0.9, r], cell_uv("leaf" if k % 2 == 0 else "leafdark"),
-               seg=14, bump=0.15, seed=k)
+               seg=12, bump=0.15, seed=k)
+    return m
+
+
+def tiles(x0, x1, a0, a1, size, plane):
+    """A flat grid of size x size quads, each showing the whole of a small picture (the floor's
+    planks, the wall's stripes): the picture repeats by geometry, so it stays small and cheap to
+    sample. plane "floor": x-z at y 0 facing up; "wall": x-y at z 0 facing -z."""
+    m = MeshBuilder()
+    nx, na = round((x1 - x0) / size), round((a1 - a0) / size)
+    for j in range(na):
+        for i in range(nx):
+            base = len(m.v)
+            for dj, di in ((0, 0), (0, 1), (1, 0), (1, 1)):
+                x, a = x0 + (i + di) * size, a0 + (j + dj) * size
+                if plane == "floor":
+                    m.v.append([x, 0, a]); m.n.append([0, 1, 0])
+                else:
+                    m.v.append([x, a, 0]); m.n.append([0, 0, -1])
+                m.uv.append([di, dj])
+            m.tri(base, base + 1, base + 3)
+            m.tri(base, base + 3, base + 2)
     return m
 
 
@@ -305,7 +326,9 @@ def shadow_disc():
 
 def main():
     made = {"Chair": chair(), "GuestBody": body(), "Head": head(), "Strand": strand(), "HairMop": mop(),
-            "ScissorBlade": blade(), "HairHeap": heap(), "Room": room(), "ShadowDisc": shadow_disc()}
+            "ScissorBlade": blade(), "HairHeap": heap(), "Room": room(), "ShadowDisc": shadow_disc(),
+            # from the wall to beyond the farthest framing, past the sides of a landscape picture
+            "FloorTiles": tiles(-16, 16, -20, 1.7 + 0.3, 2, "floor"), "WallTiles": tiles(-16, 16, 0, 10, 2, "wall")}
     total = 0
     for name, mb in made.items():
         total += write(name, mb)

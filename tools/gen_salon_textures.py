@@ -70,29 +70,29 @@ def tap_hint():
 
 
 def floor():
-    # Warm wooden planks, 32 across the picture, each with a grain and its own shade; the floor
-    # quad stretches it over the salon (32 x 21.7 units), so a plank is a unit wide.
-    c = Canvas(512, 256)
-    for y in range(256):
-        for x in range(512):
+    # One tile of warm wooden planks, four across, each with a grain, its own shade and its own
+    # end joint; the floor mesh repeats it every 2 units, so a plank is half a unit wide.
+    c = Canvas(64, 64)
+    for y in range(64):
+        for x in range(64):
             plank = x // 16
-            row_shift = (plank * 37) % 64
-            seam = (y + row_shift) % 64 < 1 or x % 16 == 0
-            shade = [0, 10, -6, 6, -10, 4, -3, 8][plank % 8] + (plank * 7) % 5 - 2
-            grain = 6 * math.sin((y + row_shift) * 0.21 + math.sin(x * 0.7 + plank) * 1.6)
+            joint = (plank * 23 + 9) % 64
+            seam = y == joint or x % 16 == 0
+            shade = [0, 9, -7, 4][plank]
+            grain = 5 * math.sin((y + joint) * 0.3 + math.sin(x * 0.8 + plank) * 1.4)
             base = (196 + shade + grain, 150 + shade * 0.8 + grain * 0.8, 108 + shade * 0.6 + grain * 0.5)
             if seam:
-                base = (base[0] * 0.72, base[1] * 0.7, base[2] * 0.68)
+                base = (base[0] * 0.74, base[1] * 0.72, base[2] * 0.7)
             c.put(x, y, tuple(max(0, min(255, round(v))) for v in base) + (255,))
     return c
 
 
 def wall():
-    # Soft wallpaper: pale sage with wide and narrow cream stripes.
-    # 16 stripes across the 32-unit wall
-    c = Canvas(512, 16)
-    for y in range(16):
-        for x in range(512):
+    # One tile of soft wallpaper: pale sage with a wide and a narrow cream stripe; the wall mesh
+    # repeats it every 2 units.
+    c = Canvas(32, 8)
+    for y in range(8):
+        for x in range(32):
             s = x % 32
             if s < 10:
                 col = (236, 228, 210)

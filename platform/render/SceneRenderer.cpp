@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/EdgeSmoothPass.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlPrograms.h"
@@ -35,8 +36,15 @@ namespace {
 constexpr Vector3 kAmbient{0.42f, 0.42f, 0.45f};
 // Resources of destroyed objects are released this often (frames).
 constexpr int kSweepInterval = 600;
-// Samples a pixel of the drawn frame (smooth edges); the plain frame is used where refused.
+// Samples a pixel of the drawn frame (smooth edges) on a graphics card; a software rasteriser
+// smooths with a post pass instead, which costs it far less.
 constexpr int kFrameSamples = 4;
+
+bool SoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string_view r = name ? name : "";
+    return r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("swrast") != r.npos;
+}
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -79,6 +87,8 @@ struct SceneRenderer::Impl {
     unsigned fontTexture = 0;
     GpuTarget frame;
     std::unique_ptr<MultisampleFrame> msaa;
+    std::unique_ptr<EdgeSmoothPass> smooth;  // where the frame is not multisampled
+    int askedSamples = 0;                    // 0: chosen by the driver's kind
     // where cameras and screen UI draw: the multisampled frame when there is one
     unsigned DrawTarget() const { return msaa && msaa->active() ? msaa->fbo() : frame.fbo; }
     int frameWidth = 0, frameHeight = 0;
@@ -148,7 +158,20 @@ bool SceneRenderer::Impl::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     UploadFont();
     ui = std::make_unique<UiPainter>(*resources, font, fontTexture);
-    msaa = std::make_unique<MultisampleFrame>(kFrameSamples);
+    int samples = askedSamples;
+    if (samples <= 0) {
+        samples = SoftwareRasteriser() ? 1 : kFrameSamples;
+        if (samples == 1)
+            Log::Info("renderer: a software rasteriser draws here; edges are smoothed by a post pass, not by "
+                      "multisampling");
+    }
+    msaa = std::make_unique<MultisampleFrame>(samples);
+    smooth = std::make_unique<EdgeSmoothPass>();
+    if (!smooth->ok()) {
+        Log::Warning("renderer: the edge-smoothing pass could not be built (" + smooth->error() +
+                     "); edges are smoothed only where multisampled");
+        smooth.reset();
+    }
     // a context made with a window has a complete default framebuffer; a surfaceless one has none
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasWindow = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -436,7 +459,10 @@ void SceneRenderer::Impl::DrawScreenUi(World& world) {
     stats.drawCalls += batch->Draw(quadProgram, mvp.m);
 }
 
-SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) { impl_->ok = impl_->Init(); }
+SceneRenderer::SceneRenderer(int frameSamples) : impl_(std::make_unique<Impl>()) {
+    impl_->askedSamples = frameSamples;
+    impl_->ok = impl_->Init();
+}
 
 SceneRenderer::~SceneRenderer() {
     if (!impl_->ok) return;
@@ -452,6 +478,11 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::ok() const { return impl_->ok; }
 const SceneRenderer::Stats& SceneRenderer::stats() const { return impl_->stats; }
 int SceneRenderer::samplesPerPixel() const { return impl_->ok ? impl_->msaa->samples() : 1; }
+SceneRenderer::EdgeSmoothing SceneRenderer::edgeSmoothing() const {
+    if (!impl_->ok) return EdgeSmoothing::None;
+    if (impl_->msaa->active()) return EdgeSmoothing::Multisample;
+    return impl_->smooth ? EdgeSmoothing::PostPass : EdgeSmoothing::None;
+}
 
 void SceneRenderer::Draw(World& world, int width, int height) {
     Impl& r = *impl_;
@@ -471,6 +502,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : r.cameras) r.DrawCamera(world, *cam);
+    // without samples to resolve, the scene (not the already smooth UI text) gets the post pass
+    if (!r.msaa->active() && r.smooth) r.smooth->Apply(r.frame, width, height);
     r.DrawScreenUi(world);
     r.msaa->ResolveInto(r.frame.fbo);
 

@@ -1,5 +1,6 @@
-// The renderer's finish: edges drawn with several samples a pixel (and the plain frame with one
-// log line where the driver refuses that), and the salon seat's soft shadow on the floor.
+// The renderer's finish: smooth edges (several samples a pixel, or the post pass on a software
+// rasteriser and, with one log line, where the driver refuses samples), and the salon seat's soft
+// shadow on the floor.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,19 +85,31 @@ GameWindow* SalonLookTest::window_ = nullptr;
 SceneRenderer* SalonLookTest::renderer_ = nullptr;
 }  // namespace
 
-TEST_F(SalonLookTest, EdgesAreSmoothedWithFourSamplesAPixel) {
+TEST_F(SalonLookTest, EdgesAreSmoothedByMultisamplingOrThePostPass) {
     MakeCamera({0, 0, -5}, {});
     Shape("Cube", Unlit(Color::White()), {}, {0, 0, 20}, {2, 2, 2});  // slanted edges
-    Draw();
-    ASSERT_EQ(renderer_->samplesPerPixel(), 4) << "this driver refused multisampling";
-    // along a slanted edge the pixels the edge crosses are partly covered: neither black nor white
-    int between = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            int r = Red(x, y);
-            between += r > 30 && r < 225;
-        }
-    EXPECT_GT(between, 40) << "a hard-edged cube has no half-covered pixels";
+    // along a slanted edge the pixels the edge crosses come out partly covered: neither black
+    // nor white; a hard-edged cube has none
+    auto between = [this](SceneRenderer& r) {
+        r.Draw(h.world(), kW, kH);
+        EXPECT_TRUE(r.ReadPixels(frame_));
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) n += Red(x, y) > 30 && Red(x, y) < 225;
+        return n;
+    };
+    EXPECT_NE(renderer_->edgeSmoothing(), SceneRenderer::EdgeSmoothing::None);
+    EXPECT_GT(between(*renderer_), 40) << "as the driver's kind chose";
+
+    SceneRenderer multisampled(4);
+    EXPECT_GT(between(multisampled), 40);
+    EXPECT_EQ(multisampled.edgeSmoothing(), SceneRenderer::EdgeSmoothing::Multisample);
+    EXPECT_EQ(multisampled.samplesPerPixel(), 4);
+
+    SceneRenderer postPass(1);
+    EXPECT_GT(between(postPass), 40);
+    EXPECT_EQ(postPass.edgeSmoothing(), SceneRenderer::EdgeSmoothing::PostPass);
+    EXPECT_EQ(postPass.samplesPerPixel(), 1);
 }
 
 TEST_F(SalonLookTest, RefusedMultisamplingLeavesThePlainFrameWithOneLine) {
