@@ -71,7 +71,7 @@ def tap_hint():
 
 def floor():
     # One tile of warm wooden planks, four across, each with a grain, its own shade and its own
-    # end joint; the floor mesh repeats it every 2 units, so a plank is half a unit wide.
+    # end joint; the floor mesh repeats it every 4 units, so a plank is a unit wide.
     c = Canvas(64, 64)
     for y in range(64):
         for x in range(64):
