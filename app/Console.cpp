@@ -15,11 +15,11 @@
 #include "platform/World.h"
 
 namespace {
-// The kit's runner is one per process; its handlers reach the console that runs the line.
+// The console running a line, for handlers of commands registered elsewhere.
 Console* gRunning = nullptr;
 
 const char* kKnown =
-    "tap, buy, gold, click, press, release, key, keydown, keyup, wait, wait-frames, state, screenshot";
+    "tap, buy, gold, click, press, move, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level";
 const char* kKeys = "a-z, 0-9, space, return, escape, tab, backspace, up, down, left, right";
 // More frames than this in one wait-frames is a typing slip rather than a plan (about 4.6 hours at 60).
 constexpr long long kMostFrames = 1'000'000;
@@ -71,13 +71,9 @@ bool KeyFromName(const std::string& name, KeyCode& key) {
 }  // namespace
 
 Console::Console(FrameDriver& driver) : driver_(driver) {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    auto route = [](void (Console::*fn)(const std::vector<std::string>&)) {
-        return [fn](const std::vector<std::string>& args) {
-            if (gRunning) (gRunning->*fn)(args);
-        };
+    // The kit's runner belongs to the world this console drives: its commands reach this console.
+    auto route = [this](void (Console::*fn)(const std::vector<std::string>&)) {
+        return [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); };
     };
     CommandRunner& runner = CommandRunner::Instance();
     runner.RegisterCommand("tap", route(&Console::Tap));
@@ -89,10 +85,12 @@ Console::Console(FrameDriver& driver) : driver_(driver) {
     runner.RegisterCommand("wait-frames", route(&Console::WaitFrames));
     runner.RegisterCommand("click", route(&Console::ClickCommand));
     runner.RegisterCommand("press", route(&Console::Press));
+    runner.RegisterCommand("move", route(&Console::Move));
     runner.RegisterCommand("release", route(&Console::Release));
     runner.RegisterCommand("key", route(&Console::Key));
     runner.RegisterCommand("keydown", route(&Console::KeyDown));
     runner.RegisterCommand("keyup", route(&Console::KeyUp));
+    runner.RegisterCommand("level", route(&Console::Level));
 }
 
 Console* Console::Running() { return gRunning; }
@@ -122,6 +120,7 @@ bool Console::RunPiece(const std::string& piece) {
     bool ran = CommandRunner::Instance().RunSingleCommand(Joined(words));
     gRunning = outer;
     if (!ran) return Fail("\"" + Joined(words) + "\" could not be run");
+    if (ok_ && driver_.onCommand) driver_.onCommand(Joined(words));
     return ok_;
 }
 
@@ -188,6 +187,14 @@ void Console::Press(const std::vector<std::string>& args) {
     World& world = driver_.world();
     world.input().QueuePointerMove(at);
     world.input().QueuePointerDown(at);
+    driver_.Frame();
+}
+
+// The pointer moves (held or not) and one frame runs: a drag is press, move..., release.
+void Console::Move(const std::vector<std::string>& args) {
+    Vector2 at;
+    if (!ReadPoint(args, "move needs a point: move X Y", at)) return;
+    driver_.world().input().QueuePointerMove(at);
     driver_.Frame();
 }
 
@@ -312,4 +319,20 @@ void Console::Shot(const std::vector<std::string>& args) {
     }
     std::string why;
     if (!driver_.Screenshot(args[0], why)) Fail("screenshot " + args[0] + ": " + why);
+}
+
+void Console::Level(const std::vector<std::string>& args) {
+    const char* signal = nullptr;
+    if (args.size() == 1 && args[0] == "win") signal = "Success";
+    if (args.size() == 1 && args[0] == "fail") signal = "Fail";
+    if (!signal) {
+        Fail("level needs win or fail: level win | level fail");
+        return;
+    }
+    std::string why;
+    if (!GameProbe::SignalLevel(driver_.world(), signal, why)) {
+        Fail("level " + args[0] + ": " + why);
+        return;
+    }
+    driver_.Frame();
 }

@@ -11,12 +11,16 @@
 //   click X Y                 a pointer press at (X, Y) in one frame, its release in the next
 //   click NAME                the same at the centre of the shown button of that object name
 //   press X Y | release X Y   the press or the release alone, one frame
+//   move X Y                  the pointer moves there (held or not), one frame: drags
 //   key K                     key K pressed and released in one frame
 //   keydown K | keyup K       key K pressed (held from then on) or released, one frame
 //   wait S                    S seconds of game time
 //   wait-frames N             N frames
 //   state                     the state report as JSON on standard output
 //   screenshot FILE           what the player sees, as a PNG file
+//   level win|fail            the level's pass or fail signal, sent through its origin scene as the
+//                             level's content sends it (one frame runs; the victory screen opens
+//                             on the frame after the signal)
 //
 // Keys: a to z, 0 to 9, space, return, escape, tab, backspace, up, down, left, right.
 // A wrong line gets a clear message on standard error from the program itself (the kit's debug
@@ -58,8 +62,10 @@ private:
     void WaitFrames(const std::vector<std::string>& args);
     void State(const std::vector<std::string>& args);
     void Shot(const std::vector<std::string>& args);
+    void Level(const std::vector<std::string>& args);
     void ClickCommand(const std::vector<std::string>& args);
     void Press(const std::vector<std::string>& args);
+    void Move(const std::vector<std::string>& args);
     void Release(const std::vector<std::string>& args);
     void Key(const std::vector<std::string>& args);
     void KeyDown(const std::vector<std::string>& args);

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "app/FrameStats.h"
+
+class GameWindow;
 class World;
 
 class FrameDriver {
@@ -22,8 +25,27 @@ public:
 
     // Runs after every frame (the autoplay bot's turn, the progress line).
     std::function<void()> afterFrame;
+    // Runs just before the world steps, once the frame's input is queued: a recorder reads the
+    // queued events and the time step, a replay sets both.
+    std::function<void(float& dt)> beforeStep;
+    // Runs after the frame was drawn, before it is shown (a debug overlay draws here).
+    std::function<void()> afterDraw;
+    // Sees each console command before it runs (a recorder keeps those that act on the game directly).
+    std::function<void(const std::string& command)> onCommand;
+
+    // The window frames are drawn in, or null (headless).
+    virtual GameWindow* window() { return nullptr; }
+    const FrameStats& stats() const { return stats_; }
 
 protected:
     virtual bool RunFrame() = 0;
+    // Draw calls of the frame just run (0 when it was not drawn).
+    virtual int LastDrawCalls() const { return 0; }
+    // The time step the world is to take: the driver's, or the replay's.
+    float StepTime(float dt) {
+        if (beforeStep) beforeStep(dt);
+        return dt;
+    }
     World& world_;
+    FrameStats stats_;
 };

@@ -6,12 +6,16 @@
 
 #include "core/GameManager.h"
 #include "core/GoldPanel.h"
+#include "kit/services/OriginScene.h"
+#include "kit/services/SceneManager.h"
 #include "kit/ui/PanelManager.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/Renderer.h"
 #include "platform/World.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -97,7 +101,15 @@ namespace GameProbe {
 GameObject* StartButton(World&) {
     MainMenuPanel* menu = MainMenuPanel::Instance();
     if (!menu || !Shows(menu->gameObject())) return nullptr;
-    if (PanelManager::Instance().CurrentPanel() != menu->gameObject()) return nullptr;
+    // The menu offers its start while it is the screen on top, or while it waits for the first tap
+    // of a level under a popup (after a next level or a retry the upgrade screen stays open above
+    // it, and the menu plays its show state again).
+    if (PanelManager::Instance().CurrentPanel() != menu->gameObject()) {
+        GameManager* gm = GameManager::Instance();
+        auto* group = menu->GetComponent<CanvasGroup>();
+        bool waiting = gm && gm->isLevelFirstTap && (!menu->My_Animator() || menu->My_Animator()->GetBool("isShow"));
+        if (!waiting || !group || group->alpha <= 0 || !group->interactable) return nullptr;
+    }
     GameObject* button = menu->tapToStartButton.Get();
     if (!button)
         menu->gameObject()->Walk([&](GameObject* go) {
@@ -185,6 +197,16 @@ bool AddGold(World&, int amount, std::string& why) {
     }
     gm->GameMangerGoldUpdate(amount);
     if (UpgradePanel* panel = UpgradePanel::Instance()) panel->RefreshAllBtnActiveWithMoney();
+    return true;
+}
+
+bool SignalLevel(World&, const std::string& signal, std::string& why) {
+    auto* level = dynamic_cast<OriginScene*>(SceneManager::Instance().currentSceneRoot.Get());
+    if (!level) {
+        why = "the current level has no origin scene";
+        return false;
+    }
+    level->EmiiterSignalWithString(signal);
     return true;
 }
 

@@ -36,6 +36,9 @@ bool Started(World& world);
 
 // Adds gold through the game manager's gold update and refreshes the upgrade buttons as a reward does.
 bool AddGold(World& world, int amount, std::string& why);
+// Emits a level signal ("Success", "Fail", "Start") through the current level's origin scene, as
+// the level's own content does; false with `why` when no origin scene is the current level.
+bool SignalLevel(World& world, const std::string& signal, std::string& why);
 
 // A purchase as the console watches it: the track of an upgrade button ("" for any other object),
 // its level before the click, and after it the line saying why the game refused it ("" when the

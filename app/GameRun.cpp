@@ -14,6 +14,9 @@
 #include "app/Console.h"
 #include "app/GameProbe.h"
 #include "app/HeadlessDriver.h"
+#include "app/Inspector.h"
+#include "app/Recorder.h"
+#include "app/Replayer.h"
 #include "app/WindowDriver.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/App.h"
@@ -31,7 +34,7 @@ constexpr int kStartUpFrames = 2;
 // Larger is a typing slip: no screen has more pixels a side.
 constexpr int kLargestWindow = 16384;
 
-bool SetUpPlatform(const RunOptions& opt) {
+bool SetUpPlatform(const RunOptions& opt, Recorder* recorder, const Replayer* replayer) {
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
     App::SetDebugBuild(opt.debug);
     // The game's information lines go to the log file; the console keeps to what needs reading.
@@ -40,7 +43,14 @@ bool SetUpPlatform(const RunOptions& opt) {
     if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
     std::string data = App::DataFolder();
     if (App::EnsureFolder(data)) Log::OpenFile(data);
-    Prefs::SetCurrent(OpenSqlitePrefStore(DefaultPrefsPath()));
+    if (replayer) {
+        // a replay starts from the save the recorded run found, and leaves the player's save alone
+        Prefs::SetCurrent(replayer->data().MakeStore());
+        return true;
+    }
+    std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(DefaultPrefsPath());
+    if (recorder) store = recorder->Watch(std::move(store));
+    Prefs::SetCurrent(std::move(store));
     return true;
 }
 
@@ -109,18 +119,40 @@ int RunGame(const RunOptions& opt) {
         for (const std::string& n : names) std::printf("%s\n", n.c_str());
         return 0;
     }
-    if (!SetUpPlatform(opt)) {
+    std::unique_ptr<Replayer> replayer;
+    if (!opt.replay.empty()) {
+        ReplayData data;
+        std::string why;
+        if (!ReadReplay(opt.replay, data, why)) {
+            std::fprintf(stderr, "salon: the replay file %s is refused: it %s\n", opt.replay.c_str(), why.c_str());
+            return 2;
+        }
+        if (!opt.exec.empty() || opt.autoplay || !opt.record.empty())
+            std::fprintf(stderr, "salon: a replay plays only what was recorded (--exec, --autoplay and --record are ignored)\n");
+        replayer = std::make_unique<Replayer>(std::move(data));
+    }
+    std::unique_ptr<Recorder> recorder;
+    if (!opt.record.empty() && !replayer) {
+        recorder = std::make_unique<Recorder>();
+        std::string why;
+        if (!recorder->Open(opt.record, opt.seed, opt.scene, why)) {
+            std::fprintf(stderr, "salon: the replay file %s %s\n", opt.record.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!SetUpPlatform(opt, recorder.get(), replayer.get())) {
         std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
         return 2;
     }
-    const std::string scenePath = "Scenes/" + opt.scene;
+    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
+    const std::string scenePath = "Scenes/" + sceneName;
     if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
         std::fprintf(stderr, "salon: there is no scene \"%s\" (%s/%s.json); salon --list-scenes lists them\n",
-                     opt.scene.c_str(), App::AssetFolder().c_str(), scenePath.c_str());
+                     sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str());
         return 2;
     }
     World world;
-    world.random().Seed(opt.seed);
+    world.random().Seed(replayer ? replayer->data().seed : opt.seed);
 
     std::unique_ptr<FrameDriver> driver;
     bool headless = opt.headless;
@@ -139,21 +171,33 @@ int RunGame(const RunOptions& opt) {
     struct SoundOff {
         ~SoundOff() { SoundPlayer::Stop(); }
     } soundOff;
+    std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
+    if (opt.debug && !headless) {
+        std::string why;
+        inspector = Inspector::Open(*driver, why);
+        if (!inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
+    }
+    Console console(*driver);
+    if (recorder) recorder->Attach(*driver);
+    if (replayer) replayer->Attach(*driver, [&console](const std::string& line) { console.Run(line); });
 
     if (!SceneLoader::LoadScene(world, scenePath)) {
         std::fprintf(stderr, "salon: the scene %s could not be loaded (see the log above)\n", scenePath.c_str());
         return 2;
     }
     std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay) {
+    if (opt.autoplay && !replayer) {
         bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0);
         driver->afterFrame = [b = bot.get()] { b->AfterFrame(); };
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
     bool running = true;
+    if (replayer) {
+        while (running && !replayer->Done()) running = driver->Frame();
+        running = false;  // the run ends with the recording, in a window too
+    }
     for (int i = 0; i < kStartUpFrames && running; ++i) running = driver->Frame();
-    Console console(*driver);
     for (const std::string& line : opt.exec) {
         if (!running) break;
         console.Run(line);
@@ -180,7 +224,12 @@ int RunGame(const RunOptions& opt) {
         std::fputs(bot->Summary().c_str(), stdout);
     }
     if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());
+    if (opt.stats) std::fputs(driver->stats().Report(world).c_str(), stdout);
     std::fflush(stdout);
+    if (recorder) {
+        std::string why;
+        if (!recorder->Finish(why)) std::fprintf(stderr, "salon: the replay file %s: %s\n", opt.record.c_str(), why.c_str());
+    }
     world.Quit();
     Prefs::Current().Save();
     return console.failures() > 0 ? 1 : 0;

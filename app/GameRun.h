@@ -22,6 +22,9 @@ struct RunOptions {
     bool verbose = false;  // every log line on the console, not only warnings and errors
     bool mute = false;     // the sound starts off (a key toggles it)
     int width = 540, height = 960;  // the window, portrait
+    std::string record;  // a replay file to write of this run
+    std::string replay;  // a replay file to play instead of a script or the bot
+    bool stats = false;  // frame time percentiles, draw calls and live objects at the end
 };
 
 // The salon's first scene, listed first by --list-scenes.

@@ -13,7 +13,7 @@ HeadlessDriver::HeadlessDriver(World& world, float step) : FrameDriver(world), s
 HeadlessDriver::~HeadlessDriver() = default;
 
 bool HeadlessDriver::RunFrame() {
-    world_.Step(step_);
+    world_.Step(StepTime(step_));
     return true;
 }
 

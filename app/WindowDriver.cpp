@@ -35,14 +35,18 @@ public:
         return false;
     }
 
+    GameWindow* window() override { return &window_; }
+
 protected:
+    int LastDrawCalls() const override { return renderer_->stats().drawCalls; }
     bool RunFrame() override {
         if (!window_.PumpEvents(world_)) return false;
         Clock::time_point now = Clock::now();
         double dt = std::min(std::chrono::duration<double>(now - last_).count(), kLongestFrame);
         last_ = now;
-        world_.Step(static_cast<float>(dt));
+        world_.Step(StepTime(static_cast<float>(dt)));
         renderer_->Draw(world_, window_.drawableWidth(), window_.drawableHeight());
+        if (afterDraw) afterDraw();
         window_.Swap();
         return true;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/Report.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Salon: an idle hair-salon game"};
@@ -25,6 +26,15 @@ int main(int argc, char** argv) {
     cli.add_option("--width", opt.width, "window width in pixels (default 540)");
     cli.add_option("--height", opt.height, "window height in pixels (default 960)");
     cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");
+    cli.add_option("--record", opt.record, "write every input, time step and the seed of this run to a replay file");
+    cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
+    cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
+    ReportOptions report;
+    std::string reportFile;
+    cli.add_option("--report", reportFile, "play the economy report's bot strategies headless and write the report (SVG) to FILE");
+    CLI::App* reportCommand = cli.add_subcommand("report", "the economy report: bot strategies played headless, charts and a table in one SVG file");
+    reportCommand->add_option("file", report.out, "the report file (default salon-report.svg)");
+    reportCommand->add_option("--max-seconds", report.maxSeconds, "game seconds a strategy plays at most (default 7200)");
     cli.add_flag("--debug", opt.debug, "behave as a development build: the kit's debug logger writes");
     cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
     try {
@@ -33,5 +43,11 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     if (cli.count("--seconds") > 0) opt.seconds = seconds;
+    if (*reportCommand || !reportFile.empty()) {
+        if (!reportFile.empty()) report.out = reportFile;
+        report.assetDir = opt.assetDir;
+        report.seed = opt.seed;
+        return RunReport(report);
+    }
     return RunGame(opt);
 }

@@ -259,9 +259,13 @@ void GameManager::GameManagerInitData() {
             Log::Error("Level template of row " + std::to_string(curLevel) + " has no BaseScene component");
     }
 
+    // The first-run marker and the tracks, or the restored progress written back, are one commit:
+    // a crash in between must not leave a marker without the tracks it stands for.
+    PrefTransaction save;
     if (isFirstGame) {
         MyPlayerPref::SetInt(SaveKey::IsFirstLoad, 1);
         InitGameData();
+        save.Commit();
         Log::Info("-----------------");  // the end of the start-up, on either path
         return;
     }
@@ -272,6 +276,7 @@ void GameManager::GameManagerInitData() {
     GameManagerUpdateGrowSpeed(0);
     GameManagerUpdateIncome(0);
     GameManagerUpdateGuestCount(0);
+    save.Commit();
     if (CustomerManager* guests = CustomerManager::Instance()) guests->ShowCustomer(currentGuestCount);
     Log::Info("-----------------");
 }
@@ -307,7 +312,9 @@ void GameManager::ClampRestoredTracks() {
     int seats = 4;
     if (CustomerManager* guests = CustomerManager::Instance())
         if (!guests->allCustomers.empty()) seats = static_cast<int>(guests->allCustomers.size());
-    currentHairCount = Clamped("hair count", currentHairCount, 0, hairMaxCount);
+    // At least the strands a new guest starts with: a count of 0 would run growth cycles with no
+    // strand at all.
+    currentHairCount = Clamped("hair count", currentHairCount, initHairCount, hairMaxCount);
     currentGrowSpeedLevel = Clamped("grow-speed level", currentGrowSpeedLevel, 0, maxGrowSpeedLevel);
     currentIncomeLevel = Clamped("income level", currentIncomeLevel, 0, maxIncomeLevel);
     currentGuestCount = Clamped("guest count", currentGuestCount, 1, seats);
@@ -363,11 +370,13 @@ void GameManager::LevelStarted() {}
 
 void GameManager::NextLevel() {
     isAccount = false;
+    PrefTransaction save;  // the level row and the purse stored with it
     int rows = sceneSheet ? static_cast<int>(sceneSheet->Table.size()) : 0;
     curLevel = curLevel < rows - 1 ? curLevel + 1 : 0;
     MyPlayerPref::SetInt(SaveKey::CurrentLevel, curLevel);
     LoadLevelRow(curLevel);
     ReturnToMainMenu();
+    save.Commit();
 }
 
 void GameManager::RestartLevel() {

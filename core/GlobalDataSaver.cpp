@@ -97,12 +97,14 @@ void GlobalDataSaver::Store(const std::string& key, const std::string& text) {
 
 bool GlobalDataSaver::SaveDataByStore(const std::string& key) {
     if (key.empty()) {
+        PrefTransaction together;  // every item, or none of them
         for (const Item& item : dataGetter) {
             bool ignored = false;
             for (const std::string& k : ignoreList) ignored = ignored || k == item.key;
             if (ignored) continue;
             Store(item.key, item.getter());
         }
+        together.Commit();
         PlayerPrefs::Save();
         return true;
     }
@@ -160,6 +162,7 @@ bool GlobalDataSaver::ClearDataFromStore(const std::string& version) {
         return false;
     }
     int deleted = 0, failures = 0;
+    PrefTransaction together;  // the version's items go together
     for (const Item& item : dataGetter) {
         std::string stored = item.key + version;
         if (PlayerPrefs::HasKey(stored)) {
@@ -170,6 +173,7 @@ bool GlobalDataSaver::ClearDataFromStore(const std::string& version) {
             MyLogger::LogWarning("当前不存在 " + item.key + " 数据项");
         }
     }
+    together.Commit();
     std::string line = "删除 {0}数据完毕。当前成功删除数据 {1} 条，失败删除数据 {2} 条";
     line = ReplaceAll(line, "{0}", version);
     line = ReplaceAll(line, "{1}", std::to_string(deleted));

@@ -18,16 +18,16 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// A 32-bit signed decimal with an optional sign; -2 for anything else.
-int ParseElement(std::string_view piece) {
+// A 32-bit signed decimal with an optional sign; `bad` for anything else.
+int ParseElement(std::string_view piece, int bad) {
     piece = Trim(piece);
     if (!piece.empty() && piece.front() == '+') {
         piece.remove_prefix(1);
-        if (!piece.empty() && piece.front() == '-') return -2;
+        if (!piece.empty() && piece.front() == '-') return bad;
     }
     int value = 0;
     auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc() || ptr != piece.data() + piece.size() || piece.empty()) return -2;
+    if (ec != std::errc() || ptr != piece.data() + piece.size() || piece.empty()) return bad;
     return value;
 }
 
@@ -99,7 +99,11 @@ bool MyPlayerPref::GetBooleanData(const std::string& key) {
     return true;
 }
 
-std::vector<int> MyPlayerPref::GetIntArrayData(const std::string& key) {
+std::vector<int> MyPlayerPref::GetIntArrayData(const std::string& key) { return ReadIntArray(key, -2); }
+
+int MyPlayerPref::GetIntOr(const std::string& key, int fallback) { return PlayerPrefs::GetInt(FormatKey(key), fallback); }
+
+std::vector<int> MyPlayerPref::ReadIntArray(const std::string& key, int bad) {
     std::string formatted = FormatKey(key);
     if (!PlayerPrefs::HasKey(formatted)) {
         LogMissing(formatted);
@@ -117,7 +121,7 @@ std::vector<int> MyPlayerPref::GetIntArrayData(const std::string& key) {
     std::vector<int> values;
     for (size_t from = 0;;) {
         size_t at = content.find(divide, from);
-        values.push_back(ParseElement(content.substr(from, at == std::string_view::npos ? at : at - from)));
+        values.push_back(ParseElement(content.substr(from, at == std::string_view::npos ? at : at - from), bad));
         if (at == std::string_view::npos) break;
         from = at + 1;
     }

@@ -3,6 +3,7 @@
 // "[a,b,c]". Writes never ask the store for an explicit save.
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class MyPlayerPref {
@@ -40,4 +41,39 @@ public:
     // One element per ","-separated piece of the text between the first "[" and the last "]" after
     // it; a piece that is not a 32-bit integer gives -2. A missing key logs an error and gives {}.
     static std::vector<int> GetIntArrayData(const std::string& key);
+
+    // Enumerations, kept as their integer values through the int forms above.
+    template <class E>
+        requires std::is_enum_v<E>
+    static void SetEnum(const std::string& key, E value) {
+        SetInt(key, static_cast<int>(value));
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    static void SetEnumArray(const std::string& key, const std::vector<E>& data) {
+        std::vector<int> values;
+        values.reserve(data.size());
+        for (E e : data) values.push_back(static_cast<int>(e));
+        SetIntArray(key, values);
+    }
+    // `defaultValue` when the key is missing or holds no integer. The stored number is taken as it
+    // is, also when no member of E carries it (as a cast would).
+    template <class E>
+        requires std::is_enum_v<E>
+    static E GetEnum(const std::string& key, E defaultValue) {
+        return static_cast<E>(GetIntOr(key, static_cast<int>(defaultValue)));
+    }
+    // As GetIntArrayData, with `defaultValue` for a piece that is not an integer.
+    template <class E>
+        requires std::is_enum_v<E>
+    static std::vector<E> GetEnumArray(const std::string& key, E defaultValue) {
+        std::vector<E> out;
+        for (int v : ReadIntArray(key, static_cast<int>(defaultValue))) out.push_back(static_cast<E>(v));
+        return out;
+    }
+
+private:
+    static int GetIntOr(const std::string& key, int fallback);
+    // The bracketed list read with `bad` for a piece that does not parse.
+    static std::vector<int> ReadIntArray(const std::string& key, int bad);
 };

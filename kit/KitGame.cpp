@@ -1,13 +1,22 @@
 #include "kit/KitGame.h"
+#include "platform/WorldLocal.h"
 
 namespace {
-IKitGame* g_game = nullptr;
+// The game registered in a world.
+struct Registration {
+    IKitGame* game = nullptr;
+};
+Registration& Current() {
+    return WorldLocal<Registration>([] { return new Registration(); });
 }
+}  // namespace
 
 namespace KitGame {
-IKitGame* Current() { return g_game; }
-void Register(IKitGame* game) { g_game = game; }
+IKitGame* Current() { return ::Current().game; }
+void Register(IKitGame* game) { ::Current().game = game; }
 void Unregister(IKitGame* game) {
-    if (g_game == game) g_game = nullptr;
+    // No registration made yet (or a world being torn down): nothing to clear.
+    Registration* r = World::Current() ? WorldLocalIfMade<Registration>() : &::Current();
+    if (r && r->game == game) r->game = nullptr;
 }
 }  // namespace KitGame

@@ -1,6 +1,7 @@
 // What the kit needs from the game it serves, and nothing more: the game manager implements this
 // and registers itself at creation, so that no kit header includes a game header and the kit can
-// serve another game. Every call is a no-op while no game is registered.
+// serve another game. The registration belongs to the current world. Every call is a no-op while
+// no game is registered.
 #pragma once
 
 class GameConfig;

@@ -31,6 +31,17 @@ public:
     // The frame's input phase.
     void BeginFrame();
 
+    // A raw event as queued, for whoever records a session (read before the frame applies them).
+    enum class Kind : uint8_t { Down, Up, Move, KeyDown, KeyUp };
+    struct Raw {
+        Kind kind;
+        Vector2 pos;
+        KeyCode key;
+    };
+    const std::vector<Raw>& queued() const { return queued_; }
+    // Drops what was queued and not yet applied (a replay ignores the live window's input).
+    void ClearQueued() { queued_.clear(); }
+
     bool pointerDown() const { return pointerDown_; }  // pressed this frame
     bool pointerUp() const { return pointerUp_; }      // released this frame
     bool pointerHeld() const { return pointerHeld_; }
@@ -42,12 +53,6 @@ public:
     Vector2 screenSize{1080, 1920};
 
 private:
-    enum class Kind : uint8_t { Down, Up, Move, KeyDown, KeyUp };
-    struct Raw {
-        Kind kind;
-        Vector2 pos;
-        KeyCode key;
-    };
     std::vector<Raw> queued_;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vector2 pointerPos_;

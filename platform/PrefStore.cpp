@@ -1,6 +1,9 @@
 #include "platform/PrefStore.h"
 
+#include "platform/Log.h"
+
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -22,6 +25,33 @@ public:
     void DeleteAll() override { _values.clear(); }
     void Save() override {}
 
+    // The values as they were at the outermost Begin are kept aside and put back on a rollback.
+    void BeginTransaction() override {
+        if (_depth++ == 0) {
+            _before = _values;
+            _doomed = false;
+        }
+    }
+    bool CommitTransaction() override {
+        if (_depth == 0) {
+            Log::Error("preference store (memory): commit without a transaction");
+            return false;
+        }
+        if (--_depth > 0) return !_doomed;
+        if (_doomed) _values = std::move(_before);
+        _before.clear();
+        return !std::exchange(_doomed, false);
+    }
+    void RollbackTransaction() override {
+        if (_depth == 0) {
+            Log::Error("preference store (memory): rollback without a transaction");
+            return;
+        }
+        _doomed = true;
+        CommitTransaction();
+    }
+    int TransactionDepth() const override { return _depth; }
+
 private:
     using Value = std::variant<int, float, std::string>;
 
@@ -34,6 +64,9 @@ private:
     }
 
     std::unordered_map<std::string, Value> _values;
+    std::unordered_map<std::string, Value> _before;
+    int _depth = 0;
+    bool _doomed = false;
 };
 
 std::unique_ptr<PrefStore>& CurrentSlot() {
@@ -67,3 +100,19 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 void PlayerPrefs::DeleteKey(const std::string& key) { Prefs::Current().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Prefs::Current().DeleteAll(); }
 void PlayerPrefs::Save() { Prefs::Current().Save(); }
+
+PrefTransaction::PrefTransaction(PrefStore& store) : store_(&store) { store_->BeginTransaction(); }
+
+PrefTransaction::~PrefTransaction() { Rollback(); }
+
+bool PrefTransaction::Commit() {
+    if (!open_) return false;
+    open_ = false;
+    return store_->CommitTransaction();
+}
+
+void PrefTransaction::Rollback() {
+    if (!open_) return;
+    open_ = false;
+    store_->RollbackTransaction();
+}

@@ -24,8 +24,23 @@ public:
     virtual void DeleteAll() = 0;
 
     // Makes every value written so far durable against a power loss (a store on disk already keeps
-    // each write safe from a crash of the program once the write returns).
+    // each write safe from a crash of the program once the write returns). Asked inside a
+    // transaction, it happens when the outermost transaction has committed.
     virtual void Save() = 0;
+
+    // ---- Transactions: what one game event writes is kept as one, all or nothing.
+    // Begin/Commit pairs nest and are counted; only the outermost Commit makes the writes durable
+    // (until then a crash loses all of them together, and a reader opening the file sees none).
+    // Reads inside see the transaction's own writes. A write that fails inside, a Begin that cannot
+    // start, or a Rollback at any depth dooms the whole transaction: the outermost end rolls every
+    // write of it back and Commit returns false. Commit or Rollback without a Begin is refused
+    // with a log line.
+    virtual void BeginTransaction() = 0;
+    // True when this end committed (or, nested, when the transaction is still sound).
+    virtual bool CommitTransaction() = 0;
+    virtual void RollbackTransaction() = 0;
+    // Begun and not yet ended transactions (0 outside any).
+    virtual int TransactionDepth() const = 0;
 };
 
 // A store that lives and dies with the process (tests, and the fallback when no file can be used).
@@ -53,4 +68,22 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+};
+
+// One transaction on a store for a scope: begun at construction, rolled back at destruction unless
+// committed (an exception or an early return keeps the store as it was before the scope).
+class PrefTransaction {
+public:
+    explicit PrefTransaction(PrefStore& store = Prefs::Current());
+    ~PrefTransaction();
+    // Ends the transaction; false when it was doomed and rolled back. Later calls do nothing.
+    bool Commit();
+    void Rollback();
+
+    PrefTransaction(const PrefTransaction&) = delete;
+    PrefTransaction& operator=(const PrefTransaction&) = delete;
+
+private:
+    PrefStore* store_;
+    bool open_ = true;
 };

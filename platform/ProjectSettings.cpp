@@ -56,6 +56,14 @@ bool LoadPhysics(const std::string& file, const JsonValue& ph) {
             ok = false;
         }
     }
+    if (const JsonValue* v = ph.Find("drawColliders")) {
+        if (v->IsBool()) {
+            out.drawColliders = v->AsBool();
+        } else {
+            Log::Error(file + ": physics.drawColliders: expected true or false");
+            ok = false;
+        }
+    }
     if (const JsonValue* v = ph.Find("ignoreLayerCollisions")) {
         if (!v->IsArray()) {
             Log::Error(file + ": physics.ignoreLayerCollisions: expected an array of layer-name pairs");

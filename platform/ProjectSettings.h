@@ -3,7 +3,7 @@
 // The physics block sets each new world's fixed step, catch-up cap, gravity and the layer pairs that
 // never collide:
 //   "physics": {"fixedTimestep": 0.02, "maxCatchUpSteps": 8, "gravity": [0, -9.81, 0],
-//               "ignoreLayerCollisions": [["UI", "Default"]]}
+//               "ignoreLayerCollisions": [["UI", "Default"]], "drawColliders": false}
 #pragma once
 #include <string>
 #include <string_view>
@@ -17,6 +17,7 @@ struct PhysicsSettings {
     int maxCatchUpSteps = 8;      // steps one frame may run; game time beyond them is dropped
     Vector3 gravity{0, -9.81f, 0};
     std::vector<std::pair<int, int>> ignoredLayerPairs;  // layer numbers
+    bool drawColliders = false;  // outlines of every collider each frame, in debug builds
 };
 
 namespace ProjectSettings {

@@ -43,9 +43,9 @@ public:
     std::string file;
     std::vector<std::string> path;  // field path being read
     int errors = 0;
-    // Resolves a reference spec to an object (a scene object, a component or an asset);
-    // null with `why` set when it cannot.
-    std::function<Object*(const JsonValue& spec, std::string& why)> resolve;
+    // Resolves a reference as the content writes it ({"ref": ...} or {"asset": ...}) to an object
+    // (a scene object, a component or an asset); null with `why` set when it cannot.
+    std::function<Object*(const JsonValue& reference, std::string& why)> resolve;
     std::vector<std::function<void()>> fixups;
 
     std::string Where() const;
@@ -170,11 +170,11 @@ struct FieldCodec<Ref<T>> {
         }
         std::string where = ctx.Where();
         Ref<T>* slot = &f;
-        JsonValue spec = v;
+        JsonValue reference = v;
         LoadContext* c = &ctx;
-        ctx.fixups.push_back([slot, spec, where, c]() {
+        ctx.fixups.push_back([slot, reference, where, c]() {
             std::string why;
-            Object* o = c->resolve ? c->resolve(spec, why) : nullptr;
+            Object* o = c->resolve ? c->resolve(reference, why) : nullptr;
             if (!o) {
                 c->Fail(where + ": " + (why.empty() ? "reference not found" : why));
                 return;
@@ -186,7 +186,7 @@ struct FieldCodec<Ref<T>> {
                                          });
             T* typed = dynamic_cast<T*>(t);
             if (!typed) {
-                c->Fail(where + ": the reference " + spec.Dump() + " is not of the expected type");
+                c->Fail(where + ": the reference " + reference.Dump() + " is not of the expected type");
                 return;
             }
             *slot = Ref<T>(typed);
@@ -249,6 +249,30 @@ struct FieldCodec<EventList> {
     static JsonValue Save(const EventList& f);
 };
 
+// Whether a field type holds references (FieldInfo::reference).
+template <class F>
+inline constexpr bool kReferenceField = false;
+template <class T>
+inline constexpr bool kReferenceField<Ref<T>> = true;
+template <class E>
+inline constexpr bool kReferenceField<std::vector<E>> = kReferenceField<E>;
+// Event lists raised with a run-time value store the same entries as EventList.
+struct EventListEntry;
+template <class A>
+class EventListOf;
+bool LoadEventEntries(std::vector<EventListEntry>& f, const JsonValue& v, LoadContext& ctx);
+void CopyEventEntries(const std::vector<EventListEntry>& s, std::vector<EventListEntry>& d, const CloneMap& m);
+JsonValue SaveEventEntries(const std::vector<EventListEntry>& f);
+template <class A>
+struct FieldCodec<EventListOf<A>> {
+    static bool Load(EventListOf<A>& f, const JsonValue& v, LoadContext& ctx) { return LoadEventEntries(f.entries, v, ctx); }
+    static void Copy(const EventListOf<A>& s, EventListOf<A>& d, const CloneMap& m) { CopyEventEntries(s.entries, d.entries, m); }
+    static JsonValue Save(const EventListOf<A>& f) { return SaveEventEntries(f.entries); }
+};
+
+// The text an operation bound by name receives for a bool: "True" or "true" or "1" is true.
+bool MethodArgumentBool(const std::string& text);
+
 template <class T>
 class TypeBuilder {
 public:
@@ -265,6 +289,7 @@ public:
             FieldCodec<F>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, m);
         };
         fi.save = [member](const void* o, JsonValue& out) { out = FieldCodec<F>::Save(static_cast<const T*>(o)->*member); };
+        fi.reference = kReferenceField<F>;
         info_.fields.push_back(std::move(fi));
         return *this;
     }
@@ -302,6 +327,13 @@ public:
     TypeBuilder& Method(std::string name, void (T::*m)(std::string)) {
         info_.methods.push_back(
             {std::move(name), nullptr, [m](Object* o, const std::string& a) { (static_cast<T*>(o)->*m)(a); }});
+        return *this;
+    }
+    // An operation taking a bool (bound to an event list raised with one); called bare it gets false.
+    TypeBuilder& Method(std::string name, void (T::*m)(bool)) {
+        info_.methods.push_back({std::move(name), nullptr, [m](Object* o, const std::string& a) {
+                                     (static_cast<T*>(o)->*m)(MethodArgumentBool(a));
+                                 }});
         return *this;
     }
 

@@ -1,3 +1,4 @@
+#include "platform/WorldLocal.h"
 #include "platform/Resources.h"
 
 #include <algorithm>
@@ -44,11 +45,11 @@ struct Store {
     std::unordered_set<std::string> loading;
 };
 
-// Never destroyed: templates hold components whose destructors must not outlive the statics
-// they touch at exit.
+// Each world has its own store, dropped with the world, so two runs in one process never share an
+// asset. Code with no world at all uses one store that is never destroyed: templates hold
+// components whose destructors must not outlive the statics they touch at exit.
 Store& S() {
-    static auto* s = new Store();
-    return *s;
+    return WorldLocal<Store>([] { return new Store(); });
 }
 
 Kind KindFor(const TypeInfo* wanted) {

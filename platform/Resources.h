@@ -1,4 +1,6 @@
 // The resource store: assets loaded by path below <asset folder>/Resources/ and kept for the run.
+// Each world has its own store (its cache and root), dropped with the world; code running with no
+// world uses one store for the process.
 //
 //   "Data/EmojiSheet"    Data/EmojiSheet.json, a configuration asset: {"type": "<asset type>", fields...}
 //   "Tables/Level"       Tables/Level.csv (or .txt), a TextAsset; the extension may be given

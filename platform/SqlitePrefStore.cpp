@@ -144,6 +144,11 @@ public:
     void DeleteAll() override { Run(_deleteAll.get(), "delete", "every key"); }
 
     void Save() override {
+        // A checkpoint cannot run inside the connection's own write transaction.
+        if (_depth > 0) {
+            _saveAfterCommit = true;
+            return;
+        }
         sqlite3_stmt* s = _checkpoint.get();
         ResetGuard guard{s};
         int rc = sqlite3_step(s);
@@ -167,7 +172,54 @@ public:
         SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
     }
 
+    // ---- Transactions: one SQLite write transaction for the outermost Begin/Commit pair. It is
+    // taken with BEGIN IMMEDIATE, so the write lock is held from the start and no write inside can
+    // meet a busy database halfway.
+    void BeginTransaction() override {
+        if (_depth++ > 0) return;
+        _doomed = false;
+        _open = Exec("BEGIN IMMEDIATE", "begin a transaction");
+        // Without a transaction its writes are dropped (all or nothing) and its end reports failure.
+        if (!_open) _doomed = true;
+    }
+
+    bool CommitTransaction() override {
+        if (_depth == 0) {
+            Log::Error("preference store " + _path + ": commit without a transaction");
+            return false;
+        }
+        if (--_depth > 0) return !_doomed;
+        bool committed = false;
+        if (_open && !_doomed) {
+            committed = Exec("COMMIT", "commit");
+            if (!committed && !sqlite3_get_autocommit(_db)) Exec("ROLLBACK", "roll back");
+        } else if (_open) {
+            Exec("ROLLBACK", "roll back");
+        }
+        _open = false;
+        _doomed = false;
+        if (std::exchange(_saveAfterCommit, false)) Save();
+        return committed;
+    }
+
+    void RollbackTransaction() override {
+        if (_depth == 0) {
+            Log::Error("preference store " + _path + ": rollback without a transaction");
+            return;
+        }
+        _doomed = true;
+        CommitTransaction();
+    }
+
+    int TransactionDepth() const override { return _depth; }
+
 private:
+    bool Exec(const char* sql, const char* what) {
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        Log::Error("preference store " + _path + ": cannot " + what + ": " + sqlite3_errmsg(_db));
+        return false;
+    }
+
     static void BindKey(sqlite3_stmt* s, const std::string& key) {
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     }
@@ -188,10 +240,17 @@ private:
         return s;
     }
 
-    // One statement in autocommit: committed when this returns.
+    // One statement: committed when this returns, or with the transaction it is part of. A failed
+    // write dooms that transaction; a transaction that could not begin takes no writes.
     void Run(sqlite3_stmt* s, const char* what, const std::string& key) {
         ResetGuard guard{s};
-        if (sqlite3_step(s) != SQLITE_DONE) Fail(what, key);
+        if (_depth > 0 && !_open) {
+            Log::Error("preference store " + _path + ": '" + key + "' not written: its transaction could not begin");
+            return;
+        }
+        if (sqlite3_step(s) == SQLITE_DONE) return;
+        Fail(what, key);
+        if (_depth > 0) _doomed = true;
     }
 
     void Fail(const char* what, const std::string& key) {
@@ -201,6 +260,10 @@ private:
     sqlite3* _db;
     std::string _path;
     Stmt _has, _get, _set, _delete, _deleteAll, _checkpoint;
+    int _depth = 0;                 // begun, not yet ended
+    bool _open = false;             // the SQLite transaction of the outermost Begin is open
+    bool _doomed = false;           // the outermost end rolls back
+    bool _saveAfterCommit = false;  // Save() was asked inside the transaction
 };
 
 enum class OpenStatus { Ok, Damaged, Failed };

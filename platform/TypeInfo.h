@@ -22,6 +22,9 @@ struct FieldInfo {
     std::function<void(const void* src, void* dst, const CloneMap& map)> copy;
     // Writes the field's current value as JSON (state printing).
     std::function<void(const void* obj, JsonValue& out)> save;
+    // A reference (or a list of them): written out as the target's name, set only from content
+    // specs ({"ref": ...}, {"asset": ...}), so a tool must not write the saved text back.
+    bool reference = false;
 };
 
 // An operation callable by name: without arguments, or with one text argument (editor-bound

@@ -57,6 +57,11 @@ World::~World() {
     timed_.clear();
     frameList_.clear();
     roots_.clear();
+    // Services go last and out of the map first: what they own (the resource store's templates)
+    // may reach a service while it is destroyed, and then finds none instead of a dying one.
+    auto services = std::move(services_);
+    services_.clear();
+    services.clear();
     services_.clear();
     if (g_current == this) g_current = previous_;
 }

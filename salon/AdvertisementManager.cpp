@@ -5,6 +5,7 @@
 
 #include "kit/services/MyLogger.h"
 #include "platform/World.h"
+#include "platform/WorldLocal.h"
 
 namespace {
 // The remaining seconds in the shortest form that reads back as the same float: 5, 2.5, 0.5.
@@ -16,8 +17,8 @@ std::string Seconds(float s) {
 }  // namespace
 
 AdvertisementManager& AdvertisementManager::Instance() {
-    static AdvertisementManager* instance = new AdvertisementManager();  // lives for the run
-    return *instance;
+    // Its countdowns are the world's routines, which the world ends before its services.
+    return WorldLocal<AdvertisementManager>([] { return new AdvertisementManager(); });
 }
 
 void AdvertisementManager::ShowRewardedVideo(const std::string& key, Args args) {

@@ -25,7 +25,7 @@ public:
 
     using Args = std::optional<std::vector<std::string>>;
 
-    // Created on first use; lives for the run.
+    // One per world, created on first use.
     static AdvertisementManager& Instance();
 
     // Simulate adverts (the only mode this build has).

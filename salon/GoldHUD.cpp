@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GoldPanel.h"
 #include "platform/Math.h"
+#include "platform/PrefStore.h"
 #include "platform/Reflect.h"
 #include "platform/Transform.h"
 #include "platform/tween/Sequence.h"
@@ -28,7 +29,9 @@ void Credit(float income) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const int old = gm->gold;
+    PrefTransaction save;  // one payment, one commit
     gm->GameMangerGoldUpdate(Mathf::CeilToInt(income));
+    save.Commit();
     UpgradePanel* panel = UpgradePanel::Instance();
     if (!panel) return;
     GoldPanel* counter = panel->goldText.Get();

@@ -10,7 +10,7 @@ SALON_REGISTER(VibratorManager, Component) {
 }
 
 void VibratorManager::Awake() {
-    if (!instance) instance = Ref<VibratorManager>(this);
+    if (!instance) instance = this;
 }
 
 void VibratorManager::Update() {

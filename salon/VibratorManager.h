@@ -2,12 +2,13 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/WorldRef.h"
 
 class VibratorManager : public Component {
     SALON_TYPE(VibratorManager)
 public:
-    // The first manager created; later ones do not replace it.
-    static inline Ref<VibratorManager> instance;
+    // The first manager created in this world; later ones do not replace it.
+    static inline WorldRef<VibratorManager> instance;
     static VibratorManager* Instance() { return instance.Get(); }
 
     float cd = 0;  // seconds between two pulses

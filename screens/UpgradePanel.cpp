@@ -5,6 +5,7 @@
 #include "kit/services/MyLogger.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
+#include "platform/PrefStore.h"
 #include "platform/Reflect.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -109,46 +110,72 @@ void UpgradePanel::OnShow() {
     }
 }
 
+// ---------------------------------------------------------------- tracks
+
+struct UpgradePanel::Track {
+    Ref<Button> UpgradePanel::*button;
+    Ref<TextLabel> UpgradePanel::*priceText;
+    Ref<Image> UpgradePanel::*moneyImage;
+    Ref<Image> UpgradePanel::*iconImage;      // null: the track has none
+    Ref<GameObject> UpgradePanel::*moneyObj;  // null: the track has none
+    Ref<TextLabel> UpgradePanel::*maxText;    // null: the track has none
+    int GameManager::*price;
+    int GameManager::*level;     // null: the guest count, which shows no maximum
+    int GameManager::*maxLevel;  // the manager's setting that buying checks; null: none
+    void (UpgradePanel::*levelUp)();
+};
+
+const UpgradePanel::Track UpgradePanel::kTracks[4] = {
+    {&UpgradePanel::addhair_btn, &UpgradePanel::addHairMoneyText, &UpgradePanel::addHairMoneyImage,
+     &UpgradePanel::addHairButtonIconImage, &UpgradePanel::addhairMoney_obj, &UpgradePanel::addhairMaxText,
+     &GameManager::currentAddHairLevelMoney, &GameManager::currentHairCount, &GameManager::hairMaxCount,
+     &UpgradePanel::UpdateHairLevelAndMoney},
+    {&UpgradePanel::growSpeed_btn, &UpgradePanel::growSpeedMoneyText, &UpgradePanel::growSpeedMoneyImage,
+     &UpgradePanel::growSpeedButtonIconImage, &UpgradePanel::growSpeedMoney_obj, &UpgradePanel::growSpeedMaxText,
+     &GameManager::currentUpGrowLevelMoney, &GameManager::currentGrowSpeedLevel, &GameManager::maxGrowSpeedLevel,
+     &UpgradePanel::UpdateGrowSpeedLevelAndMoney},
+    {&UpgradePanel::income_btn, &UpgradePanel::incomeMoneyText, &UpgradePanel::incomeMoneyImage,
+     &UpgradePanel::incomeButtonIconImage, &UpgradePanel::incomeMoney_obj, &UpgradePanel::incomeMaxText,
+     &GameManager::currentUpIncomeLevelMoney, &GameManager::currentIncomeLevel, &GameManager::maxIncomeLevel,
+     &UpgradePanel::UpdateIncomeLevelAndMoney},
+    {&UpgradePanel::newGuest_btn, &UpgradePanel::newGuestMoneyText, &UpgradePanel::newGuestMoneyImage, nullptr,
+     nullptr, nullptr, &GameManager::currentAddGuestMoney, nullptr, nullptr, &UpgradePanel::UpdateNewGuestMoney},
+};
+
+namespace {
+enum { kHair, kGrowSpeed, kIncome, kNewGuest };
+}
+
 // ---------------------------------------------------------------- labels
 
-void UpgradePanel::RefreshUpdatePanelHairCountAndMoney() {
-    if (GameManager* gm = GameManager::Instance()) SetText(addHairMoneyText.Get(), gm->currentAddHairLevelMoney);
+void UpgradePanel::SetPriceText(const Track& track) {
+    if (GameManager* gm = GameManager::Instance()) SetText((this->*track.priceText).Get(), gm->*track.price);
 }
 
-void UpgradePanel::RefreshUpdatePanelGrowSpeedLevelAndMoney() {
-    if (GameManager* gm = GameManager::Instance()) SetText(growSpeedMoneyText.Get(), gm->currentUpGrowLevelMoney);
-}
-
-void UpgradePanel::RefreshUpdatePanelIncomeLevelAndMoney() {
-    if (GameManager* gm = GameManager::Instance()) SetText(incomeMoneyText.Get(), gm->currentUpIncomeLevelMoney);
-}
-
-void UpgradePanel::RefreshUpdatePanelNewGuestMoney() {
-    if (GameManager* gm = GameManager::Instance()) SetText(newGuestMoneyText.Get(), gm->currentAddGuestMoney);
-}
+void UpgradePanel::RefreshUpdatePanelHairCountAndMoney() { SetPriceText(kTracks[kHair]); }
+void UpgradePanel::RefreshUpdatePanelGrowSpeedLevelAndMoney() { SetPriceText(kTracks[kGrowSpeed]); }
+void UpgradePanel::RefreshUpdatePanelIncomeLevelAndMoney() { SetPriceText(kTracks[kIncome]); }
+void UpgradePanel::RefreshUpdatePanelNewGuestMoney() { SetPriceText(kTracks[kNewGuest]); }
 
 void UpgradePanel::InitUpdatePanelLevelAndMoneyText() {
-    RefreshUpdatePanelHairCountAndMoney();
-    RefreshUpdatePanelGrowSpeedLevelAndMoney();
-    RefreshUpdatePanelIncomeLevelAndMoney();
-    RefreshUpdatePanelNewGuestMoney();
+    for (const Track& track : kTracks) SetPriceText(track);
 }
 
 // ---------------------------------------------------------------- button states
 
-void UpgradePanel::RefreshAllBtnActiveWithMoney() {
+void UpgradePanel::ShowButton(const Track& track) {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    // The display maximum is the constant 10; buying checks the manager's settings.
-    SetButtonActive(addhair_btn.Get(), addHairMoneyImage.Get(), gm->currentAddHairLevelMoney,
-                    addHairButtonIconImage.Get(), addhairMoney_obj.Get(), addhairMaxText.Get(), gm->currentHairCount, 10);
-    SetButtonActive(growSpeed_btn.Get(), growSpeedMoneyImage.Get(), gm->currentUpGrowLevelMoney,
-                    growSpeedButtonIconImage.Get(), growSpeedMoney_obj.Get(), growSpeedMaxText.Get(),
-                    gm->currentGrowSpeedLevel, 10);
-    SetButtonActive(income_btn.Get(), incomeMoneyImage.Get(), gm->currentUpIncomeLevelMoney,
-                    incomeButtonIconImage.Get(), incomeMoney_obj.Get(), incomeMaxText.Get(), gm->currentIncomeLevel, 10);
-    SetButtonActive(newGuest_btn.Get(), newGuestMoneyImage.Get(), gm->currentAddGuestMoney, nullptr, nullptr, nullptr,
-                    -1, 10);
+    // The display's maximum is the constant 10 (buying checks the manager's settings); the guest
+    // button never shows a maximum and is only greyed when the purse cannot pay it.
+    auto widget = [this](auto member) { return member ? (this->*member).Get() : nullptr; };
+    SetButtonActive((this->*track.button).Get(), (this->*track.moneyImage).Get(), gm->*track.price,
+                    widget(track.iconImage), widget(track.moneyObj), widget(track.maxText),
+                    track.level ? gm->*track.level : -1, 10);
+}
+
+void UpgradePanel::RefreshAllBtnActiveWithMoney() {
+    if (!GameManager::Instance()) return;
+    for (const Track& track : kTracks) ShowButton(track);
     ShowAddNewGuestBtn();
 }
 
@@ -207,62 +234,40 @@ void UpgradePanel::Pay(int price) {
     UpdateCountText(counter ? counter->bindTMP.Get() : nullptr, static_cast<float>(old), static_cast<float>(gm->gold));
 }
 
-void UpgradePanel::AddHair() {
+void UpgradePanel::Buy(const Track& track, void (UpgradePanel::*extra)(), void (UpgradePanel::*tail)()) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    const int price = gm->currentAddHairLevelMoney;
-    if (gm->gold < price || gm->currentHairCount == gm->hairMaxCount) {
+    const int price = gm->*track.price;
+    // The same text for both reasons. The guest count has no maximum here: its button's
+    // visibility is the only limit.
+    if (gm->gold < price || (track.level && gm->*track.level == gm->*track.maxLevel)) {
         MyLogger::Log("金币不足");
         return;
     }
-    UpdateHairLevelAndMoney();
-    RefreshUpdatePanelHairCountAndMoney();
+    // A crash halfway must not leave a level bought for nothing or gold paid for nothing.
+    PrefTransaction save;
+    (this->*track.levelUp)();
+    SetPriceText(track);
     Pay(price);
+    if (extra) (this->*extra)();
+    RefreshAllBtnActiveWithMoney();
+    if (tail) (this->*tail)();
+    save.Commit();
+}
+
+void UpgradePanel::AddHair() { Buy(kTracks[kHair], &UpgradePanel::GiveStrandToCurrentGuest, nullptr); }
+void UpgradePanel::AddGrowSpeed() { Buy(kTracks[kGrowSpeed], nullptr, nullptr); }
+void UpgradePanel::AddIncome() { Buy(kTracks[kIncome], nullptr, nullptr); }
+void UpgradePanel::AddNewGuest() { Buy(kTracks[kNewGuest], nullptr, &UpgradePanel::SeatNewGuest); }
+
+void UpgradePanel::GiveStrandToCurrentGuest() {
+    GameManager* gm = GameManager::Instance();
     if (CustomerManager* guests = CustomerManager::Instance())
         if (Customer* current = guests->currentCustomer.Get()) current->AddHair(gm->currentHairCount);
-    RefreshAllBtnActiveWithMoney();
 }
 
-void UpgradePanel::AddGrowSpeed() {
+void UpgradePanel::SeatNewGuest() {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const int price = gm->currentUpGrowLevelMoney;
-    if (gm->gold < price || gm->currentGrowSpeedLevel == gm->maxGrowSpeedLevel) {
-        MyLogger::Log("金币不足");
-        return;
-    }
-    UpdateGrowSpeedLevelAndMoney();
-    RefreshUpdatePanelGrowSpeedLevelAndMoney();
-    Pay(price);
-    RefreshAllBtnActiveWithMoney();
-}
-
-void UpgradePanel::AddIncome() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const int price = gm->currentUpIncomeLevelMoney;
-    if (gm->gold < price || gm->currentIncomeLevel == gm->maxIncomeLevel) {
-        MyLogger::Log("金币不足");
-        return;
-    }
-    UpdateIncomeLevelAndMoney();
-    RefreshUpdatePanelIncomeLevelAndMoney();
-    Pay(price);
-    RefreshAllBtnActiveWithMoney();
-}
-
-void UpgradePanel::AddNewGuest() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const int price = gm->currentAddGuestMoney;
-    if (gm->gold < price) {  // the button's visibility is the only limit on the count
-        MyLogger::Log("金币不足");
-        return;
-    }
-    UpdateNewGuestMoney();
-    RefreshUpdatePanelNewGuestMoney();
-    Pay(price);
-    RefreshAllBtnActiveWithMoney();
     ResetCountAndLevel();
     if (CustomerManager* guests = CustomerManager::Instance()) guests->ShowCustomer(gm->currentGuestCount);
     if (CameraManager* camera = CameraManager::Instance()) {
@@ -293,12 +298,14 @@ void UpgradePanel::UpdateNewGuestMoney() {
 void UpgradePanel::ResetCountAndLevel() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    PrefTransaction save;  // the three tracks go back together
     gm->currentHairCount = gm->initHairCount;
     gm->currentGrowSpeedLevel = gm->initGrowSpeedLevel;
     gm->currentIncomeLevel = gm->initIncomeLevel;
     gm->GameManagerUpdateHairCount(0);
     gm->GameManagerUpdateGrowSpeed(0);
     gm->GameManagerUpdateIncome(0);
+    save.Commit();
     InitUpdatePanelLevelAndMoneyText();
     RefreshAllBtnActiveWithMoney();
 }

@@ -84,6 +84,21 @@ public:
     void ResetCountAndLevel();
 
 private:
-    // Steps 4 and 5 of a purchase: the purse pays `price` and the counter runs down to it.
+    // One purchase track: its widgets, what it reads from the game manager and its operations.
+    // The four purchases and the four button displays each run through one path over these.
+    struct Track;
+    static const Track kTracks[4];  // hair, grow speed, income, new guest
+
+    void SetPriceText(const Track& track);
+    void ShowButton(const Track& track);
+    // The check, the level-up, the price label and the payment, then `extra`, the button states and
+    // `tail`; what the purchase writes to the save is committed as one.
+    void Buy(const Track& track, void (UpgradePanel::*extra)(), void (UpgradePanel::*tail)());
+    // The purse pays `price` and the screen's counter runs down from the old amount to the new one.
     void Pay(int price);
+    // Hair: the current guest shows its new strand.
+    void GiveStrandToCurrentGuest();
+    // New guest: the three tracks reset, the guest is shown, the camera frames it and the guest
+    // starts growing when the camera arrives; the button hides.
+    void SeatNewGuest();
 };

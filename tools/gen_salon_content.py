@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the salon's content: the level template (four seats, the roster, the camera and its
-framings), the seat, strand and scissor-animation templates, their materials and the player-data
+"""Writes the salon's content: the salon floor of the main scene (four seats, the roster, the camera
+and its framings, the haptics), the level template (the origin scene, light and floor), the seat, strand and scissor-animation templates, their materials and the player-data
 assets. Standard library only. Run from anywhere:
     python3 tools/gen_salon_content.py
 The files land below assets/Resources next to this tool; textures come from gen_salon_textures.py.
@@ -220,7 +220,6 @@ seat = {
 }
 write("Templates/Salon/Seat.json", seat)
 
-# The salon level: four seats, the roster, the camera and its framings.
 seat_x = [-3, -1, 1, 3]
 seats = []
 for i in range(4):
@@ -291,28 +290,20 @@ def frame_guests(n, aspect=1080 / 1920, fov=50.0):
 
 
 framings = [frame_guests(n) for n in range(1, 5)]
-level = {
-    "name": "Salon",
-    "components": [{"type": "OriginScene"}],
+# The salon floor lives in the main scene, beside the game manager, for the whole run: the seats
+# with their guests, the roster, the camera with its framings and the haptics. A level change
+# replaces only the level template, so the guests, the roster's current guest, the camera and the
+# haptics manager's instance survive it. The main scene lists the game manager before the floor,
+# so the camera's first activation comes after the start-up has restored the guest count.
+floor = {
+    "name": "SalonFloor",
     "children": [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"localPosition": framings[0][0], "localRotation": framings[0][1]},
          "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"name": "CameraPoints", "children": [
             {"name": "Guests%d" % (i + 1), "transform": {"localPosition": p, "localRotation": r}} for i, (p, r) in enumerate(framings)]},
-        # Soft studio light: a warm key from above left of the camera and a cool, weaker fill from
-        # the right, so the heads and chairs read as round from both sides.
-        {"name": "KeyLight", "transform": {"localRotation": [38, 28, 0]},
-         "components": [{"type": "Light", "lightType": 0, "color": [1, 0.95, 0.86, 1], "intensity": 0.72}]},
-        {"name": "FillLight", "transform": {"localRotation": [12, -50, 0]},
-         "components": [{"type": "Light", "lightType": 0, "color": [0.8, 0.88, 1, 1], "intensity": 0.3}]},
-        # The seats come first: drawn in this order, the guests and chairs are in the depth buffer
-        # before the room, wall and floor behind them, whose hidden pixels then cost little.
         {"name": "Seats", "children": seats},
-        # mirrors and shelves behind the seats, a counter and a plant: one mesh in palette colours
-        mesh(MS + "Room", "Room", name="Room"),
-        mesh(MS + "FloorTiles", "Floor", name="Floor"),
-        mesh(MS + "WallTiles", "Wall", pos=[0, 0, 1.7], name="Wall"),
         {"name": "Managers", "components": [
             {"type": "CustomerManager", "isCanUpGrowSpeed": False,
              "allCustomers": [{"ref": "Seats/Seat%d/Customer" % (i + 1)} for i in range(4)]},
@@ -324,6 +315,26 @@ level = {
             {"type": "ScenePointManager", "_customerPoints": [{"ref": "Seats/Seat%d" % (i + 1)} for i in range(4)]},
             {"type": "PlayerDataManager", "initialData": {"asset": "Data/SalonInitialPlayerData"},
              "currentData": {"asset": "Data/SalonCurrentPlayerData"}}]}
+    ]
+}
+write("Templates/Salon/SalonFloor.json", floor)
+
+# A level of the salon: the origin scene that takes the level's signals, and the room's light and
+# floor, which a level may dress differently.
+level = {
+    "name": "Salon",
+    "components": [{"type": "OriginScene"}],
+    "children": [
+        # Soft studio light: a warm key from above left of the camera and a cool, weaker fill from
+        # the right, so the heads and chairs read as round from both sides.
+        {"name": "KeyLight", "transform": {"localRotation": [38, 28, 0]},
+         "components": [{"type": "Light", "lightType": 0, "color": [1, 0.95, 0.86, 1], "intensity": 0.72}]},
+        {"name": "FillLight", "transform": {"localRotation": [12, -50, 0]},
+         "components": [{"type": "Light", "lightType": 0, "color": [0.8, 0.88, 1, 1], "intensity": 0.3}]},
+        # mirrors and shelves behind the seats, a counter and a plant: one mesh in palette colours
+        mesh(MS + "Room", "Room", name="Room"),
+        mesh(MS + "FloorTiles", "Floor", name="Floor"),
+        mesh(MS + "WallTiles", "Wall", pos=[0, 0, 1.7], name="Wall"),
     ]
 }
 write("Templates/Levels/Salon.json", level)

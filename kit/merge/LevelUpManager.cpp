@@ -1,4 +1,5 @@
 #include "kit/merge/LevelUpManager.h"
+#include "platform/WorldLocal.h"
 
 #include "kit/merge/MergeManager.h"
 #include "kit/services/MyLogger.h"
@@ -10,8 +11,7 @@ constexpr int kTopLevel = 3;
 }  // namespace
 
 LevelUpManager& LevelUpManager::Instance() {
-    static LevelUpManager* instance = new LevelUpManager(kSheetPath);  // lives for the run
-    return *instance;
+    return WorldLocal<LevelUpManager>([] { return new LevelUpManager(kSheetPath); });
 }
 
 LevelUpManager::LevelUpManager(std::string_view sheetPath) {

@@ -1,7 +1,7 @@
 // Reads the level-up sheet once and answers which model two equal characters merge into and which
 // model a character has one level up or down. Each sheet row becomes a merge recipe (two base model
 // keys -> the upper model key) in the merge table; models are kept by model key and, per type key,
-// by level (entry i holds level i + 1). Created on first use; lives for the run. Main thread only.
+// by level (entry i holds level i + 1). One per world, created on first use. Main thread only.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #include "kit/merge/MergeManager.h"
+#include "platform/WorldLocal.h"
 
 #include <algorithm>
 #include <string_view>
@@ -37,8 +38,7 @@ std::string Join(const std::vector<std::string>& items) {
 }  // namespace
 
 MergeManager& MergeManager::Instance() {
-    static MergeManager* instance = new MergeManager();  // lives for the run
-    return *instance;
+    return WorldLocal<MergeManager>([] { return new MergeManager(); });
 }
 
 MergeManager::MergeManager() { GerneratedData(); }

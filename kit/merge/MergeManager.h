@@ -1,4 +1,4 @@
-// The process-wide table of merge recipes: a set of ingredient items, written as one item list
+// The table of merge recipes (one per world): a set of ingredient items, written as one item list
 // text, maps to the item list text of what they merge into. An item list text writes each item as
 // "[item]" and joins them with "," ("[Item1],[Item2]"); item texts may not contain ",", "[" or "]".
 //

@@ -1,4 +1,5 @@
 #include "kit/services/CSVLoader.h"
+#include "platform/WorldLocal.h"
 
 #include <string_view>
 #include <unordered_set>
@@ -39,8 +40,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 }  // namespace
 
 CSVLoader& CSVLoader::Instance() {
-    static CSVLoader* instance = new CSVLoader();  // lives for the run
-    return *instance;
+    return WorldLocal<CSVLoader>([] { return new CSVLoader(); });
 }
 
 void CSVLoader::LoadTable(const std::string& path, const std::string& fileName) {

@@ -1,5 +1,5 @@
-// The one loader and registry of CSV tables. A table is the text asset at path + "/" + fileName in
-// the resource store (Tables/Prices.csv for "Tables", "Prices"; the store keeps every path inside
+// The loader and registry of CSV tables, one per world (made on first use). A table is the text
+// asset at path + "/" + fileName in the resource store (Tables/Prices.csv for "Tables", "Prices"; the store keeps every path inside
 // its root), registered under its file name. Format: lines end at every CR and every LF, empty
 // lines are skipped; before the header, lines beginning with "##" are comments; the header is the
 // first other line; cells are split at every comma with no quoting or trimming; header cells

@@ -1,4 +1,5 @@
 #include "kit/services/CommandRunner.h"
+#include "platform/WorldLocal.h"
 
 #include "kit/services/MyLogger.h"
 
@@ -16,8 +17,7 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 }  // namespace
 
 CommandRunner& CommandRunner::Instance() {
-    static CommandRunner* instance = new CommandRunner();
-    return *instance;
+    return WorldLocal<CommandRunner>([] { return new CommandRunner(); });
 }
 
 bool CommandRunner::RegisterCommand(const std::string& command, Handler runner) {

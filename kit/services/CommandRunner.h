@@ -1,5 +1,5 @@
 // Text commands: a command word with blank-separated arguments, several lines joined by ";".
-// Each result and a summary go to the kit's debug logger. A plain object made on first use.
+// Each result and a summary go to the kit's debug logger. A plain object, one per world, made on first use.
 #pragma once
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #include "kit/services/EventManager.h"
+#include "platform/WorldLocal.h"
 
 EventManager& EventManager::Instance() {
-    static EventManager* instance = new EventManager();
-    return *instance;
+    return WorldLocal<EventManager>([] { return new EventManager(); });
 }
 
 void EventManager::RegisterListener(const std::string& key, std::function<void()> action) {

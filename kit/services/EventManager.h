@@ -1,5 +1,5 @@
 // Named one-shot events: triggering a name runs its listeners once, in registration order, and
-// forgets them. A plain object made on first use.
+// forgets them. A plain object, one per world, made on first use.
 #pragma once
 #include <functional>
 #include <map>

@@ -1,10 +1,10 @@
 #include "kit/services/SceneManager.h"
+#include "platform/WorldLocal.h"
 
 #include "kit/services/MyLogger.h"
 
 SceneManager& SceneManager::Instance() {
-    static SceneManager* instance = new SceneManager();  // lives for the run
-    return *instance;
+    return WorldLocal<SceneManager>([] { return new SceneManager(); });
 }
 
 bool SceneManager::LoadScene(const std::string& key, BaseScene* scene, bool isSingle) {

@@ -1,5 +1,5 @@
 // The scene stack: loaded level scenes, a dictionary by scene key and the current scene. Loading
-// as "single" quits and destroys every scene loaded before. A plain object made on first use.
+// as "single" quits and destroys every scene loaded before. A plain object, one per world, made on first use.
 #pragma once
 #include <map>
 #include <string>

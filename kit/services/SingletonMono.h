@@ -1,16 +1,19 @@
 // Base of scene components of which the game wants one globally reachable object: each derived
 // class T gets one static Instance, the object created last. Destroying that object does not
 // register another; Instance then reads empty rather than pointing at a dead object.
+//
+// Instance belongs to the current world (WorldRef), so the roster of one run is never another's.
 #pragma once
 #include "platform/Component.h"
+#include "platform/WorldRef.h"
 
 template <class T>
 class SingletonMono : public Component {
 public:
-    static inline Ref<T> Instance;
+    static inline WorldRef<T> Instance;
 
     // Derived classes that override the creation hook call this first.
-    void Awake() override { Instance = Ref<T>(static_cast<T*>(this)); }
+    void Awake() override { Instance = static_cast<T*>(this); }
 
 protected:
     SingletonMono() = default;

@@ -37,7 +37,9 @@ void PanelManager::PopupPanel(PanelName name, bool isPopup) {
                            " is registered; open it first with LoadPanel");
         return;
     }
-    HideCurrentPage(isPopup);
+    // A page hides the screen below it, but never the screen it re-opens: re-opening the screen on
+    // top would otherwise leave it transparent and deaf to the player for good.
+    if (CurrentPanel() != panel) HideCurrentPage(isPopup);
     panels.emplace_back(panel);
     panel->SetActive(true);
     LogPush();

@@ -25,7 +25,8 @@ public:
     // Registers a freshly instantiated screen and pushes it; false (nothing changed) without an
     // object or when the name is registered already.
     bool LoadPanel(PanelName name, GameObject* panel, bool isPopup = false);
-    // Pushes and activates a registered screen.
+    // Pushes and activates a registered screen. As a page it hides the current screen, unless that
+    // is the screen being re-opened.
     void PopupPanel(PanelName name, bool isPopup = false);
     // Pops and deactivates the current screen, then shows the one below.
     void PopoutPanel();

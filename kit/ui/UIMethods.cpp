@@ -1,4 +1,5 @@
 #include "kit/ui/UIMethods.h"
+#include "platform/WorldLocal.h"
 
 #include <algorithm>
 
@@ -32,8 +33,7 @@ std::string TextForm(const GameObject* go) { return go ? go->name + " (GameObjec
 }  // namespace
 
 UIMethods& UIMethods::GetInstance() {
-    static UIMethods instance;
-    return instance;
+    return WorldLocal<UIMethods>([] { return new UIMethods(); });
 }
 
 GameObject* UIMethods::FindChild(GameObject* root, const std::string& name, bool includeInactive) {

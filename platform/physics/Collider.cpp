@@ -67,7 +67,7 @@ Bounds Collider::bounds() const {
 }
 
 void BoxCollider::Awake() {
-    if (sizeGiven) return;
+    if (sizeGiven_) return;
     auto* mf = GetComponent<MeshFilter>();
     if (mf && mf->mesh) {
         size = mf->mesh->bounds.Size();

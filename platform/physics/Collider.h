@@ -45,12 +45,14 @@ public:
     void Awake() override;
     Shape shape() const override { return Shape::Box; }
     Vector3 shapeSize() const override { return size; }
-    // Whether content (or code through SetSize) gave the size; a box without one takes the mesh's.
-    bool sizeGiven = false;
+    // Content (and code) set the size through here; a box never given one takes the mesh's.
     void SetSize(Vector3 s) {
         size = s;
-        sizeGiven = true;
+        sizeGiven_ = true;
     }
+
+private:
+    bool sizeGiven_ = false;
 };
 
 class SphereCollider : public Collider {

@@ -137,6 +137,7 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     Collision scratch;
     btCollisionObject probe;  // stands in for a collider in ray queries
+    const ColliderRec* scratchFor = nullptr;  // the side `scratch` was made for in this event
 
     explicit Impl(World& w) : world(w) {
         filter.impl = this;
@@ -194,6 +195,13 @@ struct PhysicsWorld::Impl {
         return Wanted(sa, sb);
     }
 
+    // Still in the world as far as hooks go: checked between the hooks of one side (a hook may
+    // disable, deactivate or destroy either side).
+    static bool StillThere(const ColliderRec* r) {
+        return r->alive && !r->c->IsDestroying() && !r->c->gameObject()->IsDestroying() &&
+               (!r->body || (r->body->alive && !r->body->rb->IsDestroying()));
+    }
+    // The same with the parents' destruction too: checked before each side.
     static bool Live(const ColliderRec* r) {
         return r->alive && !r->c->IsDestroying() && !Leaving(r->c->gameObject()) &&
                (!r->body || (r->body->alive && !r->body->rb->IsDestroying()));
@@ -266,13 +274,16 @@ struct PhysicsWorld::Impl {
 
     // ---- shapes ----
 
-    static float Margin(float smallestHalf) { return std::min(0.04f, std::max(0.001f, smallestHalf * 0.2f)); }
+    // Bullet's collision margin (taken from inside boxes): its usual 0.04, less for small boxes.
+    static float Margin(float smallestHalf) { return std::min(0.04f, smallestHalf * 0.2f); }
+    static constexpr float kSmallest = 1e-3f;  // metres: the least half size or radius of a shape
 
     static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
         Vector3 s = Abs(k.scale);
         switch (k.kind) {
             case Collider::Shape::Box: {
-                Vector3 h = Abs(Vector3::Scale(k.dims, s)) * 0.5f;
+                // a box scaled to nothing (an object shrinking away) stays a tiny box for Bullet
+                Vector3 h = Vector3::Max(Abs(Vector3::Scale(k.dims, s)) * 0.5f, Vector3::One() * kSmallest);
                 auto box = std::make_unique<btBoxShape>(Bt(h));
                 box->setMargin(Margin(std::min({h.x, h.y, h.z})));
                 // the margin is taken from inside the box: keep the outer size as given
@@ -280,12 +291,12 @@ struct PhysicsWorld::Impl {
                 return box;
             }
             case Collider::Shape::Sphere:
-                return std::make_unique<btSphereShape>(std::fabs(k.dims.x) * std::max({s.x, s.y, s.z}));
+                return std::make_unique<btSphereShape>(std::max(kSmallest, std::fabs(k.dims.x) * std::max({s.x, s.y, s.z})));
             case Collider::Shape::Capsule: {
                 int axis = std::clamp(static_cast<int>(k.dims.z), 0, 2);
                 float along = s[axis];
                 float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-                float r = std::fabs(k.dims.x) * across;
+                float r = std::max(kSmallest, std::fabs(k.dims.x) * across);
                 float cyl = std::max(0.f, std::fabs(k.dims.y) * along - 2 * r);
                 if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
                 if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
@@ -302,9 +313,14 @@ struct PhysicsWorld::Impl {
     // The shape's centre relative to the body's object, composed from local poses (exact, so a
     // child collider riding a moving body is not rebuilt every step).
     static void RelativePose(const Collider* c, const BodyRec* b, Vector3& pos, Quaternion& rot) {
+        const Transform* bodyT = b->rb->transform();
+        if (c->transform() == bodyT) {  // on the body's own object: only the centre, scaled
+            pos = Vector3::Scale(bodyT->lossyScale(), c->center);
+            rot = Quaternion::Identity();
+            return;
+        }
         Vector3 p = c->center;
         Quaternion r = Quaternion::Identity();
-        const Transform* bodyT = b->rb->transform();
         for (const Transform* t = c->transform(); t && t != bodyT; t = t->parent()) {
             p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
             r = t->localRotation() * r;
@@ -431,11 +447,19 @@ struct PhysicsWorld::Impl {
                 b->children.push_back(c.get());
             }
         btRigidBody* body = b->body.get();
-        body->setCollisionShape(b->children.empty() ? static_cast<btCollisionShape*>(&b->empty) : &b->compound);
+        // one collider centred on the body's origin needs no compound (the common case, and cheaper)
+        btCollisionShape* shape = &b->compound;
+        if (b->children.empty()) {
+            shape = &b->empty;
+        } else if (b->children.size() == 1 && b->children[0]->relPos == Vector3{} &&
+                   b->children[0]->relRot == Quaternion::Identity()) {
+            shape = b->children[0]->shape.get();
+        }
+        body->setCollisionShape(shape);
         int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (b->simulated()) {
             btVector3 inertia(0, 0, 0);
-            if (!b->children.empty()) b->compound.calculateLocalInertia(b->mass, inertia);
+            if (!b->children.empty()) shape->calculateLocalInertia(b->mass, inertia);
             body->setCollisionFlags(flags);
             body->setMassProps(b->mass, inertia);
             body->forceActivationState(ACTIVE_TAG);
@@ -482,8 +506,9 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies) ApplyFields(b.get());
         for (auto& c : colliders) UpdateCollider(c.get());
         for (auto& b : bodies) {
-            if (b->shapeDirty || !b->inWorld) RebuildBody(b.get());
+            // placed first, so the broadphase meets a new body where it is
             Place(b.get());
+            if (b->shapeDirty || !b->inWorld) RebuildBody(b.get());
             b->preVelocity = Vec(b->body->getLinearVelocity());
         }
         if (refreshAll) {
@@ -522,12 +547,44 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // Whether the colliders of a manifold's object depend on the point (a body of several).
+    static bool Several(const btCollisionObject* o) {
+        BodyRec* b = BodyOf(o);
+        return b && b->children.size() > 1;
+    }
+
+    void AddPair(ColliderRec* a, ColliderRec* b, const btPersistentManifold* m) {
+        Pair p;
+        p.a = a;
+        p.b = b;
+        p.ida = a->c->GetInstanceID();
+        p.idb = b->c->GetInstanceID();
+        if (p.ida > p.idb) {
+            std::swap(p.a, p.b);
+            std::swap(p.ida, p.idb);
+        }
+        p.m = m;
+        p.trigger = a->key.trigger || b->key.trigger;
+        cur.push_back(p);
+    }
+
     void Collect() {
         cur.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             int np = m->getNumContacts();
+            if (np == 0) continue;
+            if (!Several(m->getBody0()) && !Several(m->getBody1())) {
+                // one collider each side: the pair touches when any point does
+                bool touching = false;
+                for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kTouch;
+                if (!touching) continue;
+                ColliderRec* a = Resolve(m->getBody0(), -1);
+                ColliderRec* b = Resolve(m->getBody1(), -1);
+                if (a && b && a->alive && b->alive && Wanted(a, b)) AddPair(a, b, m);
+                continue;
+            }
             ColliderRec* lastA = nullptr;
             ColliderRec* lastB = nullptr;
             for (int j = 0; j < np; ++j) {
@@ -538,18 +595,7 @@ struct PhysicsWorld::Impl {
                 if (!a || !b || (a == lastA && b == lastB) || !a->alive || !b->alive || !Wanted(a, b)) continue;
                 lastA = a;
                 lastB = b;
-                Pair p;
-                p.a = a;
-                p.b = b;
-                p.ida = a->c->GetInstanceID();
-                p.idb = b->c->GetInstanceID();
-                if (p.ida > p.idb) {
-                    std::swap(p.a, p.b);
-                    std::swap(p.ida, p.idb);
-                }
-                p.m = m;
-                p.trigger = a->key.trigger || b->key.trigger;
-                cur.push_back(p);
+                AddPair(a, b, m);
             }
         }
         std::sort(cur.begin(), cur.end());
@@ -583,11 +629,14 @@ struct PhysicsWorld::Impl {
         col.contacts.clear();
         if (!withPoints || !p.m) return;
         const btPersistentManifold* m = p.m;
+        bool several = Several(m->getBody0()) || Several(m->getBody1());
+        ColliderRec* a0 = several ? nullptr : Resolve(m->getBody0(), -1);
+        ColliderRec* b0 = several ? nullptr : Resolve(m->getBody1(), -1);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouch) continue;
-            ColliderRec* a = Resolve(m->getBody0(), pt.m_index0);
-            ColliderRec* b = Resolve(m->getBody1(), pt.m_index1);
+            ColliderRec* a = several ? Resolve(m->getBody0(), pt.m_index0) : a0;
+            ColliderRec* b = several ? Resolve(m->getBody1(), pt.m_index1) : b0;
             ContactPoint cp;
             cp.point = Vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             cp.separation = pt.getDistance();
@@ -616,23 +665,39 @@ struct PhysicsWorld::Impl {
     }
 
     // Every enabled component of the object, in order; components added by a hook are reached too.
+    // The transform (always the first) and the receiving side's own collider and body take no hooks.
     template <class F>
-    static void ForComponents(GameObject* go, F&& f) {
-        for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* comp = go->components()[i].get();
+    static void ForComponents(GameObject* go, const ColliderRec* self, F&& f) {
+        const Component* skipBody = self->body ? self->body->rb : nullptr;
+        const auto& comps = go->components();
+        for (size_t i = 1; i < comps.size(); ++i) {
+            Component* comp = comps[i].get();
+            if (comp == self->c || comp == skipBody) continue;
             if (comp->enabled() && !comp->IsDestroying()) f(comp);
         }
     }
 
-    void DeliverSide(Kind kind, const Pair& p, ColliderRec* self, ColliderRec* other) {
+    // The contact of the pair's first side, seen from its second: the other collider, and normals
+    // and relative velocity reversed.
+    void Flip(const ColliderRec* other) {
+        Collision& col = scratch;
+        col.collider = other->c;
+        col.rigidbody = other->body ? other->body->rb : nullptr;
+        col.gameObject = other->c->gameObject();
+        col.transform = other->c->transform();
+        col.relativeVelocity = -col.relativeVelocity;
+        for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
+    }
+
+    void DeliverSide(Kind kind, const Pair& p, ColliderRec* self, ColliderRec* other, bool second) {
         GameObject* targets[2] = {self->c->gameObject(), nullptr};
         if (self->body && self->body->rb->gameObject() != targets[0]) targets[1] = self->body->rb->gameObject();
         if (p.trigger) {
             Collider* o = other->c;
             for (GameObject* go : targets) {
                 if (!go || !Live(self) || !Live(other)) continue;
-                ForComponents(go, [&](Component* comp) {
-                    if (!Live(self) || !Live(other)) return;
+                ForComponents(go, self, [&](Component* comp) {
+                    if (!StillThere(self) || !StillThere(other)) return;
                     switch (kind) {
                         case Kind::Enter: Call(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(o); }); break;
                         case Kind::Stay: Call(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(o); }); break;
@@ -642,11 +707,17 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        FillCollision(p, self, other, kind != Kind::Exit);
         for (GameObject* go : targets) {
             if (!go || !Live(self) || !Live(other)) continue;
-            ForComponents(go, [&](Component* comp) {
-                if (!Live(self) || !Live(other)) return;
+            ForComponents(go, self, [&](Component* comp) {
+                if (!StillThere(self) || !StillThere(other)) return;
+                // the contact is made once per event, when a component first needs it; the
+                // second side turns the first side's around
+                if (scratchFor != self) {
+                    if (second && scratchFor == other) Flip(other);
+                    else FillCollision(p, self, other, kind != Kind::Exit);
+                    scratchFor = self;
+                }
                 switch (kind) {
                     case Kind::Enter: Call(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(scratch); }); break;
                     case Kind::Stay: Call(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(scratch); }); break;
@@ -660,9 +731,10 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
-            DeliverSide(e.kind, e.p, e.p.a, e.p.b);
+            scratchFor = nullptr;
+            DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
             if (!Live(e.p.a) || !Live(e.p.b)) continue;
-            DeliverSide(e.kind, e.p, e.p.b, e.p.a);
+            DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
         }
         // a pair whose side left during the hooks ends without an exit hook
         std::erase_if(prev, [](const Pair& p) { return !p.a->alive || !p.b->alive; });
@@ -757,6 +829,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) 
     const PhysicsSettings& s = ProjectSettings::Physics();
     fixedTimestep = s.fixedTimestep;
     maxCatchUpSteps = s.maxCatchUpSteps;
+    drawColliders = s.drawColliders;
     SetGravity(s.gravity);
     for (auto [a, b] : s.ignoredLayerPairs) IgnoreLayerCollision(a, b, true);
     world.AddSystem(FramePhase::Physics, [this](World& w) {
@@ -889,7 +962,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, unsigned layerMask) {
-    Vector3 h = Abs(halfExtents);
+    Vector3 h = Vector3::Max(Abs(halfExtents), Vector3::One() * Impl::kSmallest);
     btBoxShape box(Bt(h));
     box.setMargin(Impl::Margin(std::min({h.x, h.y, h.z})));
     box.setImplicitShapeDimensions(Bt(h) - btVector3(box.getMargin(), box.getMargin(), box.getMargin()));
@@ -897,7 +970,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExte
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, unsigned layerMask) {
-    btSphereShape sphere(std::fabs(radius));
+    btSphereShape sphere(std::max(Impl::kSmallest, std::fabs(radius)));
     return impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), Bt(center)), layerMask);
 }
 

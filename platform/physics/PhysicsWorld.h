@@ -69,7 +69,8 @@ public:
 
     // Debug drawing: the outline of every collider as timed debug lines of this frame.
     void DrawColliders(Color solid, Color trigger);
-    // Whether the physics phase draws the colliders each frame (debug builds; off by default).
+    // Whether the physics phase draws the colliders each frame (debug builds only; the project
+    // settings' "drawColliders", off by default). Solid colliders green, triggers light blue.
     bool drawColliders = false;
 
     struct Impl;

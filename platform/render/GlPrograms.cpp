@@ -92,6 +92,9 @@ void main() {
         float d = texture(uTex, vUv).r;
         float w = clamp(fwidth(d) * 0.75, 1.0 / 255.0, 0.25);
         c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    } else if (vMode > 2.5) {
+        vec4 t = texture(uTex, vUv);
+        c *= vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.a);
     } else {
         float r = length(vUv * 2.0 - 1.0);
         c.a *= 1.0 - smoothstep(0.5, 1.0, r);

@@ -11,7 +11,7 @@ struct MeshProgram {
 };
 
 // Vertex layout of the quad program: position (3 floats), uv (2 floats), colour (4 bytes),
-// mode (1 float: 0 textured, 1 text distance field, 2 soft dot).
+// mode (1 float: 0 textured, 1 text distance field, 2 soft dot, 3 textured in shades of grey).
 struct QuadVertex {
     float x, y, z;
     float u, v;

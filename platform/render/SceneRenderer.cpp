@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
+#include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
@@ -25,6 +26,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/GlPrograms.h"
 #include "platform/render/GlResources.h"
+#include "platform/render/LineRibbon.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/MultisampleFrame.h"
 #include "platform/render/QuadBatch.h"
@@ -121,6 +123,11 @@ struct SceneRenderer::Impl {
         int layer;
         bool done;  // drawn for the current camera
     };
+    struct LineItem {
+        const LineRenderer* line;
+        Matrix4 model;
+        int layer;
+    };
     struct LightItem {
         Vector3 position, towardLight;
         Color color;
@@ -129,6 +136,7 @@ struct SceneRenderer::Impl {
     };
     std::vector<MeshItem> meshes;
     std::vector<ParticleItem> particles;
+    std::vector<LineItem> lines;
     std::vector<CanvasItem> worldCanvases;
     std::vector<Canvas*> screenCanvases;
     std::vector<LightItem> lights;
@@ -177,6 +185,7 @@ bool SceneRenderer::Impl::Init() {
     hasWindow = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     meshes.reserve(256);
     particles.reserve(32);
+    lines.reserve(16);
     worldCanvases.reserve(16);
     screenCanvases.reserve(8);
     lights.reserve(8);
@@ -197,6 +206,7 @@ void SceneRenderer::Impl::UploadFont() {
 void SceneRenderer::Impl::Collect(World& world) {
     meshes.clear();
     particles.clear();
+    lines.clear();
     worldCanvases.clear();
     screenCanvases.clear();
     lights.clear();
@@ -247,6 +257,8 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
             if (ps->enabled() && ps->particleCount() > 0)
                 particles.push_back({ps, world, go->layer, ps->simulationSpace == ParticleSystem::SimulationSpace::Local});
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+            if (lr->enabled() && lr->positionCount() > 1) lines.push_back({lr, world, go->layer});
         } else if (auto* l = dynamic_cast<Light*>(c)) {
             if (!l->enabled() || l->intensity <= 0) continue;
             LightItem li;
@@ -392,6 +404,14 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
             batch->Quad(q, 0, 0, 1, 1, p.color, mode);
             ++stats.particles;
         }
+    }
+    // line renderers: ribbons facing this camera
+    for (const LineItem& item : lines) {
+        if (!draws(item.layer)) continue;
+        const Material* mat = item.line->material.Get();
+        const Texture2D* tex = mat ? mat->mainTexture() : nullptr;
+        batch->Use(tex ? resources->Texture(tex) : resources->White());
+        stats.lines += EmitLineRibbon(*batch, *item.line, item.model, ct->position());
     }
     // debug lines of the scene, seen by the cameras that draw to the screen
     if (App::IsDebugBuild() && !cam.targetTexture.Get())

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Material.h"
 #include "platform/RenderTexture.h"
 #include "platform/Sprite.h"
 #include "platform/Texture2D.h"
@@ -19,7 +20,36 @@
 #include "platform/ui/TextLabel.h"
 
 namespace {
-constexpr float kTextured = 0, kText = 1;
+// Vertex modes of the quad program (GlPrograms.cpp): 3 draws the texture in shades of grey.
+constexpr float kTextured = 0, kText = 1, kTexturedGrey = 3;
+
+// How an element's material changes its look: the material's main colour tints it, and a shader
+// named ".../Greyscale" (or "Grayscale") draws it in shades of grey (an upgrade that cannot be
+// bought). The default UI material is white and changes nothing.
+struct MaterialLook {
+    Color tint = Color::White();
+    bool grey = false;
+};
+
+MaterialLook LookOf(const Graphic& g) {
+    MaterialLook look;
+    const Material* m = g.material.Get();
+    if (!m) return look;
+    look.tint = m->color();
+    look.grey = m->shader.find("Greyscale") != std::string::npos || m->shader.find("Grayscale") != std::string::npos;
+    return look;
+}
+
+// The element's colour through its material; `alpha` is the element's alpha after its groups.
+// Greyscale takes the colour's luminance (Rec. 601 weights) before the tint; the texture is
+// greyed by the program.
+Color Shaded(Color c, float alpha, const MaterialLook& look) {
+    if (look.grey) {
+        float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c.r = c.g = c.b = l;
+    }
+    return {c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, alpha * look.tint.a};
+}
 
 Vector3 Place(Vector2 p, const Matrix4* toWorld) {
     return toWorld ? toWorld->MultiplyPoint({p.x, p.y, 0}) : Vector3{p.x, p.y, 0};
@@ -173,12 +203,13 @@ void UiPainter::EmitImage(const Element& e, QuadBatch& batch, const Matrix4* toW
         if (t && t->width > 0 && t->height > 0 && s->rect.width > 0 && s->rect.height > 0)
             uv = {s->rect.x / t->width, s->rect.y / t->height, s->rect.width / t->width, s->rect.height / t->height};
     }
-    Color c = img.color;
-    c.a = e.alpha;
+    const MaterialLook look = LookOf(img);
+    const Color c = Shaded(img.color, e.alpha, look);
+    const float mode = look.grey ? kTexturedGrey : kTextured;
     Rect r = e.layout.Area();
     batch.Use(tex);
     if (img.imageType != ImageType::Filled) {
-        Rectangle(batch, r, uv, c, kTextured, toWorld);
+        Rectangle(batch, r, uv, c, mode, toWorld);
         return;
     }
     float fill = img.ClampedFill();
@@ -194,11 +225,11 @@ void UiPainter::EmitImage(const Element& e, QuadBatch& batch, const Matrix4* toW
             part.height *= fill, partUv.height *= fill;
             if (fromFar) part.y = r.y + r.height - part.height, partUv.y = uv.y + uv.height - partUv.height;
         }
-        Rectangle(batch, part, partUv, c, kTextured, toWorld);
+        Rectangle(batch, part, partUv, c, mode, toWorld);
         return;
     }
     if (fill >= 1) {
-        Rectangle(batch, r, uv, c, kTextured, toWorld);
+        Rectangle(batch, r, uv, c, mode, toWorld);
         return;
     }
     Vector2 centre, pts[8];
@@ -208,7 +239,7 @@ void UiPainter::EmitImage(const Element& e, QuadBatch& batch, const Matrix4* toW
     for (int i = 0; i + 1 < n; ++i) {
         Vector3 p[3] = {pos(centre), pos(pts[i]), pos(pts[i + 1])};
         Vector2 t[3] = {tc(centre), tc(pts[i]), tc(pts[i + 1])};
-        batch.Triangle(p, t, c, kTextured);
+        batch.Triangle(p, t, c, mode);
     }
 }
 
@@ -219,10 +250,10 @@ void UiPainter::EmitRaw(const Element& e, QuadBatch& batch, const Matrix4* toWor
         tex = resources_.Texture(t);
     else if (const RenderTexture* rt = raw.renderTexture())
         tex = resources_.TargetTexture(rt);
-    Color c = raw.color;
-    c.a = e.alpha;
+    const MaterialLook look = LookOf(raw);
     batch.Use(tex);
-    Rectangle(batch, e.layout.Area(), raw.uvRect, c, kTextured, toWorld);
+    Rectangle(batch, e.layout.Area(), raw.uvRect, Shaded(raw.color, e.alpha, look), look.grey ? kTexturedGrey : kTextured,
+              toWorld);
 }
 
 void UiPainter::EmitText(const Element& e, QuadBatch& batch, const Matrix4* toWorld) {
@@ -231,8 +262,7 @@ void UiPainter::EmitText(const Element& e, QuadBatch& batch, const Matrix4* toWo
     const RectLayout& l = e.layout;
     Rect local{-l.pivot.x * l.size.x, -l.pivot.y * l.size.y, l.size.x, l.size.y};
     layout_->Build(font_, label.text, label.fontSize, local, label.alignment, label.wordWrap, glyphs_);
-    Color c = label.color;
-    c.a = e.alpha;
+    const Color c = Shaded(label.color, e.alpha, LookOf(label));
     batch.Use(fontTexture_);
     // element units to the layout's space
     auto map = [&](float x, float y) {

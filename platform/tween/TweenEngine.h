@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/World.h"
@@ -42,6 +43,16 @@ public:
     void KillAll(bool complete = false);
     // Kills the top-level tweens and sequences whose target or owner is `object`; returns how many.
     int KillTweensOf(const Object* object, bool complete = false);
+    // What a debugging tool lists of the top-level tweens and sequences alive now (TweenInspect.cpp).
+    struct RootView {
+        bool sequence = false, playing = false;
+        const char* kind = "";     // "sequence", "position", "float", ...
+        std::string target;        // the name of what it moves or lives with; "" when none
+        double position = 0;       // seconds into all its plays
+        double span = 0;           // seconds of all its plays (infinity when it loops forever)
+        int items = 0;             // a sequence's items
+    };
+    void ForEachRoot(const std::function<void(const RootView&)>& fn) const;
 
     // ---- for the tween module's own files ----
     static TweenEngine* Find(uint32_t serial);

@@ -279,6 +279,9 @@ int GameWindow::drawableHeight() const {
     return h;
 }
 
+void* GameWindow::NativeWindow() const { return impl_->window; }
+void* GameWindow::NativeContext() const { return impl_->sdlContext; }
+
 void GameWindow::SetOffscreenSize(int w, int h) {
     impl_->offscreenWidth = w > 0 ? w : 1;
     impl_->offscreenHeight = h > 0 ? h : 1;
@@ -297,6 +300,7 @@ bool GameWindow::PumpEvents(World& world) {
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (eventFilter && e.type != SDL_QUIT && eventFilter(&e)) continue;
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:

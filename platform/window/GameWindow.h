@@ -18,6 +18,7 @@
 // and released reach the input as key codes (repeats ignored). Closing the window quits the world
 // (World::Quit: the quit event, then every component's quit hook).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,14 @@ public:
     int drawableHeight() const;
     // Offscreen only: the size the world sees as its screen.
     void SetOffscreenSize(int w, int h);
+
+    // Sees every window event (an SDL_Event, as a pointer) before the world's input does; true
+    // keeps it from the world (a debug overlay that took the pointer). The close request always
+    // reaches the world.
+    std::function<bool(const void* sdlEvent)> eventFilter;
+    // The SDL window and its GL context (null offscreen), for a debug overlay drawn over the frame.
+    void* NativeWindow() const;
+    void* NativeContext() const;
 
 private:
     struct Impl;

@@ -213,8 +213,10 @@ TEST(DamagedSave, RestoredValuesOutsideWhatTheGameHoldsAreBroughtIntoRangeWithOn
         {SaveKey::CurrentLevel, -1, &GameManager::curLevel, 0, "Saved level row -1 has no row"},
         {SaveKey::CurrentGuestCount, 0, &GameManager::currentGuestCount, 1, "Saved guest count 0 is outside 1..4"},
         {SaveKey::CurrentGuestCount, 9, &GameManager::currentGuestCount, 4, "Saved guest count 9 is outside 1..4"},
-        {SaveKey::CurrentHairCount, -3, &GameManager::currentHairCount, 0, "Saved hair count -3 is outside 0..10"},
-        {SaveKey::CurrentHairCount, 99, &GameManager::currentHairCount, 10, "Saved hair count 99 is outside 0..10"},
+        // A guest has at least its first strand: a count of 0 would grow a cycle with no strand.
+        {SaveKey::CurrentHairCount, -3, &GameManager::currentHairCount, 1, "Saved hair count -3 is outside 1..10"},
+        {SaveKey::CurrentHairCount, 0, &GameManager::currentHairCount, 1, "Saved hair count 0 is outside 1..10"},
+        {SaveKey::CurrentHairCount, 99, &GameManager::currentHairCount, 10, "Saved hair count 99 is outside 1..10"},
         {SaveKey::CurrentGrowSpeedLevel, 70, &GameManager::currentGrowSpeedLevel, 10, "Saved grow-speed level 70"},
         {SaveKey::CurrentGrowSpeedLevel, -1, &GameManager::currentGrowSpeedLevel, 0, "Saved grow-speed level -1"},
         {SaveKey::CurrentIncomeLevel, 11, &GameManager::currentIncomeLevel, 10, "Saved income level 11"},

@@ -24,6 +24,10 @@ public:
     void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
     void DeleteAll() override { inner_->DeleteAll(); }
     void Save() override { ++*saves_; }
+    void BeginTransaction() override { inner_->BeginTransaction(); }
+    bool CommitTransaction() override { return inner_->CommitTransaction(); }
+    void RollbackTransaction() override { inner_->RollbackTransaction(); }
+    int TransactionDepth() const override { return inner_->TransactionDepth(); }
 
 private:
     std::unique_ptr<PrefStore> inner_ = MakeMemoryPrefStore();
@@ -111,14 +115,16 @@ TEST_F(GlobalDataSaverTest, SavingAnUnknownItemFailsButStillSavesTheStore) {
     EXPECT_EQ(saver.GetStringData("Ghost"), "5") << "the text query reads the store";
 }
 
-TEST_F(GlobalDataSaverTest, AThrowingGetterPropagatesAndKeepsWhatWasStoredBefore) {
+TEST_F(GlobalDataSaverTest, AThrowingGetterPropagatesAndSavingAllStoresNoneOfTheItems) {
     GlobalDataSaver saver("_v1");
+    PlayerPrefs::SetString("A_v1", "old");
     saver.RegisterDataItem("A", [] { return std::string("1"); });
     saver.RegisterDataItem("B", []() -> std::string { throw std::runtime_error("broken"); });
     saver.RegisterDataItem("C", [] { return std::string("3"); });
     EXPECT_THROW(saver.SaveDataByStore(), std::runtime_error);
-    EXPECT_EQ(PlayerPrefs::GetString("A_v1"), "1");
+    EXPECT_EQ(PlayerPrefs::GetString("A_v1"), "old") << "saving every item is one commit: all or nothing";
     EXPECT_FALSE(PlayerPrefs::HasKey("C_v1"));
+    EXPECT_EQ(Prefs::Current().TransactionDepth(), 0);
 }
 
 TEST_F(GlobalDataSaverTest, ReadingAllCountsMissingItemsAndReadsThemAsEmpty) {

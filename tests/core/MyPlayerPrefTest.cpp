@@ -170,3 +170,31 @@ TEST_F(MyPlayerPrefTest, BooleanIsTrueOnlyForTheWordTrue) {
     EXPECT_FALSE(MyPlayerPref::GetBooleanData("Flag"));
 }
 }  // namespace
+
+// ---- Enumerations over the int forms
+
+namespace {
+enum class Stage : int { Hidden = -1, First = 0, Third = 2, Big = 70000 };
+}
+
+TEST_F(MyPlayerPrefTest, EnumsAreKeptAsTheirIntegersAndReadBackWithADefault) {
+    MyPlayerPref::SetEnum("Stage", Stage::Big);
+    EXPECT_EQ(PlayerPrefs::GetInt(Stored("Stage"), 0), 70000);
+    EXPECT_EQ(MyPlayerPref::GetEnum("Stage", Stage::First), Stage::Big);
+    EXPECT_EQ(MyPlayerPref::GetEnum("Missing", Stage::Third), Stage::Third);
+    PlayerPrefs::SetString(Stored("Text"), "2");
+    EXPECT_EQ(MyPlayerPref::GetEnum("Text", Stage::Hidden), Stage::Hidden) << "a string is not an integer value";
+
+    MyPlayerPref::SetEnumArray("Stages", std::vector<Stage>{Stage::Third, Stage::Hidden, Stage::First});
+    EXPECT_EQ(MyPlayerPref::GetString("Stages"), "[2,-1,0]");
+    EXPECT_EQ(MyPlayerPref::GetEnumArray("Stages", Stage::First),
+              (std::vector<Stage>{Stage::Third, Stage::Hidden, Stage::First}));
+    MyPlayerPref::SetEnumArray("Stages", std::vector<Stage>{});
+    EXPECT_EQ(MyPlayerPref::GetString("Stages"), "[2,-1,0]") << "an empty array keeps the earlier value";
+
+    PlayerPrefs::SetString(Stored("Odd"), "[2,x,,-1]");
+    EXPECT_EQ(MyPlayerPref::GetEnumArray("Odd", Stage::Hidden),
+              (std::vector<Stage>{Stage::Third, Stage::Hidden, Stage::Hidden, Stage::Hidden}));
+    EXPECT_TRUE(MyPlayerPref::GetEnumArray("Nothing", Stage::First).empty());
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "不存在键值为 " + Stored("Nothing") + " 的内容!"));
+}

@@ -108,8 +108,8 @@ TEST(MaterialAnimation, WithoutAGameTheDefaultIsTenWhiteToClearBlinksInFiveSecon
 }
 
 TEST(MaterialAnimation, WithAGameEveryAnimationSharesTheConfigurationsOwnList) {
+    Scene s;  // the game registers in the scene's world
     RegisteredGame game({kRedGreen, {"Blue", {Color::Blue(), Color::White(), Color::Black()}, {0.5f, 0.5f}, 1}});
-    Scene s;
     MaterialAnimation* a = s.Make(1);
     MaterialAnimation* b = s.Make(1);
     EXPECT_EQ(&a->dataList(), &game.config.dataList);
@@ -134,9 +134,9 @@ TEST(MaterialAnimation, WithAGameEveryAnimationSharesTheConfigurationsOwnList) {
 }
 
 TEST(MaterialAnimation, RestartingTheDefaultCompletesOrKillsTheRunningOne) {
-    RegisteredGame game({kRedGreen});
     {
         Scene s;
+        RegisteredGame game({kRedGreen});
         MaterialAnimation* ma = s.Make(1, -1, true);
         ma->PlayDefaultAnimation();
         s.h.Frames(15);
@@ -149,6 +149,7 @@ TEST(MaterialAnimation, RestartingTheDefaultCompletesOrKillsTheRunningOne) {
     }
     {
         Scene s;
+        RegisteredGame game({kRedGreen});
         MaterialAnimation* ma = s.Make(1, -1, true);
         ma->SetColor(Color::White());
         ma->PlayDefaultAnimation();
@@ -167,8 +168,8 @@ TEST(MaterialAnimation, RestartingTheDefaultCompletesOrKillsTheRunningOne) {
 }
 
 TEST(MaterialAnimation, PlaysOnStartAndOnTheFirstCollisionOrTriggerEntry) {
-    RegisteredGame game({kRedGreen});
     Scene s;
+    RegisteredGame game({kRedGreen});
     GameObject* go = s.h.world().CreateGameObject("Block");
     go->SetActive(false);
     go->AddComponent<MeshRenderer>();

@@ -3,6 +3,7 @@
 
 #include "platform/App.h"
 #include "platform/GameObject.h"
+#include "platform/SceneLoader.h"
 #include "platform/World.h"
 #include "salon/AdvertisementManager.h"
 #include "salon/Orbisk.h"
@@ -128,4 +129,12 @@ TEST(Advert, OrbiskSetsThePublisherSdkUpOnce) {
     int lines = 0;
     for (const LogLine& l : Log::Captured()) lines += l.text.find("Publisher SDK") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST(Advert, TheFirstSceneSetsThePublisherSdkUpWhenItLoads) {
+    PublisherSdk::SetCurrent(nullptr);
+    Harness h;
+    ASSERT_TRUE(SceneLoader::LoadScene(h.world(), "Scenes/Main"));
+    EXPECT_TRUE(PublisherSdk::Current().IsInitialized());
+    EXPECT_TRUE(h.Logged(LogLevel::Info, "Publisher SDK: desktop stand-in set up"));
 }

@@ -80,7 +80,7 @@ TEST_F(SalonLookContent, FacePicturesAreFeaturesToLieOnTheSkin) {
 }
 
 TEST_F(SalonLookContent, FramingsKeepEveryShownSeatBetweenTheButtonsAndTheCounter) {
-    GameObject* level = Resources::LoadTemplate("Templates/Levels/Salon");
+    GameObject* level = Resources::LoadTemplate("Templates/Salon/SalonFloor");
     GameObject* panel = Resources::LoadTemplate("Templates/UI/UpgradePanel");
     ASSERT_TRUE(level && panel);
     const Camera* cam = Find(level, "Main Camera")->gameObject()->GetComponent<Camera>();

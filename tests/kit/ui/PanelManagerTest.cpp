@@ -125,7 +125,8 @@ TEST_F(PanelTest, ReopeningPushesAgainKeepsAlphaAndRunsOnlyTheShowHook) {
     stack.PopupPanel(PanelName::UpgradePanel, false);  // already on top: a second entry
     ASSERT_EQ(stack.panels.size(), 3u);
     EXPECT_EQ(stack.panels[1].Get(), stack.panels[2].Get());
-    EXPECT_EQ(Group(shop)->alpha, 0.f) << "as a page it hid the screen below it: itself";
+    EXPECT_EQ(Group(shop)->alpha, 1.f) << "a screen re-opened over itself is not hidden by its own opening";
+    EXPECT_TRUE(Group(shop)->interactable);
     EXPECT_TRUE(g_hooks.empty()) << "pushing an active screen runs no hook";
 
     stack.PopoutPanel();

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Json.h"
 #include "platform/ProjectSettings.h"
@@ -20,6 +22,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugLines.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "support/Harness.h"
@@ -353,6 +356,8 @@ TEST(Physics, FollowingBodyStaysWithItsTweenedParentAndReportsContacts) {
     rb->followTransform = true;
     auto* probe = block->AddComponent<ContactProbe>();
     GameObject* wall = Box(h, "Wall", {3, 0.5f, 0});
+    GameObject* resting = Box(h, "Resting", {1.6f, 0.5f, 0.99f});  // a block at rest beside the path
+    Body(resting, true);
     h.Frames(2);
     TweenMove(pivot->transform(), {2.2f, 0, 0}, 1.f).SetEase(Ease::Linear);
     h.Seconds(2);
@@ -360,6 +365,8 @@ TEST(Physics, FollowingBodyStaysWithItsTweenedParentAndReportsContacts) {
     EXPECT_EQ(wall->transform()->position(), (Vector3{3, 0.5f, 0}));
     EXPECT_EQ(probe->Count("Enter Wall"), 1);
     EXPECT_EQ(probe->Count("Enter Floor"), 1) << "its contacts are reported as a dynamic body's";
+    EXPECT_EQ(probe->Count("Enter Resting"), 1) << "with kinematic ones too";
+    EXPECT_EQ(resting->transform()->position(), (Vector3{1.6f, 0.5f, 0.99f}));
 }
 
 TEST(Physics, BodiesAndCollidersAddedAtRunTimeOnChildrenMoveTogether) {
@@ -436,4 +443,48 @@ TEST(Physics, BadPhysicsSettingsAreNamedAndKeepTheirValues) {
     EXPECT_EQ(ProjectSettings::Physics().gravity, (Vector3{0, -9.81f, 0}));
     EXPECT_TRUE(ProjectSettings::Physics().ignoredLayerPairs.empty());
     EXPECT_EQ(Phys(h).fixedTimestep, 0.02f);
+}
+
+TEST(Physics, DebugBuildsDrawTheCollidersOutlinesWhenAsked) {
+    Harness h;  // a debug build
+    Box(h, "Box", {0, 0, 0});
+    GameObject* ball = h.world().CreateGameObject("Ball");
+    ball->AddComponent<SphereCollider>()->isTrigger = true;
+    h.Frames(1);
+    EXPECT_TRUE(h.world().Service<DebugLines>().lines().empty()) << "off unless asked";
+    Phys(h).drawColliders = true;
+    h.Frames(1);
+    auto lines = h.world().Service<DebugLines>().lines();
+    ASSERT_EQ(lines.size(), 12u + 48u) << "a box's twelve edges, a sphere's three rings";
+    for (size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(lines[i].color, Color::Green());
+        EXPECT_NEAR((lines[i].end - lines[i].start).Magnitude(), 1.f, 1e-5f);
+    }
+    EXPECT_NE(lines[12].color, Color::Green()) << "triggers in their own colour";
+    App::SetDebugBuild(false);
+    h.Frames(1);
+    EXPECT_TRUE(h.world().Service<DebugLines>().lines().empty()) << "never in a release build";
+    App::SetDebugBuild(true);
+}
+
+TEST(Physics, ShapesShrunkToNothingOrGivenNoSizeStayFinite) {
+    Harness h;
+    Floor(h);
+    GameObject* shrinking = Box(h, "Shrinking", {0, 0.5f, 0});
+    Body(shrinking);
+    GameObject* flat = Box(h, "Flat", {3, 2, 0}, {0, 0, 0});
+    Body(flat);
+    GameObject* dot = h.world().CreateGameObject("Dot");
+    dot->transform()->SetPosition({-3, 2, 0});
+    dot->AddComponent<SphereCollider>()->radius = -1;
+    dot->AddComponent<CapsuleCollider>()->direction = 7;
+    Body(dot);
+    h.Frames(2);
+    TweenScale(shrinking->transform(), 0.f, 0.5f);
+    h.Seconds(2);
+    for (GameObject* go : {shrinking, flat, dot}) {
+        Vector3 p = go->transform()->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << go->name;
+        EXPECT_GT(p.y, -0.1f) << go->name << " stays on the floor";
+    }
 }

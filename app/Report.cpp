@@ -1,0 +1,332 @@
+#include "app/Report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "app/HeadlessDriver.h"
+#include "core/GameManager.h"
+#include "platform/App.h"
+#include "platform/Log.h"
+#include "platform/PrefStore.h"
+#include "platform/ProjectSettings.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace {
+constexpr const char* kScene = "Scenes/Main";
+const char* const kColours[] = {"#d9480f", "#1971c2", "#f08c00", "#2f9e44", "#862e9c", "#495057"};
+
+std::string Seconds(double t) {
+    if (t < 0) return "-";
+    char buf[32];
+    if (t < 60) std::snprintf(buf, sizeof buf, "%.0f s", t);
+    else std::snprintf(buf, sizeof buf, "%dm%02ds", static_cast<int>(t) / 60, static_cast<int>(t) % 60);
+    return buf;
+}
+
+std::string Gold(double g) {
+    if (g < 0) return "-";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", g);
+    return buf;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+// Gold earned per minute around each sample: over the minute before it (or the time so far).
+std::vector<double> IncomePerMinute(const std::vector<ReportSample>& s) {
+    std::vector<double> out(s.size(), 0);
+    size_t from = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        while (from < i && s[i].time - s[from].time > 60.0 + 1e-9) ++from;
+        double span = s[i].time - s[from].time;
+        out[i] = span > 0 ? (s[i].earned - s[from].earned) * 60.0 / span : 0;
+    }
+    return out;
+}
+
+struct Columns {
+    std::vector<std::string> head;
+    std::vector<std::vector<std::string>> rows;
+};
+
+Columns TableColumns(const std::vector<StrategyResult>& results) {
+    Columns c;
+    c.head = {"strategy", "guest 2", "guest 3", "guest 4", "hair max", "speed max", "income max", "gold cap",
+              "gold paid to guest 2", "purchases to guest 2", "purchases", "played"};
+    for (const StrategyResult& r : results) {
+        const ReportMilestones& m = r.milestones;
+        c.rows.push_back({r.strategy.name, Seconds(m.guestAt[2]), Seconds(m.guestAt[3]), Seconds(m.guestAt[4]),
+                          Seconds(m.trackMaxAt[0]), Seconds(m.trackMaxAt[1]), Seconds(m.trackMaxAt[2]), Seconds(m.capAt),
+                          Gold(m.spentToGuest[2]), m.purchasesToGuest[2] < 0 ? "-" : std::to_string(m.purchasesToGuest[2]),
+                          std::to_string(r.purchases), Seconds(r.seconds)});
+    }
+    return c;
+}
+
+// One chart: a series per strategy over game time (minutes), on a log scale when asked.
+void Chart(std::string& svg, double top, const std::string& title, const std::vector<StrategyResult>& results,
+           double maxTime, bool logScale, const std::function<std::vector<double>(const StrategyResult&)>& values) {
+    const double left = 90, width = 840, height = 220, bottom = top + height;
+    double hi = 1;
+    for (const auto& r : results)
+        for (double v : values(r)) hi = std::max(hi, v);
+    const double lo = logScale ? 1 : 0;
+    const double hiLog = logScale ? std::ceil(std::log10(hi)) : 0;
+    if (!logScale) {
+        double unit = std::pow(10, std::floor(std::log10(hi)));
+        hi = std::ceil(hi / unit) * unit;
+    }
+    auto y = [&](double v) {
+        double f = logScale ? std::log10(std::max(v, lo)) / std::max(hiLog, 1.0) : v / hi;
+        return bottom - f * height;
+    };
+    auto x = [&](double t) { return left + (maxTime > 0 ? t / maxTime : 0) * width; };
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "<text x=\"%.0f\" y=\"%.0f\" class=\"title\">%s</text>\n"
+                  "<rect x=\"%.0f\" y=\"%.0f\" width=\"%.0f\" height=\"%.0f\" class=\"frame\"/>\n",
+                  left, top - 10, Escaped(title).c_str(), left, top, width, height);
+    svg += buf;
+    // value grid: powers of ten, or five even steps
+    std::vector<std::pair<double, std::string>> ticks;
+    if (logScale) {
+        for (int e = 0; e <= static_cast<int>(hiLog); ++e) {
+            const char* names[] = {"1", "10", "100", "1K", "10K", "100K", "1M", "10M", "100M", "1G", "10G", "100G", "1T"};
+            ticks.push_back({std::pow(10, e), e < 13 ? names[e] : "?"});
+        }
+    } else {
+        for (int i = 0; i <= 5; ++i) {
+            std::snprintf(buf, sizeof buf, "%g", hi * i / 5);
+            ticks.push_back({hi * i / 5, buf});
+        }
+    }
+    for (const auto& [v, label] : ticks) {
+        std::snprintf(buf, sizeof buf,
+                      "<line x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" class=\"grid\"/>"
+                      "<text x=\"%.0f\" y=\"%.1f\" class=\"ylabel\">%s</text>\n",
+                      left, y(v), left + width, y(v), left - 6, y(v) + 4, label.c_str());
+        svg += buf;
+    }
+    // time grid: every 5 or 10 minutes, whichever keeps it readable
+    const double minutes = maxTime / 60;
+    const double every = minutes > 60 ? 15 : minutes > 30 ? 10 : minutes > 10 ? 5 : 1;
+    for (double m = 0; m <= minutes + 1e-9; m += every) {
+        std::snprintf(buf, sizeof buf,
+                      "<line x1=\"%.1f\" y1=\"%.0f\" x2=\"%.1f\" y2=\"%.0f\" class=\"grid\"/>"
+                      "<text x=\"%.1f\" y=\"%.0f\" class=\"xlabel\">%g min</text>\n",
+                      x(m * 60), top, x(m * 60), bottom, x(m * 60), bottom + 16, m);
+        svg += buf;
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        std::vector<double> v = values(results[i]);
+        svg += "<polyline class=\"series\" stroke=\"" + std::string(kColours[i % 6]) + "\" points=\"";
+        for (size_t k = 0; k < v.size(); ++k) {
+            std::snprintf(buf, sizeof buf, "%.1f,%.1f ", x(results[i].samples[k].time), y(v[k]));
+            svg += buf;
+        }
+        svg += "\"/>\n";
+    }
+}
+}  // namespace
+
+bool PlayStrategy(const Strategy& strategy, const ReportOptions& opt, StrategyResult& out, std::string& why) {
+    Resources::UnloadAll();  // each run reads the configuration afresh
+    Prefs::SetCurrent(MakeMemoryPrefStore());
+    out = StrategyResult{};
+    out.strategy = strategy;
+    {
+        World world;
+        world.random().Seed(opt.seed);
+        HeadlessDriver driver(world, opt.step);
+        if (!SceneLoader::LoadScene(world, kScene)) {
+            why = std::string("the scene ") + kScene + " could not be loaded (see the log)";
+            return false;
+        }
+        if (GameManager* gm = GameManager::Instance()) {
+            char buf[512];
+            std::snprintf(buf, sizeof buf,
+                          "%s: hairMaxCount %d, initHairCount %d, maxGrowSpeedLevel %d, growSpeedInterval %g s, "
+                          "initGrowSpeedLevel %d, initGrowTime %g s, maxIncomeLevel %d, incomeInterval %g, initIncomeLevel %d, "
+                          "initGuestCount %d",
+                          kScene, gm->hairMaxCount, gm->initHairCount, gm->maxGrowSpeedLevel, gm->growSpeedInterval,
+                          gm->initGrowSpeedLevel, gm->initGrowTime, gm->maxIncomeLevel, gm->incomeInterval,
+                          gm->initIncomeLevel, gm->initGuestCount);
+            out.config = buf;
+        }
+        ReportBot bot(world, strategy, opt.sampleEvery);
+        driver.afterFrame = [&bot] { bot.AfterFrame(); };
+        while (!Time::Reached(world.unscaledTime, opt.maxSeconds)) {
+            double cap = bot.milestones().capAt;
+            if (cap >= 0 && Time::Reached(world.unscaledTime, cap + opt.afterCap)) break;
+            if (!driver.Frame()) break;
+        }
+        out.samples = bot.samples();
+        out.milestones = bot.milestones();
+        out.purchases = bot.purchases();
+        out.seconds = world.unscaledTime;
+        world.Quit();
+        Resources::UnloadAll();
+    }
+    Prefs::SetCurrent(nullptr);
+    return true;
+}
+
+std::string ReportTable(const std::vector<StrategyResult>& results) {
+    Columns c = TableColumns(results);
+    std::vector<size_t> width(c.head.size());
+    for (size_t i = 0; i < c.head.size(); ++i) width[i] = c.head[i].size();
+    for (const auto& row : c.rows)
+        for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+    std::string out;
+    auto line = [&](const std::vector<std::string>& cells) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            std::string cell = cells[i];
+            cell.resize(width[i], ' ');
+            out += (i ? "  " : "") + cell;
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += "\n";
+    };
+    line(c.head);
+    for (const auto& row : c.rows) line(row);
+    return out;
+}
+
+std::string ReportSvg(const std::vector<StrategyResult>& results, const std::string& title) {
+    double maxTime = 0;
+    for (const auto& r : results) maxTime = std::max(maxTime, r.seconds);
+    Columns table = TableColumns(results);
+    const double tableTop = 40 + 3 * 290 + 40;
+    const double height = tableTop + 60 + 22.0 * static_cast<double>(results.size()) + 40;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"%.0f\" viewBox=\"0 0 1000 %.0f\">\n",
+                  height, height);
+    std::string svg = buf;
+    svg +=
+        "<style>text{font-family:DejaVu Sans,sans-serif;font-size:12px;fill:#222}"
+        ".title{font-size:15px;font-weight:bold}.head{font-size:18px;font-weight:bold}"
+        ".ylabel{text-anchor:end}.xlabel{text-anchor:middle}.frame{fill:#fff;stroke:#888}"
+        ".grid{stroke:#e5e5e5}.series{fill:none;stroke-width:2}.cell{font-size:11px}"
+        ".cellhead{font-size:11px;font-weight:bold}</style>\n"
+        "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
+    svg += "<text x=\"20\" y=\"26\" class=\"head\">" + Escaped(title) + "</text>\n";
+    if (!results.empty()) {
+        // the tuning the runs read, over two lines split at the comma nearest the middle
+        const std::string& c = results[0].config;
+        size_t cut = c.find(", ", c.size() / 2);
+        std::string lines[2] = {"Configuration read: " + c.substr(0, cut), cut == std::string::npos ? "" : c.substr(cut + 2)};
+        for (int i = 0; i < 2; ++i)
+            svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(height) - 30 + 16 * i) + "\" class=\"cell\">" +
+                   Escaped(lines[i]) + "</text>\n";
+    }
+    // legend
+    for (size_t i = 0; i < results.size(); ++i) {
+        std::snprintf(buf, sizeof buf,
+                      "<rect x=\"%.0f\" y=\"44\" width=\"14\" height=\"4\" fill=\"%s\"/>"
+                      "<text x=\"%.0f\" y=\"50\">",
+                      20 + 240.0 * static_cast<double>(i), kColours[i % 6], 38 + 240.0 * static_cast<double>(i));
+        svg += buf + Escaped(results[i].strategy.name) + "</text>\n";
+    }
+    Chart(svg, 90, "Gold in the purse (log scale)", results, maxTime, true, [](const StrategyResult& r) {
+        std::vector<double> v;
+        for (const auto& s : r.samples) v.push_back(s.gold);
+        return v;
+    });
+    Chart(svg, 90 + 290, "Income per minute: gold earned over the minute before, until the purse is full (log scale)",
+          results, maxTime, true, [](const StrategyResult& r) {
+              std::vector<double> v = IncomePerMinute(r.samples);
+              // once the purse is full it cannot show what the guests earn: the series ends there
+              const double cap = r.milestones.capAt;
+              size_t n = 0;
+              while (n < v.size() && (cap < 0 || r.samples[n].time <= cap + 1e-9)) ++n;
+              v.resize(n);
+              return v;
+          });
+    Chart(svg, 90 + 2 * 290, "Purchases so far", results, maxTime, false, [](const StrategyResult& r) {
+        std::vector<double> v;
+        for (const auto& s : r.samples) v.push_back(s.purchases);
+        return v;
+    });
+    // the table, columns placed by their longest cell
+    svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(tableTop)) +
+           "\" class=\"title\">Game time until each milestone (- : not reached)</text>\n";
+    // long headings over two lines
+    std::vector<std::string> first, second;
+    for (const std::string& h : table.head) {
+        size_t cut = h.size() > 10 ? h.rfind(' ', 10) : std::string::npos;
+        first.push_back(cut == std::string::npos ? h : h.substr(0, cut));
+        second.push_back(cut == std::string::npos ? "" : h.substr(cut + 1));
+    }
+    std::vector<double> colX;
+    double at = 20;
+    for (size_t i = 0; i < table.head.size(); ++i) {
+        size_t longest = std::max(first[i].size(), second[i].size());
+        for (const auto& row : table.rows) longest = std::max(longest, row[i].size());
+        colX.push_back(at);
+        at += 6.6 * static_cast<double>(longest) + 12;
+    }
+    auto row = [&](const std::vector<std::string>& cells, double y, const char* cls) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            std::snprintf(buf, sizeof buf, "<text x=\"%.0f\" y=\"%.0f\" class=\"%s\">", colX[i], y, cls);
+            svg += buf + Escaped(cells[i]) + "</text>";
+        }
+        svg += "\n";
+    };
+    row(first, tableTop + 24, "cellhead");
+    row(second, tableTop + 38, "cellhead");
+    for (size_t r = 0; r < table.rows.size(); ++r) row(table.rows[r], tableTop + 60 + 22.0 * static_cast<double>(r), "cell");
+    svg += "</svg>\n";
+    return svg;
+}
+
+int RunReport(const ReportOptions& opt) {
+    if (!std::isfinite(opt.maxSeconds) || opt.maxSeconds <= 0) {
+        std::fprintf(stderr, "salon report: --max-seconds must be a number of game seconds above 0\n");
+        return 2;
+    }
+    if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
+    App::SetDebugBuild(false);  // the kit's debug log stays quiet through hours of play
+    Log::SetConsoleLevel(LogLevel::Warning);
+    if (!ProjectSettings::LoadDefault()) {
+        std::fprintf(stderr, "salon report: the project settings could not be read (see the log above)\n");
+        return 2;
+    }
+    std::vector<StrategyResult> results;
+    for (const Strategy& s : ReportStrategies()) {
+        StrategyResult r;
+        std::string why;
+        std::fprintf(stderr, "salon report: playing \"%s\"\n", s.name.c_str());
+        if (!PlayStrategy(s, opt, r, why)) {
+            std::fprintf(stderr, "salon report: %s\n", why.c_str());
+            return 2;
+        }
+        results.push_back(std::move(r));
+    }
+    std::ofstream out(opt.out, std::ios::binary);
+    out << ReportSvg(results, "Salon economy: " + std::to_string(results.size()) + " strategies from a fresh save");
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "salon report: %s could not be written\n", opt.out.c_str());
+        return 2;
+    }
+    std::fputs(ReportTable(results).c_str(), stdout);
+    std::printf("salon report: written to %s\n", opt.out.c_str());
+    return 0;
+}

@@ -1,0 +1,150 @@
+#include "app/ReportBot.h"
+
+#include <climits>
+#include <cmath>
+
+#include "app/GameProbe.h"
+#include "core/GameManager.h"
+#include "platform/World.h"
+
+namespace {
+constexpr double kBuyEvery = 0.5;  // seconds of game time between looks at the upgrade screen
+}  // namespace
+
+std::vector<Strategy> ReportStrategies() {
+    using B = Strategy::Buying;
+    return {
+        {"cheapest first, taps every second", B::Cheapest, 1},
+        {"income per gold, taps every second", B::IncomePerGold, 1},
+        {"cheapest first, never taps", B::Cheapest, 0},
+        {"income per gold, never taps", B::IncomePerGold, 0},
+    };
+}
+
+ReportBot::ReportBot(World& world, Strategy strategy, double sampleEvery)
+    : world_(world), strategy_(std::move(strategy)), sampleEvery_(sampleEvery) {
+    samples_.reserve(4096);
+}
+
+ReportBot::Levels ReportBot::Read() const {
+    Levels l;
+    if (GameManager* gm = GameManager::Instance()) {
+        l = {gm->currentHairCount,         gm->currentGrowSpeedLevel,   gm->currentIncomeLevel,
+             gm->currentGuestCount,        gm->currentAddHairLevelMoney, gm->currentUpGrowLevelMoney,
+             gm->currentUpIncomeLevelMoney, gm->currentAddGuestMoney};
+    }
+    return l;
+}
+
+void ReportBot::Account(const Levels& now) {
+    // What a purchase took is the price its track showed before it: a new guest (which resets the
+    // other tracks), or one level more on a track.
+    if (!haveLast_) return;
+    if (now.guests > last_.guests) {
+        spent_ += last_.guestPrice;
+        ++purchases_;
+        return;
+    }
+    if (now.hair > last_.hair) spent_ += last_.hairPrice, ++purchases_;
+    if (now.speed > last_.speed) spent_ += last_.speedPrice, ++purchases_;
+    if (now.income > last_.income) spent_ += last_.incomePrice, ++purchases_;
+}
+
+void ReportBot::Note(double now, const Levels& levels) {
+    ReportMilestones& m = milestones_;
+    for (int g = 1; g <= levels.guests && g <= 4; ++g)
+        if (m.guestAt[static_cast<size_t>(g)] < 0) {
+            m.guestAt[static_cast<size_t>(g)] = now;
+            m.spentToGuest[static_cast<size_t>(g)] = spent_;
+            m.purchasesToGuest[static_cast<size_t>(g)] = purchases_;
+        }
+    std::vector<GameProbe::UpgradeView> views = GameProbe::Upgrades(world_);
+    for (size_t t = 0; t < 3 && t < views.size(); ++t)
+        if (views[t].max && m.trackMaxAt[t] < 0) m.trackMaxAt[t] = now;
+    const int gold = GameProbe::Gold(world_);
+    if (m.capAt < 0 && gold == INT_MAX) m.capAt = now;
+    if (now >= nextSample_) {
+        nextSample_ = now + sampleEvery_;
+        samples_.push_back({now, static_cast<double>(gold), static_cast<double>(gold) + spent_, purchases_, levels.guests});
+    }
+}
+
+void ReportBot::Press(Vector2 at) {
+    world_.input().QueuePointerMove(at);
+    world_.input().QueuePointerDown(at);
+    pressedAt_ = at;
+    releasePending_ = true;
+}
+
+std::string ReportBot::Choice() const {
+    std::vector<GameProbe::UpgradeView> views = GameProbe::Upgrades(world_);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return "";
+    const GameProbe::UpgradeView* best = nullptr;
+    if (strategy_.buying == Strategy::Buying::Cheapest) {
+        for (const auto& v : views)
+            if (v.shown && !v.max && (!best || v.price < best->price)) best = &v;
+        return best ? best->track : "";
+    }
+    // Income per second of the newest guest, as the bot reckons it: strands × gold per strand over
+    // the grow time; an earlier guest earns the fixed full-head income. Seats multiply by 100.
+    auto newest = [&](float strands, float perStrand, float growTime, int seat) {
+        return growTime > 0 ? strands * perStrand / growTime * std::pow(100.f, static_cast<float>(seat - 1)) : 0.f;
+    };
+    const int g = gm->currentGuestCount;
+    const float strands = static_cast<float>(gm->currentHairCount), per = gm->currentIncomeCount,
+                grow = gm->currentGrowTime;
+    const float base = newest(strands, per, grow, g);
+    const float gains[] = {
+        newest(strands + 1, per, grow, g) - base,
+        newest(strands, per, grow - gm->growSpeedInterval, g) - base,
+        newest(strands, per + gm->incomeInterval, grow, g) - base,
+        // a new guest starts on the first-run tracks; the one before it earns the full-head income
+        newest(static_cast<float>(gm->initHairCount), gm->incomeInterval * static_cast<float>(gm->initIncomeLevel),
+               gm->initGrowTime - gm->growSpeedInterval * static_cast<float>(gm->initGrowSpeedLevel), g + 1) +
+            gm->incomeInterval * static_cast<float>(gm->hairMaxCount) * 10.f * std::pow(100.f, static_cast<float>(g - 1)) /
+                grow -
+            base,
+    };
+    double bestValue = -1;
+    for (size_t t = 0; t < views.size() && t < 4; ++t) {
+        const auto& v = views[t];
+        if (!v.shown || v.max || v.price <= 0) continue;
+        double value = static_cast<double>(gains[t]) / static_cast<double>(v.price);
+        if (value > bestValue) bestValue = value, best = &v;
+    }
+    return best ? best->track : "";
+}
+
+void ReportBot::AfterFrame() {
+    const double now = world_.unscaledTime;
+    Levels levels = Read();
+    Account(levels);
+    last_ = levels;
+    haveLast_ = true;
+    Note(now, levels);
+
+    if (releasePending_) {
+        world_.input().QueuePointerUp(pressedAt_);
+        releasePending_ = false;
+        return;
+    }
+    Vector2 centre;
+    if (GameObject* start = GameProbe::StartButton(world_); start && GameProbe::ScreenCentre(start, centre)) {
+        Press(centre);
+        return;
+    }
+    if (now >= nextBuy_) {
+        nextBuy_ = now + kBuyEvery;
+        std::string track = Choice();
+        for (const auto& v : GameProbe::Upgrades(world_))
+            if (v.track == track && v.clickable && GameProbe::ScreenCentre(GameProbe::UpgradeButton(world_, track), centre)) {
+                Press(centre);
+                return;
+            }
+    }
+    if (strategy_.tapEvery > 0 && now >= nextTap_ && GameProbe::Started(world_)) {
+        nextTap_ = now + strategy_.tapEvery;
+        Press(GameProbe::EmptySalonSpot(world_));
+    }
+}

@@ -1,0 +1,19 @@
+#include "salon/GuideManager.h"
+
+#include "platform/Reflect.h"
+
+SALON_REGISTER(GuideManager, Component) { t.Field("obj_UpSpeedGuide", &GuideManager::obj_UpSpeedGuide); }
+
+void GuideManager::Awake() {
+    if (!instance) instance = Ref<GuideManager>(this);
+}
+
+void GuideManager::ShowGuide(float showTime, GuideType guideType) { StartCoroutine(ShowGuideRoutine(showTime, guideType)); }
+
+Routine GuideManager::ShowGuideRoutine(float showTime, GuideType guideType) {
+    if (guideType == GuideType::UpSpeed)
+        if (GameObject* hint = obj_UpSpeedGuide.Get()) hint->SetActive(true);
+    co_await WaitForSeconds{showTime};
+    if (guideType == GuideType::UpSpeed)
+        if (GameObject* hint = obj_UpSpeedGuide.Get()) hint->SetActive(false);
+}
