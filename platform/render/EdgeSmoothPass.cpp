@@ -28,11 +28,18 @@ void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 top = textureSize(uTex, 0) - 1;
     vec4 centre = texelFetch(uTex, at, 0);
+    float m = Luma(centre.rgb);
+    // most of a picture is flat: two neighbours tell, before the full neighbourhood is read
+    float right = Luma(texelFetch(uTex, min(at + ivec2(1, 0), top), 0).rgb);
+    float up = Luma(texelFetch(uTex, min(at + ivec2(0, 1), top), 0).rgb);
+    if (max(abs(right - m), abs(up - m)) < max(1.0 / 32.0, m * 0.0625)) {
+        fragColor = centre;
+        return;
+    }
     float nw = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
     float ne = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
     float sw = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
     float se = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
-    float m = Luma(centre.rgb);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
     if (hi - lo < max(1.0 / 32.0, hi * 0.125)) {  // flat: nothing to smooth
@@ -75,11 +82,15 @@ EdgeSmoothPass::~EdgeSmoothPass() {
 bool EdgeSmoothPass::ok() const { return impl_->program != 0; }
 const std::string& EdgeSmoothPass::error() const { return impl_->error; }
 
-void EdgeSmoothPass::Apply(const GpuTarget& frame, int width, int height) {
+unsigned EdgeSmoothPass::Scratch(int width, int height) {
+    GlResources::Resize(impl_->scratch, width, height, false);
+    return impl_->scratch.fbo;
+}
+
+void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height) {
     Impl& r = *impl_;
     if (!r.program) return;
-    GlResources::Resize(r.scratch, width, height, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.scratch.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -89,13 +100,9 @@ void EdgeSmoothPass::Apply(const GpuTarget& frame, int width, int height) {
     glUniform1i(r.tex, 0);
     glUniform2f(r.texel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frame.color);
+    glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glBindVertexArray(r.vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scratch.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glDepthMask(GL_TRUE);
 }

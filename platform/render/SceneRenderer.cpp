@@ -93,6 +93,8 @@ struct SceneRenderer::Impl {
     int askedSamples = 0;                    // 0: chosen by the driver's kind
     // where cameras and screen UI draw: the multisampled frame when there is one
     unsigned DrawTarget() const { return msaa && msaa->active() ? msaa->fbo() : frame.fbo; }
+    // the frame goes through the post pass on its way to the window and to read-backs
+    bool PostPass() const { return smooth && !(msaa && msaa->active()); }
     int frameWidth = 0, frameHeight = 0;
     bool drawn = false;
     int framesSinceSweep = 0;
@@ -523,11 +525,12 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : r.cameras) r.DrawCamera(world, *cam);
     // without samples to resolve, the scene (not the already smooth UI text) gets the post pass
-    if (!r.msaa->active() && r.smooth) r.smooth->Apply(r.frame, width, height);
     r.DrawScreenUi(world);
     r.msaa->ResolveInto(r.frame.fbo);
 
-    if (r.hasWindow) {
+    if (r.hasWindow && r.PostPass()) {
+        r.smooth->Draw(r.frame.color, 0, width, height);  // in place of the copy below
+    } else if (r.hasWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -546,7 +549,12 @@ bool SceneRenderer::ReadPixels(Texture2D& out) const {
     out.width = r.frameWidth;
     out.height = r.frameHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
+    unsigned source = r.frame.fbo;
+    if (r.PostPass()) {  // the picture as the window shows it
+        source = r.smooth->Scratch(r.frameWidth, r.frameHeight);
+        r.smooth->Draw(r.frame.color, source, r.frameWidth, r.frameHeight);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
