@@ -328,7 +328,7 @@ def main():
     made = {"Chair": chair(), "GuestBody": body(), "Head": head(), "Strand": strand(), "HairMop": mop(),
             "ScissorBlade": blade(), "HairHeap": heap(), "Room": room(), "ShadowDisc": shadow_disc(),
             # from the wall to beyond the farthest framing, past the sides of a landscape picture
-            "FloorTiles": tiles(-16, 16, -20.3, 1.7, 4, "floor"), "WallTiles": tiles(-16, 16, 0, 10, 2, "wall")}
+            "FloorTiles": tiles(-24, 24, -20.3, 1.7, 4, "floor"), "WallTiles": tiles(-24, 24, 0, 12, 2, "wall")}
     total = 0
     for name, mb in made.items():
         total += write(name, mb)
