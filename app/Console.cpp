@@ -299,6 +299,11 @@ void Console::Wait(const std::vector<std::string>& args) {
         Fail("wait needs a number of seconds (0 or more): wait S");
         return;
     }
+    std::string why;
+    if (!driver_.CanAdvance(seconds, why)) {
+        Fail("wait: " + why);
+        return;
+    }
     driver_.Advance(seconds);
 }
 

@@ -20,6 +20,17 @@ public:
     bool Frame();
     // Runs frames until `seconds` of game time (unscaled) have passed; false when the run ended.
     bool Advance(double seconds);
+    // Whether `seconds` of game time can pass at this driver's step: false with `why` for a time
+    // that is not a finite number of seconds (0 or more) or needs more than kMaxFrames frames.
+    bool CanAdvance(double seconds, std::string& why) const { return CanAdvance(seconds, FrameStep(), why); }
+    static bool CanAdvance(double seconds, double step, std::string& why);
+    // The game time one frame advances (the nominal frame of a window).
+    virtual double FrameStep() const { return 1.0 / 60.0; }
+
+    // The most frames one stretch of a run may take: a week of game time at 1/60 s is 36,288,000
+    // frames, so soaks, runs to the gold cap and hour-long benchmarks all fit; a wait of 1e9 s or a
+    // step of 1e-30 s, which would never finish, is refused.
+    static constexpr double kMaxFrames = 100'000'000;
     // Writes what the player sees to a PNG file; false with `why` when it cannot.
     virtual bool Screenshot(const std::string& path, std::string& why) = 0;
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/Console.h"
@@ -37,6 +38,7 @@ constexpr int kLargestWindow = 16384;
 bool SetUpPlatform(const RunOptions& opt, Recorder* recorder, const Replayer* replayer) {
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
     App::SetDebugBuild(opt.debug);
+    Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
     // The game's information lines go to the log file; the console keeps to what needs reading.
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
     if (!ProjectSettings::LoadDefault()) return false;
@@ -74,6 +76,8 @@ std::string CheckOptions(const RunOptions& o) {
     if (o.step > 1) return "--step must be at most 1 second a frame";
     if (o.seconds && (!std::isfinite(*o.seconds) || *o.seconds < 0))
         return "--seconds must be a number of game seconds, 0 or more";
+    // More frames than any run needs would never finish (1e300 s, or a step of 1e-30 s).
+    if (std::string why; !FrameDriver::CanAdvance(o.seconds.value_or(60), o.step, why)) return "--seconds and --step: " + why;
     if (o.width <= 0 || o.width > kLargestWindow) return "--width must be a number of pixels from 1 to 16384";
     if (o.height <= 0 || o.height > kLargestWindow) return "--height must be a number of pixels from 1 to 16384";
     if (!PlainName(o.scene))
@@ -221,6 +225,7 @@ int RunGame(const RunOptions& opt) {
                                    : "Ran in a window";
         std::printf("%s: %s game seconds in %s s of real time.\n", how.c_str(), SecondsText(world.unscaledTime).c_str(),
                     SecondsText(wall).c_str());
+        if (wall > 0) std::printf("  Speed: %.0f game seconds per second of real time.\n", world.unscaledTime / wall);
         std::fputs(bot->Summary().c_str(), stdout);
     }
     if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());

@@ -10,6 +10,7 @@ public:
     HeadlessDriver(World& world, float step);
     ~HeadlessDriver() override;
     bool Screenshot(const std::string& path, std::string& why) override;
+    double FrameStep() const override { return step_; }
 
 protected:
     bool RunFrame() override;

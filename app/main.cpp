@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "seed of the random source");
     cli.add_option("--save-dir", opt.saveDir, "folder of the save file and the log");
     cli.add_option("--assets", opt.assetDir, "folder holding the game's content");
-    cli.add_option("--scene", opt.scene, "the first scene, assets/Scenes/NAME.json (default Main, the salon)");
+    cli.add_option("--scene", opt.scene, "the first scene, assets/Scenes/NAME.json (default Main, the salon)")
+        ->type_name("NAME");
     cli.add_flag("--list-scenes", opt.listScenes, "list the scenes --scene can start, one a line, the salon's first");
     cli.add_option("--step", opt.step, "fixed step in seconds (default 1/60)");
     cli.add_option("--exec", opt.exec, "console command line, run once start-up is done (repeatable)");

@@ -312,6 +312,7 @@ void GameManager::ClampRestoredTracks() {
     int seats = 4;
     if (CustomerManager* guests = CustomerManager::Instance())
         if (!guests->allCustomers.empty()) seats = static_cast<int>(guests->allCustomers.size());
+    gold = Clamped("gold", gold, 0, INT_MAX);
     // At least the strands a new guest starts with: a count of 0 would run growth cycles with no
     // strand at all.
     currentHairCount = Clamped("hair count", currentHairCount, initHairCount, hairMaxCount);

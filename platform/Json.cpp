@@ -81,26 +81,85 @@ bool JsonValue::GetBool(std::string_view key, bool fallback) const {
 }
 
 namespace {
-JsonValue FromNlohmann(const nlohmann::ordered_json& j) {
-    switch (j.type()) {
-        case nlohmann::ordered_json::value_t::boolean: return JsonValue::MakeBool(j.get<bool>());
-        case nlohmann::ordered_json::value_t::number_integer:
-        case nlohmann::ordered_json::value_t::number_unsigned:
-        case nlohmann::ordered_json::value_t::number_float: return JsonValue::MakeNumber(j.get<double>());
-        case nlohmann::ordered_json::value_t::string: return JsonValue::MakeString(j.get<std::string>());
-        case nlohmann::ordered_json::value_t::array: {
-            JsonValue a = JsonValue::MakeArray();
-            for (const auto& e : j) a.Push(FromNlohmann(e));
-            return a;
+// Line and column (both from 1) of the byte at `offset`.
+std::string PositionOf(std::string_view text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
         }
-        case nlohmann::ordered_json::value_t::object: {
-            JsonValue o = JsonValue::MakeObject();
-            for (auto it = j.begin(); it != j.end(); ++it) o.Set(it.key(), FromNlohmann(it.value()));
-            return o;
-        }
-        default: return JsonValue();
     }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+// Builds the tree straight from the parser's events, so that no step recurses over the nesting
+// and the depth can be refused before anything deep is built.
+class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit TreeBuilder(std::string_view text) : text_(text) {}
+
+    bool null() override { return Put(JsonValue()); }
+    bool boolean(bool b) override { return Put(JsonValue::MakeBool(b)); }
+    bool number_integer(number_integer_t n) override { return Put(JsonValue::MakeNumber(static_cast<double>(n))); }
+    bool number_unsigned(number_unsigned_t n) override { return Put(JsonValue::MakeNumber(static_cast<double>(n))); }
+    bool number_float(number_float_t d, const string_t&) override { return Put(JsonValue::MakeNumber(d)); }
+    bool string(string_t& s) override { return Put(JsonValue::MakeString(std::move(s))); }
+    bool binary(binary_t&) override { return Put(JsonValue()); }
+    bool start_object(std::size_t) override { return Open(JsonValue::MakeObject()); }
+    bool key(string_t& k) override {
+        keys_.back() = std::move(k);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(JsonValue::MakeArray()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        // The library's message already says where for syntax errors; a number out of range or a
+        // bad escape is named here with the place it was found.
+        std::string what = e.what();
+        if (what.find("line ") == std::string::npos) what += " at " + PositionOf(text_, position ? position - 1 : 0);
+        error = what;
+        return false;
+    }
+
+    JsonValue root;
+    std::string error;
+
+private:
+    bool Put(JsonValue v) {
+        if (open_.empty()) {
+            root = std::move(v);
+        } else if (open_.back().IsArray()) {
+            open_.back().Push(std::move(v));
+        } else {
+            open_.back().Set(std::move(keys_.back()), std::move(v));
+        }
+        return true;
+    }
+    bool Open(JsonValue container) {
+        if (open_.size() >= kJsonMaxDepth) {
+            // The parser's own byte count is not passed to this event: name the depth instead.
+            error = "nesting deeper than " + std::to_string(kJsonMaxDepth) + " arrays and objects";
+            return false;
+        }
+        open_.push_back(std::move(container));
+        keys_.emplace_back();
+        return true;
+    }
+    bool Close() {
+        JsonValue done = std::move(open_.back());
+        open_.pop_back();
+        keys_.pop_back();
+        return Put(std::move(done));
+    }
+
+    std::string_view text_;
+    std::vector<JsonValue> open_;     // the arrays and objects being filled, outermost first
+    std::vector<std::string> keys_;   // per open object, the member whose value comes next
+};
 
 nlohmann::ordered_json ToNlohmann(const JsonValue& v) {
     switch (v.kind()) {
@@ -130,20 +189,20 @@ nlohmann::ordered_json ToNlohmann(const JsonValue& v) {
 std::string JsonValue::Dump() const { return ToNlohmann(*this).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
-    // Parse into an ordered tree so members keep the order they were written in.
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false, true);
-    if (j.is_discarded()) {
-        // The non-throwing parse gives no position; ask the throwing one for its message.
-        try {
-            // It throws, since the same text did not parse above; kept in a name only to be dropped.
-            nlohmann::json again = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-            (void)again;
-            error = "not valid JSON";
-        } catch (const nlohmann::json::parse_error& e) {
-            error = e.what();
-        }
+    TreeBuilder builder(text);
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                       /*strict=*/true, /*ignore_comments=*/true);
+    } catch (const std::exception& e) {
+        // The parser reports through the builder; anything else it throws is still a parse error.
+        builder.error = e.what();
+        ok = false;
+    }
+    if (!ok) {
+        error = builder.error.empty() ? "not valid JSON" : builder.error;
         return false;
     }
-    out = FromNlohmann(j);
+    out = std::move(builder.root);
     return true;
 }

@@ -58,5 +58,10 @@ private:
     std::vector<std::pair<std::string, JsonValue>> members_;
 };
 
-// Parses `text`; on a syntax error returns false and sets `error` to a message with the position.
+// Arrays and objects nested deeper than this are refused: every asset stays far below it, and a
+// tree this deep is still walked, copied and destroyed well within the stack.
+constexpr size_t kJsonMaxDepth = 256;
+
+// Parses `text`; on a syntax error, a number out of range (1e400) or nesting beyond kJsonMaxDepth
+// returns false and sets `error` to a message with the position. Never throws.
 bool ParseJson(std::string_view text, JsonValue& out, std::string& error);

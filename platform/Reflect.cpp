@@ -1,5 +1,6 @@
 #include "platform/Reflect.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/Component.h"
@@ -22,6 +23,17 @@ void LoadContext::Expected(const std::string& what, const JsonValue& got) {
 void LoadContext::Fail(const std::string& message) {
     ++errors;
     Log::Error(message);
+}
+
+bool IsWholeInRange(double d, int digits, bool isSigned) {
+    if (!std::isfinite(d) || std::trunc(d) != d) return false;
+    const double limit = std::ldexp(1.0, digits);  // one past the largest value, exact in a double
+    return d < limit && d >= (isSigned ? -limit : 0.0);
+}
+
+void ReportIntegerRange(LoadContext& ctx, const JsonValue& v, long long lo, unsigned long long hi) {
+    ctx.Fail(ctx.Where() + ": " + v.Dump() + " is not a whole number in " + std::to_string(lo) + ".." +
+             std::to_string(hi));
 }
 
 bool ReadNumbers(const JsonValue& v, float* out, size_t minCount, size_t maxCount, size_t& count) {

@@ -11,6 +11,7 @@
 // both for an object inside a template asset), std::vector of any of these, and registered structs.
 #pragma once
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -89,17 +90,29 @@ struct FieldCodec<bool> : PlainCopy<bool> {
     static JsonValue Save(bool f) { return JsonValue::MakeBool(f); }
 };
 
+// True when `d` is a whole number inside [lo, hi], where the range is that of an integer type with
+// `digits` value bits; out-of-range and fractional values would wrap or be undefined on conversion.
+bool IsWholeInRange(double d, int digits, bool isSigned);
+// "<file>: <field>: <value> is not a whole number in <lo>..<hi>"
+void ReportIntegerRange(LoadContext& ctx, const JsonValue& v, long long lo, unsigned long long hi);
+
 template <class F>
 struct FieldCodec<F, std::enable_if_t<(std::is_integral_v<F> && !std::is_same_v<F, bool>) || std::is_enum_v<F>>> : PlainCopy<F> {
+    using U = typename std::conditional_t<std::is_enum_v<F>, std::underlying_type<F>, std::type_identity<F>>::type;
     static bool Load(F& f, const JsonValue& v, LoadContext& ctx) {
-        if (!v.IsNumber() || v.AsNumber() != static_cast<double>(static_cast<long long>(v.AsNumber()))) {
+        if (!v.IsNumber()) {
             ctx.Expected("a whole number", v);
             return false;
         }
-        f = static_cast<F>(static_cast<long long>(v.AsNumber()));
+        using L = std::numeric_limits<U>;
+        if (!IsWholeInRange(v.AsNumber(), L::digits, L::is_signed)) {
+            ReportIntegerRange(ctx, v, static_cast<long long>(L::min()), static_cast<unsigned long long>(L::max()));
+            return false;
+        }
+        f = static_cast<F>(static_cast<U>(v.AsNumber()));
         return true;
     }
-    static JsonValue Save(F f) { return JsonValue::MakeNumber(static_cast<double>(static_cast<long long>(f))); }
+    static JsonValue Save(F f) { return JsonValue::MakeNumber(static_cast<double>(static_cast<U>(f))); }
 };
 
 template <class F>

@@ -15,6 +15,7 @@
 
 #include "platform/App.h"
 #include "platform/Component.h"
+#include "platform/ConfinedFile.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Mesh.h"
@@ -114,13 +115,6 @@ std::string FindFile(const std::string& norm, Kind kind, const TypeInfo* wanted,
         return rel;
     }
     return "";
-}
-
-bool ReadBytes(const fs::path& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 std::string TypeNameOf(const Object* o) {
@@ -225,8 +219,12 @@ Object* LoadFile(const std::string& rel, Kind kind) {
     }
 
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(full, bytes)) {
-        Log::Error("Resources: cannot read " + rel);
+    std::string why;
+    if (!ReadConfinedFile(Resources::Root(), rel, bytes, why)) {
+        // The path was checked when it was found; the file opened is checked again here, so a
+        // link swapped in between is caught.
+        Log::Error("Resources: cannot read " + rel + ": " +
+                   (why == kOutsideFolder ? std::string("it resolves outside the resource folder") : why));
         return nullptr;
     }
     if (kind == Kind::Text || IsTextExtension(ext)) {

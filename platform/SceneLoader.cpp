@@ -10,6 +10,7 @@
 
 #include "platform/App.h"
 #include "platform/Component.h"
+#include "platform/ConfinedFile.h"
 #include "platform/GameObject.h"
 #include "platform/HierarchyCopy.h"
 #include "platform/Json.h"
@@ -332,12 +333,6 @@ GameObject* BuildObject(Build& b, const JsonValue& j, GameObject* parent, std::u
     return go;
 }
 
-bool ReadFile(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 }  // namespace
 
 GameObject* SceneLoader::FindPath(GameObject* root, std::string_view path) {
@@ -448,36 +443,30 @@ bool SceneLoader::LoadSceneJson(World& world, const JsonValue& json, const std::
 
 bool SceneLoader::LoadScene(World& world, std::string_view path, int* errors) {
     if (errors) *errors = 0;
-    fs::path full;
-    std::string label;
-    if (fs::path(std::string(path)).is_absolute()) {
-        full = fs::path(std::string(path));
-        label = full.filename().string();
-    } else {
-        std::string norm, why;
-        if (!Resources::NormalizePath(path, norm, why)) {
-            Log::Error("LoadScene: refused \"" + std::string(path) + "\": " + why);
-            return false;
+    // Scenes are confined to the asset folder like every other asset: no absolute paths, no
+    // climbing out, and the file opened must lie inside the folder (no link leads out).
+    std::string norm, why;
+    if (!Resources::NormalizePath(path, norm, why)) {
+        Log::Error("LoadScene: refused \"" + std::string(path) + "\": " + why);
+        return false;
+    }
+    if (!fs::path(norm).has_extension()) norm += ".json";
+    std::vector<uint8_t> bytes;
+    if (!ReadConfinedFile(App::AssetFolder(), norm, bytes, why)) {
+        if (why == kOutsideFolder) {
+            Log::Error("LoadScene: refused \"" + std::string(path) + "\": it resolves outside the asset folder");
+        } else {
+            Log::Error("LoadScene: cannot read " + (fs::path(App::AssetFolder()) / norm).string() + ": " + why);
         }
-        full = fs::path(App::AssetFolder()) / norm;
-        label = norm;
-    }
-    if (!full.has_extension()) {
-        full += ".json";
-        label += ".json";
-    }
-    std::string text;
-    if (!ReadFile(full, text)) {
-        Log::Error("LoadScene: cannot read " + full.string());
         return false;
     }
     JsonValue json;
     std::string error;
-    if (!ParseJson(text, json, error)) {
-        Log::Error(label + ": " + error);
+    if (!ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), json, error)) {
+        Log::Error(norm + ": " + error);
         return false;
     }
-    return LoadSceneJson(world, json, label, errors);
+    return LoadSceneJson(world, json, norm, errors);
 }
 
 bool LoadScene(World& world, std::string_view path) { return SceneLoader::LoadScene(world, path); }

@@ -4,12 +4,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,13 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+std::string BackupPath(const std::string& path) { return path + ".backup"; }
+
+void RemoveBackup(const std::string& path) {
+    ::unlink(BackupPath(path).c_str());
+    ::unlink((BackupPath(path) + "-new").c_str());
+}
+
 void SyncPath(const std::string& path, int flags) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return;
@@ -53,7 +63,16 @@ class SqlitePrefStore final : public PrefStore {
 public:
     SqlitePrefStore(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {}
     ~SqlitePrefStore() override {
-        // Statements go before the connection; closing the last connection checkpoints the WAL.
+        // A transaction still open at close is dropped, as closing the connection would.
+        if (_open) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        _depth = 0;
+        _open = false;
+        // A clean close: everything into the database file, then that file becomes the backup.
+        if (_keepBackup) {
+            Save();
+            WriteBackup();
+        }
+        // Statements go before the connection.
         _has.reset();
         _get.reset();
         _set.reset();
@@ -61,6 +80,28 @@ public:
         _deleteAll.reset();
         _checkpoint.reset();
         sqlite3_close_v2(_db);
+    }
+
+    // Set once the store opened healthy for writing; only such a store leaves a backup behind.
+    void KeepBackupOnClose() { _keepBackup = true; }
+
+    // Every readable value into `out`, each read by its own type's rules.
+    void CopyInto(PrefStore& out) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(_db, "SELECT \"key\", type, typeof(value) FROM prefs", -1, &raw, nullptr) != SQLITE_OK)
+            return;
+        Stmt keys(raw);
+        while (sqlite3_step(raw) == SQLITE_ROW) {
+            const unsigned char* k = sqlite3_column_text(raw, 0);
+            const unsigned char* c = sqlite3_column_text(raw, 2);
+            if (!k || !c) continue;
+            std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+            std::string stored(reinterpret_cast<const char*>(c));
+            int type = sqlite3_column_int(raw, 1);
+            if (type == kInt && stored == "integer") out.SetInt(key, GetInt(key, 0));
+            if (type == kFloat && stored != "text" && stored != "blob") out.SetFloat(key, GetFloat(key, 0.f));
+            if (type == kString && (stored == "text" || stored == "null")) out.SetString(key, GetString(key, ""));
+        }
     }
 
     // The result code of the first statement that does not prepare.
@@ -96,22 +137,38 @@ public:
         sqlite3_stmt* s = _get.get();
         ResetGuard guard{s};
         if (!Find(s, key, kInt)) return fallback;
-        return sqlite3_column_int(s, 1);
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return WrongValue(key, s, "an integer", fallback);
+        // The column holds 64 bits; a value outside the int range is brought to its nearer end
+        // rather than wrapped (2^31 gold must not read as a debt).
+        sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v > INT_MAX || v < INT_MIN) {
+            int near = v > INT_MAX ? INT_MAX : INT_MIN;
+            WarnOnce(key, "'" + key + "' holds " + std::to_string(v) + ", outside the integer range; read as " +
+                              std::to_string(near));
+            return near;
+        }
+        return static_cast<int>(v);
     }
 
     float GetFloat(const std::string& key, float fallback) override {
         sqlite3_stmt* s = _get.get();
         ResetGuard guard{s};
         if (!Find(s, key, kFloat)) return fallback;
-        // SQLite keeps a NaN as NULL.
-        if (sqlite3_column_type(s, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-        return static_cast<float>(sqlite3_column_double(s, 1));
+        switch (sqlite3_column_type(s, 1)) {
+            case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps a NaN as NULL
+            case SQLITE_FLOAT:
+            case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(s, 1));
+            default: return WrongValue(key, s, "a number", fallback);
+        }
     }
 
     std::string GetString(const std::string& key, const std::string& fallback) override {
         sqlite3_stmt* s = _get.get();
         ResetGuard guard{s};
         if (!Find(s, key, kString)) return fallback;
+        int stored = sqlite3_column_type(s, 1);
+        if (stored == SQLITE_NULL) return "";
+        if (stored != SQLITE_TEXT) return WrongValue(key, s, "a text", fallback);
         const unsigned char* text = sqlite3_column_text(s, 1);
         if (!text) return "";
         return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
@@ -141,7 +198,10 @@ public:
         Run(s, "delete", key);
     }
 
-    void DeleteAll() override { Run(_deleteAll.get(), "delete", "every key"); }
+    void DeleteAll() override {
+        // Nothing deleted may come back: the backup of the last clean close goes too.
+        if (Run(_deleteAll.get(), "delete", "every key")) RemoveBackup(_path);
+    }
 
     void Save() override {
         // A checkpoint cannot run inside the connection's own write transaction.
@@ -158,8 +218,9 @@ public:
             int busy = sqlite3_column_int(s, 0);
             int frames = sqlite3_column_int(s, 1);
             complete = busy == 0 && frames == sqlite3_column_int(s, 2) && frames >= 0;
+            Recovered();
         } else {
-            Log::Error("preference store " + _path + ": save failed: " + sqlite3_errmsg(_db));
+            WriteFailed("save", "");
         }
         // A completed checkpoint has synced the database file. Otherwise (another reader, or no WAL)
         // the committed frames are made durable where they are.
@@ -192,6 +253,7 @@ public:
         bool committed = false;
         if (_open && !_doomed) {
             committed = Exec("COMMIT", "commit");
+            if (committed) Recovered();
             if (!committed && !sqlite3_get_autocommit(_db)) Exec("ROLLBACK", "roll back");
         } else if (_open) {
             Exec("ROLLBACK", "roll back");
@@ -214,9 +276,10 @@ public:
     int TransactionDepth() const override { return _depth; }
 
 private:
+    // A failure is reported like a failed write: once, until writing works again.
     bool Exec(const char* sql, const char* what) {
         if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-        Log::Error("preference store " + _path + ": cannot " + what + ": " + sqlite3_errmsg(_db));
+        WriteFailed(what, "");
         return false;
     }
 
@@ -242,19 +305,76 @@ private:
 
     // One statement: committed when this returns, or with the transaction it is part of. A failed
     // write dooms that transaction; a transaction that could not begin takes no writes.
-    void Run(sqlite3_stmt* s, const char* what, const std::string& key) {
+    bool Run(sqlite3_stmt* s, const char* what, const std::string& key) {
         ResetGuard guard{s};
         if (_depth > 0 && !_open) {
             Log::Error("preference store " + _path + ": '" + key + "' not written: its transaction could not begin");
-            return;
+            return false;
         }
-        if (sqlite3_step(s) == SQLITE_DONE) return;
-        Fail(what, key);
+        if (sqlite3_step(s) == SQLITE_DONE) {
+            if (_depth == 0) Recovered();  // inside a transaction, only its commit tells
+            return true;
+        }
+        WriteFailed(what, key);
         if (_depth > 0) _doomed = true;
+        return false;
+    }
+
+    // A full disk fails every write: one line when writing starts failing, one when it works
+    // again, and a new line only for a new failure after that.
+    void WriteFailed(const char* what, const std::string& key) {
+        if (_writeFailing) return;
+        _writeFailing = true;
+        Log::Error("preference store " + _path + ": cannot " + what + (key.empty() ? "" : " '" + key + "'") + ": " +
+                   sqlite3_errmsg(_db) + "; progress is not being saved (reported again only once writing has worked)");
+    }
+    void Recovered() {
+        if (!_writeFailing) return;
+        _writeFailing = false;
+        Log::Warning("preference store " + _path + ": writing works again");
     }
 
     void Fail(const char* what, const std::string& key) {
-        Log::Error("preference store " + _path + ": cannot " + what + " '" + key + "': " + sqlite3_errmsg(_db));
+        if (FirstTime(key))
+            Log::Error("preference store " + _path + ": cannot " + what + " '" + key + "': " + sqlite3_errmsg(_db));
+    }
+
+    // A damaged value read every frame must not fill the log: one line per key for the life of the store.
+    bool FirstTime(const std::string& key) { return _warned.insert(key).second; }
+    void WarnOnce(const std::string& key, const std::string& text) {
+        if (FirstTime(key)) Log::Warning("preference store " + _path + ": " + text);
+    }
+
+    template <class T>
+    T WrongValue(const std::string& key, sqlite3_stmt* s, const char* wanted, T fallback) {
+        static const char* const kinds[] = {"?", "an integer", "a real number", "a text", "a blob", "null"};
+        int stored = sqlite3_column_type(s, 1);
+        WarnOnce(key, "'" + key + "' should hold " + wanted + " but holds " + kinds[stored >= 1 && stored <= 5 ? stored : 0] +
+                          "; read as the default");
+        return fallback;
+    }
+
+    // The database copied whole (a consistent snapshot made by SQLite itself) to "<path>.backup",
+    // through a temporary name so that a crash never leaves half a backup.
+    void WriteBackup() {
+        const std::string backup = BackupPath(_path), temp = backup + "-new";
+        ::unlink(temp.c_str());
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(_db, "VACUUM INTO ?1", -1, &raw, nullptr) != SQLITE_OK) return;
+        Stmt vacuum(raw);
+        sqlite3_bind_text(raw, 1, temp.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(raw) != SQLITE_DONE) {
+            Log::Warning("preference store " + _path + ": the backup could not be written: " + sqlite3_errmsg(_db));
+            ::unlink(temp.c_str());
+            return;
+        }
+        SyncPath(temp, O_RDONLY);
+        if (::rename(temp.c_str(), backup.c_str()) != 0) {
+            ::unlink(temp.c_str());
+            return;
+        }
+        std::string folder = fs::path(_path).parent_path().string();
+        SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
     }
 
     sqlite3* _db;
@@ -264,6 +384,9 @@ private:
     bool _open = false;             // the SQLite transaction of the outermost Begin is open
     bool _doomed = false;           // the outermost end rolls back
     bool _saveAfterCommit = false;  // Save() was asked inside the transaction
+    bool _keepBackup = false;
+    bool _writeFailing = false;
+    std::unordered_set<std::string> _warned;
 };
 
 enum class OpenStatus { Ok, Damaged, Failed };
@@ -297,25 +420,56 @@ bool IsForeignFile(const std::string& path) {
     char head[sizeof kMagic];
     ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);
-    // An empty file is a fresh database; an unreadable one (a folder) is for SQLite to refuse.
+    // An empty file is judged by the caller; an unreadable one (a folder) is for SQLite to refuse.
     if (n <= 0) return false;
     return n < static_cast<ssize_t>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0;
 }
 
-Opened TryOpen(const std::string& path) {
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+uintmax_t SizeOf(const std::string& path) {
+    std::error_code ec;
+    uintmax_t n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
+// Look: a read-only connection that can neither write nor checkpoint, so whatever it finds the
+// files stay exactly as they were. Write: the store's own connection.
+enum class Mode { Look, Write };
+
+Opened TryOpen(const std::string& path, Mode mode) {
     Opened out;
     if (IsForeignFile(path)) {
         out.status = OpenStatus::Damaged;
         out.reason = "not a SQLite database";
         return out;
     }
+    const bool existed = Exists(path);
+    std::error_code ec;
+    if (existed && !fs::is_regular_file(path, ec)) {
+        out.reason = "it is not a file";
+        return out;
+    }
+    if (existed && SizeOf(path) == 0 && SizeOf(path + "-wal") == 0) {
+        // The store never leaves an empty file behind: its table is created as it opens.
+        out.status = OpenStatus::Damaged;
+        out.reason = "the file is empty";
+        return out;
+    }
+    const int flags = mode == Mode::Look ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         out.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         return out;
     }
+    // Only an explicit checkpoint (Save, a clean close) moves the log into the file: a connection
+    // that finds damage and closes must not fold a foreign log into the player's database first.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Owns the connection from here on; it finalizes its statements before closing.
     auto store = std::make_unique<SqlitePrefStore>(db, path);
     sqlite3_busy_timeout(db, 1000);
@@ -327,6 +481,15 @@ Opened TryOpen(const std::string& path) {
     };
 
     std::vector<std::string> rows;
+    if (mode == Mode::Write) {
+        // First, before anything is read: a connection that reads and then changes the journal
+        // mode finds its first checkpoint refused ("database table is locked").
+        if ((rc = Query(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return failed(rc, "journal mode");
+        if (rows.empty() || rows[0] != "wal")
+            Log::Warning("preference store " + path + ": WAL journal not available, using " +
+                         (rows.empty() ? std::string("the default") : rows[0]));
+        rows.clear();
+    }
     if ((rc = Query(db, "PRAGMA quick_check(1)", &rows)) != SQLITE_OK) return failed(rc, "quick check");
     if (rows.empty() || rows[0] != "ok") {
         out.status = OpenStatus::Damaged;
@@ -335,26 +498,22 @@ Opened TryOpen(const std::string& path) {
     }
 
     rows.clear();
-    if ((rc = Query(db, "SELECT name FROM sqlite_master", &rows)) != SQLITE_OK) return failed(rc, "schema");
-    bool fresh = rows.empty();
-    if (!fresh) {
-        rows.clear();
-        if ((rc = Query(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", &rows)) != SQLITE_OK)
-            return failed(rc, "schema");
-        if (rows != std::vector<std::string>{"key", "type", "value"}) {
-            out.status = OpenStatus::Damaged;
-            out.reason = "not a preference database (no table prefs(key, type, value))";
-            return out;
-        }
+    if ((rc = Query(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", &rows)) != SQLITE_OK)
+        return failed(rc, "schema");
+    if (existed && rows != std::vector<std::string>{"key", "type", "value"}) {
+        // Also a file whose table was dropped: the store creates it in the same opening that
+        // creates the file, so a database without it was never a healthy save.
+        out.status = OpenStatus::Damaged;
+        out.reason = "not a preference database (no table prefs(key, type, value))";
+        return out;
+    }
+    if (mode == Mode::Look) {
+        out.status = OpenStatus::Ok;
+        return out;
     }
 
-    rows.clear();
-    if ((rc = Query(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return failed(rc, "journal mode");
-    if (rows.empty() || rows[0] != "wal")
-        Log::Warning("preference store " + path + ": WAL journal not available, using " +
-                     (rows.empty() ? std::string("the default") : rows[0]));
     if ((rc = Query(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc, "synchronous mode");
-    if (fresh && (rc = Query(db, kCreateTable)) != SQLITE_OK) return failed(rc, "create table");
+    if (!existed && (rc = Query(db, kCreateTable)) != SQLITE_OK) return failed(rc, "create table");
     if ((rc = store->Prepare()) != SQLITE_OK) return failed(rc, "prepare");
 
     out.status = OpenStatus::Ok;
@@ -362,12 +521,8 @@ Opened TryOpen(const std::string& path) {
     return out;
 }
 
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
-}
-
-// Moves `path` and its -wal/-shm files to a name no earlier damage used. On failure `error` says why.
+// Moves `path` and its -wal/-shm files, those of them that exist, to a name no earlier damage
+// used. On failure `error` says why.
 bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
     char stamp[32] = "00000000000000";
     std::time_t now = std::time(nullptr);
@@ -385,7 +540,7 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     }
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::string from = path + suffix;
-        if (*suffix && !Exists(from)) continue;
+        if (!Exists(from)) continue;
         std::error_code ec;
         fs::rename(from, aside + suffix, ec);
         if (ec) {
@@ -395,32 +550,157 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     }
     return true;
 }
+
+// Copies the backup of the last clean close to `path` (through a temporary name); false when
+// there is none or it cannot be copied.
+bool RestoreBackup(const std::string& path) {
+    const std::string backup = BackupPath(path);
+    if (!Exists(backup) || Exists(path)) return false;
+    const std::string temp = path + ".restoring";
+    std::error_code ec;
+    fs::copy_file(backup, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// A new store is made whole under a temporary name and then renamed into place, so that a crash
+// while it is made never leaves a half-made file (an empty one, or one without its table) that
+// the next start would have to take for damage.
+bool CreateFresh(const std::string& path, std::string& why) {
+    const std::string temp = path + ".new";
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temp + suffix).c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    why = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) {
+        SyncPath(temp, O_RDONLY);
+        if (::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    }
+    if (!why.empty()) {
+        for (const char* suffix : {"", "-journal"}) ::unlink((temp + suffix).c_str());
+        return false;
+    }
+    std::string folder = fs::path(path).parent_path().string();
+    SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+// Why the store cannot write at `path`, or "" when it can.
+std::string WhyNotWritable(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string file = path + suffix;
+        if (Exists(file) && ::access(file.c_str(), W_OK) != 0)
+            return file + " cannot be written (" + std::strerror(errno) + ")";
+    }
+    return "";
+}
+
+// The save where nothing can be written: its values (or, when it is damaged, its backup's) are
+// read from a copy in a temporary folder, so nothing at `path` is touched, and play goes on in
+// memory. One line says so.
+std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path, const std::string& why) {
+    std::unique_ptr<PrefStore> memory = MakeMemoryPrefStore();
+    std::string readFrom, damage;
+    for (const std::string& candidate : {path, BackupPath(path)}) {
+        if (!Exists(candidate)) continue;
+        std::string scratch = (fs::temp_directory_path() / "salon-prefs-read-XXXXXX").string();
+        if (!mkdtemp(scratch.data())) break;
+        const std::string copy = scratch + "/prefs.db";
+        std::error_code ec;
+        fs::copy_file(candidate, copy, ec);
+        if (!ec && candidate == path && Exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+        if (!ec) {
+            Opened opened = TryOpen(copy, Mode::Write);
+            if (opened.status == OpenStatus::Ok) {
+                opened.store->CopyInto(*memory);
+                readFrom = candidate;
+            } else if (damage.empty()) {
+                damage = opened.reason;
+            }
+        }
+        fs::remove_all(scratch, ec);
+        if (!readFrom.empty()) break;
+    }
+    std::string what;
+    if (readFrom == path) {
+        what = "playing on from the saved progress";
+    } else if (!readFrom.empty()) {
+        what = (damage.empty() ? std::string("the save is missing") : "the save is damaged (" + damage + ")") +
+               "; playing on from the backup of the last cleanly closed save";
+    } else if (!damage.empty()) {
+        what = "the save is damaged (" + damage + ") and has no usable backup; playing from the start";
+    } else {
+        what = "there is no saved progress; playing from the start";
+    }
+    Log::Error("preference store " + path + ": " + why + "; " + what + ", but progress will NOT be saved this run");
+    return memory;
+}
 }  // namespace
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
     if (!folder.empty() && !App::EnsureFolder(folder)) {
-        Log::Error("preference store " + path + ": its folder cannot be created; preferences are kept in memory for this run");
+        Log::Error("preference store " + path + ": its folder cannot be created (" + std::strerror(errno) +
+                   "); preferences are kept in memory for this run and will not be saved");
         return MakeMemoryPrefStore();
     }
+    if (std::string why = WhyNotWritable(path); !why.empty()) return OpenReadOnly(path, why);
 
-    Opened opened = TryOpen(path);
-    if (opened.status == OpenStatus::Damaged) {
+    // Damage is judged on the files as found; what is moved aside is exactly what was there.
+    bool restored = false;
+    auto recover = [&](const std::string& reason) -> bool {
         std::string aside, error;
         if (!MoveAside(path, aside, error)) {
-            Log::Error("preference store " + path + " is damaged (" + opened.reason + ") and could not be moved aside (" +
-                       error + "); preferences are kept in memory for this run");
-            return MakeMemoryPrefStore();
+            Log::Error("preference store " + path + " is damaged (" + reason + ") and could not be moved aside (" +
+                       error + "); preferences are kept in memory for this run and will not be saved");
+            return false;
         }
-        Log::Error("preference store " + path + " is damaged (" + opened.reason + "); moved it aside to " + aside +
-                   " and started a fresh store");
-        opened = TryOpen(path);
+        restored = !restored && RestoreBackup(path);
+        Log::Error("preference store " + path + " is damaged (" + reason + "); moved it aside to " + aside +
+                   (restored ? " and restored the backup of the last cleanly closed save"
+                             : " and started a fresh store"));
+        return true;
+    };
+
+    if (Exists(path)) {
+        Opened look = TryOpen(path, Mode::Look);
+        if (look.status == OpenStatus::Damaged && !recover(look.reason)) return MakeMemoryPrefStore();
+    } else if (SizeOf(path + "-wal") > 0) {
+        // A log without its database belongs to no save this store could open; a fresh file would
+        // replay it.
+        if (!recover("a -wal file without its database")) return MakeMemoryPrefStore();
+    }
+
+    auto open = [&] {
+        Opened o;
+        if (std::string why; !Exists(path) && !CreateFresh(path, why)) {
+            o.reason = "a new store cannot be made: " + why;
+            return o;
+        }
+        return TryOpen(path, Mode::Write);
+    };
+    Opened opened = open();
+    for (int again = 0; opened.status == OpenStatus::Damaged && again < 2; ++again) {
+        std::string reason = opened.reason;
+        opened.store.reset();  // closes without a checkpoint
+        if (!recover(reason)) return MakeMemoryPrefStore();
+        opened = open();
     }
     if (opened.status != OpenStatus::Ok) {
         Log::Error("preference store " + path + " cannot be opened (" + opened.reason +
-                   "); preferences are kept in memory for this run");
+                   "); preferences are kept in memory for this run and will not be saved");
         return MakeMemoryPrefStore();
     }
+    opened.store->KeepBackupOnClose();
     return std::move(opened.store);
 }
 

@@ -9,6 +9,7 @@ packages=(
   libstb-dev fonts-dejavu-core libimgui-dev fonts-noto-color-emoji libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick sqlite3
+  clang libclang-rt-14-dev llvm python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,8 +22,8 @@
 //
 // Edges are smoothed: on a graphics card the picture is drawn with 4 samples a pixel and resolved
 // into the renderer's own frame; on a software rasteriser (where that costs several times the
-// frame), or where the driver refuses it (one log line), a post pass smooths the finished frame on
-// its way to the window (in place of the plain copy) and to ReadPixels and Screenshot.
+// frame), or where the driver refuses it (one log line), the frame is drawn into the renderer's own
+// and a post pass writes it smoothed into the window, and into what ReadPixels and Screenshot read.
 // The picture is drawn into the renderer's own frame of width × height pixels and copied to the
 // window's back buffer when the context has a window; Screenshot and ReadPixels read that frame.
 // Textures and meshes are uploaded once and kept while their objects live (a texture again when

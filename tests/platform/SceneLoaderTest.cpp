@@ -2,6 +2,7 @@
 // with references between their roots, and one clear line per problem.
 #include <gtest/gtest.h>
 
+#include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Json.h"
 #include "platform/Material.h"
@@ -133,7 +134,7 @@ TEST_F(SceneLoaderTest, EachProblemIsOneLineAndTheRestLoads) {
         "Templates/BadSeat.json: Bad: SeatProbe.chair: no object \"Missing/Child\" below Bad",
         "Templates/BadSeat.json: Bad/Kid: layer: unknown layer \"NoSuchLayer\"",
         "Templates/BadSeat.json: Bad/Placed: overrides[0]: no object \"Nope\" in the placed template",
-        "Templates/BadSeat.json: Bad/Placed: SeatProbe.seatNumber: expected a whole number, got a number",
+        "Templates/BadSeat.json: Bad/Placed: SeatProbe.seatNumber: 1.5 is not a whole number in -2147483648..2147483647",
     };
     for (const char* line : lines) EXPECT_TRUE(h.Logged(LogLevel::Error, line)) << line;
     EXPECT_EQ(Errors(), static_cast<int>(std::size(lines)));
@@ -157,7 +158,11 @@ TEST_F(SceneLoaderTest, TemplatePlacingItselfIsReportedNotFollowed) {
 
 TEST_F(SceneLoaderTest, SceneLinksItsRootsAndActivatesEachAsAnInstantiation) {
     int errors = -1;
-    ASSERT_TRUE(SceneLoader::LoadScene(h.world(), std::string(SALON_TEST_FIXTURES) + "/Scenes/Main.json", &errors));
+    const std::string assets = App::AssetFolder();
+    App::SetAssetFolder(SALON_TEST_FIXTURES);
+    bool loaded = SceneLoader::LoadScene(h.world(), "Scenes/Main.json", &errors);
+    App::SetAssetFolder(assets);
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(errors, 0);
     World& w = h.world();
     ASSERT_EQ(w.roots().size(), 4u);
@@ -217,8 +222,10 @@ TEST_F(SceneLoaderTest, SceneProblemsAreReportedAndTheRestLoads) {
     Log::ClearCapture();
     EXPECT_FALSE(SceneLoader::LoadScene(h.world(), "../outside"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "LoadScene: refused \"../outside\""));
-    EXPECT_FALSE(SceneLoader::LoadScene(h.world(), std::string(SALON_TEST_FIXTURES) + "/Scenes/Missing"));
+    EXPECT_FALSE(SceneLoader::LoadScene(h.world(), "Scenes/Missing"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "LoadScene: cannot read"));
+    EXPECT_FALSE(SceneLoader::LoadScene(h.world(), std::string(SALON_TEST_FIXTURES) + "/Scenes/Main.json"));
+    EXPECT_TRUE(h.Logged(LogLevel::Error, "absolute paths are not allowed"));
 }
 
 TEST_F(SceneLoaderTest, CloneTemplateIsADeepCopyWithInnerReferencesRemapped) {

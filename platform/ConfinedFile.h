@@ -1,0 +1,16 @@
+// Reading a file that must lie inside a folder (the asset folder, the resource folder), safe
+// against links: the file is opened once and the opened file itself is checked, so a link swapped
+// between a check and the read cannot lead the read outside.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads `folder`/`relative` whole into `out`. False with `why` when it cannot be opened, is not a
+// regular file, or the file opened lies outside `folder` (through a symbolic link anywhere on the
+// way, including one that was swapped in after the path was checked).
+bool ReadConfinedFile(const std::string& folder, const std::string& relative, std::vector<uint8_t>& out,
+                      std::string& why);
+
+// The same text: the message for a file that resolves outside the folder.
+inline constexpr const char* kOutsideFolder = "it resolves outside the folder";

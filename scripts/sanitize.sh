@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The sanitizer job: the whole tree (library, game, program, tests, fuzz targets; not the
+# benchmarks, whose figures mean nothing under sanitizers) built with clang, AddressSanitizer
+# (leaks included) and UndefinedBehaviorSanitizer in build-sanitize/ (or $SALON_SANITIZE_BUILD),
+# (clang's warnings stay warnings here: the gcc build of scripts/test.sh keeps them errors),
+# then the full test suite, then each fuzz target for $SALON_FUZZ_SECONDS (default 5). Any finding
+# fails the job. With --configure-only it only prepares the build folder (scripts/fuzz.sh uses it).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${SALON_SANITIZE_BUILD:-$root/build-sanitize}"
+bash "$root/scripts/setup.sh"
+if [ ! -f "$build/build.ninja" ]; then
+  launcher=()
+  if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSALON_SANITIZE=ON -DSALON_FUZZ=ON -DSALON_BUILD_BENCH=OFF -DSALON_WERROR=OFF "${launcher[@]}"
+fi
+[ "${1:-}" = --configure-only ] && exit 0
+
+cmake --build "$build" --parallel "$(nproc)"
+
+# Every finding is fatal; the suppressions name only the system's GL driver (see lsan.supp and
+# keep-loaded.c for why the driver is kept mapped until the leak check).
+cc -shared -fPIC -O2 -o "$build/keep-loaded.so" "$root/scripts/keep-loaded.c"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# The layer check (build.*) compiles probes and reads gcc's messages: the test command runs it.
+(cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$(nproc)" --timeout 600 \
+  -E '^build\.')
+
+SALON_FUZZ_NO_BUILD=1 SALON_SANITIZE_BUILD="$build" bash "$root/scripts/fuzz.sh" "${SALON_FUZZ_SECONDS:-5}"

@@ -1,0 +1,107 @@
+// Hostile asset text: numbers beyond a double, nesting beyond the limit, and integer fields given
+// values their C++ type cannot hold. Each is one clear message and never a crash.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Json.h"
+#include "platform/Reflect.h"
+#include "platform/SceneLoader.h"
+#include "support/Harness.h"
+
+namespace {
+enum class Speed : uint8_t { Slow, Fast };
+
+class CounterProbe : public Component {
+    SALON_TYPE(CounterProbe)
+public:
+    int count = 7;
+    uint16_t small = 7;
+    int64_t wide = 7;
+    Speed speed = Speed::Slow;
+};
+}  // namespace
+
+SALON_REGISTER(CounterProbe, Component) {
+    t.Field("count", &CounterProbe::count);
+    t.Field("small", &CounterProbe::small);
+    t.Field("wide", &CounterProbe::wide);
+    t.Field("speed", &CounterProbe::speed);
+}
+
+TEST(AssetInput, NumberBeyondADoubleIsAParseErrorWithItsPlace) {
+    JsonValue v;
+    std::string error;
+    EXPECT_FALSE(ParseJson("{\"objects\": [\n  1e400]}", v, error));
+    EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    // A syntax error keeps the library's own position.
+    EXPECT_FALSE(ParseJson("[1, 2,, 3]", v, error));
+    EXPECT_NE(error.find("column 7"), std::string::npos) << error;
+}
+
+TEST(AssetInput, NestingIsRefusedBeyondTheLimitAndAcceptedUpToIt) {
+    JsonValue v;
+    std::string error;
+    std::string deep(50000, '[');
+    EXPECT_FALSE(ParseJson(deep + std::string(50000, ']'), v, error));
+    EXPECT_NE(error.find("nesting deeper than " + std::to_string(kJsonMaxDepth)), std::string::npos) << error;
+
+    std::string atLimit(kJsonMaxDepth - 1, '[');
+    atLimit.append("{\"a\": 1}").append(kJsonMaxDepth - 1, ']');
+    ASSERT_TRUE(ParseJson(atLimit, v, error)) << error;
+    const JsonValue* inner = &v;
+    for (size_t i = 0; i + 1 < kJsonMaxDepth; ++i) inner = &(*inner)[0];
+    EXPECT_EQ(inner->GetNumber("a"), 1);
+    EXPECT_EQ(v.Dump().size(), atLimit.size() - 1) << "the tree at the limit writes back (without the blank)";
+}
+
+TEST(AssetInput, IntegerFieldsRefuseWhatTheirTypeCannotHold) {
+    Harness h;
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"count", "1e20", "Scenes/Probe.json: P0: CounterProbe.count: 1e+20 is not a whole number in -2147483648..2147483647"},
+        {"count", "3000000000", "CounterProbe.count: 3000000000 is not a whole number in -2147483648..2147483647"},
+        {"count", "2.5", "CounterProbe.count: 2.5 is not a whole number"},
+        {"count", "-2147483648", ""},
+        {"count", "2147483647", ""},
+        {"count", "\"5\"", "CounterProbe.count: expected a whole number, got a text"},
+        {"small", "65536", "CounterProbe.small: 65536 is not a whole number in 0..65535"},
+        {"small", "-1", "CounterProbe.small: -1 is not a whole number in 0..65535"},
+        {"wide", "9.3e18", "CounterProbe.wide: 9.3e+18 is not a whole number in -9223372036854775808..9223372036854775807"},
+        {"wide", "-9.2e18", ""},
+        {"speed", "256", "CounterProbe.speed: 256 is not a whole number in 0..255"},
+        {"speed", "1", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "P" + std::to_string(n++);
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        Log::ClearCapture();
+        JsonValue scene;
+        std::string error;
+        std::string text = R"({"objects": [{"name": ")";
+        text.append(name).append(R"(", "components": [{"type": "CounterProbe", ")");
+        text.append(c.field).append("\": ").append(c.value).append("}]}]}");
+        ASSERT_TRUE(ParseJson(text, scene, error)) << error;
+        int errors = 0;
+        ASSERT_TRUE(SceneLoader::LoadSceneJson(h.world(), scene, "Scenes/Probe.json", &errors));
+        GameObject* go = h.world().Find(name);
+        ASSERT_NE(go, nullptr);
+        CounterProbe* probe = go->GetComponent<CounterProbe>();
+        ASSERT_NE(probe, nullptr);
+        if (*c.message) {
+            EXPECT_EQ(errors, 1);
+            EXPECT_TRUE(h.Logged(LogLevel::Error, c.message));
+            EXPECT_EQ(probe->count + probe->small + probe->wide + static_cast<int>(probe->speed), 21)
+                << "a refused value leaves the field as it was";
+        } else {
+            EXPECT_EQ(errors, 0);
+        }
+    }
+}
