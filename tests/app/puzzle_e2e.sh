@@ -85,6 +85,11 @@ check("victory declared once", p["victories"] == 1)
 check("the victory screen is open", s["screens"][-1] == "Victory")
 check("the check screen and the undo button are gone", not p["checkScreen"] and not p["undoShown"])
 check("the shadows are hidden", not any(b["shadowShown"] for b in p["blocks"]))
+# the sample keeps no save: after all these runs the store holds no key at all
+import sqlite3
+db = sqlite3.connect(work + "/save/prefs.db")
+tables = [t for (t,) in db.execute("select name from sqlite_master where type = 'table'")]
+check("no save key written", sum(db.execute('select count(*) from "%s"' % t).fetchone()[0] for t in tables) == 0)
 if bad:
     print("failed: " + "; ".join(bad))
     print(json.dumps(s))
