@@ -103,10 +103,13 @@ PY
 
 # a real window under Xvfb, with a roll on its way
 if command -v Xvfb >/dev/null; then
-  display=":$((100 + RANDOM % 800))"
+  # a display number nobody holds, and time for the server to come up on a busy machine
+  n=$((100 + RANDOM % 800))
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((100 + RANDOM % 800)); done
+  display=":$n"
   Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  for _ in $(seq 150); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   shot="${SALON_PUZZLE_SHOT:-/tmp/salon-puzzle.png}"
   rm -f "$shot"
   DISPLAY="$display" "$program" --scene BlockPuzzle --save-dir "$work/save-window" --width 540 --height 960 \
