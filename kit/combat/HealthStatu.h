@@ -1,0 +1,4 @@
+// Whether a health object still lives.
+#pragma once
+
+enum class HealthStatu : int { Normal = 0, Dead = 1 };

@@ -1,0 +1,102 @@
+#include "kit/combat/RegularMovingBody.h"
+
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenShortcuts.h"
+
+SALON_REGISTER(RegularMovingBody, Component) {
+    t.Field("isAutoStart", &RegularMovingBody::isAutoStart);
+    t.Field("movingType", &RegularMovingBody::type);  // "type" names the component in content
+    t.Field("eulerMax", &RegularMovingBody::eulerMax);
+    t.Field("eulerMin", &RegularMovingBody::eulerMin);
+    t.Field("eulerDuration", &RegularMovingBody::eulerDuration);
+    t.Field("stayTime", &RegularMovingBody::stayTime);
+    t.Field("rotateDir", &RegularMovingBody::rotateDir);
+    t.Field("rotateDuration", &RegularMovingBody::rotateDuration);
+    t.Field("point1", &RegularMovingBody::point1);
+    t.Field("point2", &RegularMovingBody::point2);
+    t.Field("moveSpeed", &RegularMovingBody::moveSpeed);
+    t.Field("dir", &RegularMovingBody::dir);
+    t.Field("maxDistance", &RegularMovingBody::maxDistance);
+    t.Field("bulletSpeed", &RegularMovingBody::bulletSpeed);
+    t.Method("StartMoving", &RegularMovingBody::StartMoving);
+    t.Method("PauseMoving", &RegularMovingBody::PauseMoving);
+    t.Method("UnPauseMoving", &RegularMovingBody::UnPauseMoving);
+    t.Method("StopMoving", &RegularMovingBody::StopMoving);
+    t.Method("CompleteMoving", &RegularMovingBody::CompleteMoving);
+}
+
+Transform* RegularMovingBody::MTran() {
+    if (!m_trans) m_trans = transform();
+    return m_trans;
+}
+
+void RegularMovingBody::Start() {
+    if (isAutoStart) StartMoving();
+}
+
+void RegularMovingBody::StartMoving() {
+    curMoving.Kill();
+    curMoving = MakeSequenceByType();
+}
+
+void RegularMovingBody::PauseMoving() { curMoving.Pause(); }
+void RegularMovingBody::UnPauseMoving() { curMoving.Play(); }
+void RegularMovingBody::StopMoving() { curMoving.Kill(); }
+void RegularMovingBody::CompleteMoving() { curMoving.Complete(true); }
+
+void RegularMovingBody::ResetMovingParameter() {
+    movingDistance = 0;
+    isMoving = false;
+}
+
+Sequence RegularMovingBody::MakeSequenceByType() {
+    Sequence seq = Sequence::Create(this);
+    Transform* t = MTran();
+    switch (type) {
+    case RegularMovingType::Bullet:
+        isMoving = true;
+        break;
+    case RegularMovingType::Rotate:
+        seq.Append(TweenLocalRotate(t, rotateDir.Normalized() * 360.f, rotateDuration, RotateMode::Beyond360)
+                       .SetEase(Ease::Linear));
+        seq.SetLoops(-1, LoopType::Restart);
+        break;
+    case RegularMovingType::Pendulum: {
+        seq.Append(TweenLocalRotate(t, eulerMax, eulerDuration).SetEase(Ease::Linear));
+        seq.AppendInterval(stayTime);
+        seq.Append(TweenLocalRotate(t, eulerMin, eulerDuration).SetEase(Ease::Linear));
+        seq.AppendInterval(stayTime);
+        seq.SetLoops(-1, LoopType::Restart);
+        seq.Pause();
+        // the lead-in settles the object at eulerMin first; it runs on even if the swing is
+        // stopped meanwhile (playing a killed sequence does nothing)
+        Sequence swing = seq;
+        TweenLocalRotate(t, eulerMin, 0.5f).SetEase(Ease::Linear).SetOwner(this).OnComplete([swing]() mutable {
+            swing.Play();
+        });
+        break;
+    }
+    case RegularMovingType::Pingpong:
+    case RegularMovingType::Other:
+        break;
+    }
+    return seq;
+}
+
+void RegularMovingBody::MovingUpdate() {
+    if (!isMoving) return;
+    const float step = bulletSpeed * Time::deltaTime();
+    Transform* t = MTran();
+    if (movingDistance + step > maxDistance) {
+        t->SetPosition(t->position() + dir * (maxDistance - movingDistance));
+        gameObject()->SetActive(false);
+        OnAttachMaxDistance.Invoke();
+        return;
+    }
+    t->SetPosition(t->position() + dir * step);
+    movingDistance += step;
+}
