@@ -50,8 +50,8 @@ void Autoplay::AfterFrame() {
     if (now >= nextBuy_) {
         nextBuy_ = now + kBuyEvery;
         const GameProbe::UpgradeView* best = nullptr;
-        std::vector<GameProbe::UpgradeView> views = GameProbe::Upgrades(world_);
-        for (const auto& v : views)
+        GameProbe::Upgrades(world_, views_);
+        for (const auto& v : views_)
             if (v.shown && v.clickable && !v.max && (!best || v.price < best->price)) best = &v;
         if (best && GameProbe::ScreenCentre(GameProbe::UpgradeButton(world_, best->track), centre)) {
             ++purchases_;

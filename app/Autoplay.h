@@ -2,6 +2,9 @@
 // upgrade it can afford. It acts between frames by queuing pointer events, as a player's finger
 // would, and notes when the second, third and fourth guest arrived and when the purse reached its cap.
 #pragma once
+#include <vector>
+
+#include "app/GameProbe.h"
 #include <cstdio>
 #include <string>
 
@@ -26,6 +29,7 @@ private:
     bool progressLine_;
     bool releasePending_ = false;
     Vector2 pressedAt_;
+    std::vector<GameProbe::UpgradeView> views_;  // the upgrade scan's list, kept between scans
     double nextTap_ = 0, nextBuy_ = 0, nextLine_ = 0;
     double guestAt_[5] = {-1, -1, -1, -1, -1};  // game time each guest count was first reached
     double capAt_ = -1;

@@ -150,8 +150,14 @@ Vector2 EmptySalonSpot(World& world) {
     return {size.x * 0.5f, size.y * 0.55f};
 }
 
-std::vector<UpgradeView> Upgrades(World&) {
+std::vector<UpgradeView> Upgrades(World& world) {
     std::vector<UpgradeView> out;
+    Upgrades(world, out);
+    return out;
+}
+
+void Upgrades(World&, std::vector<UpgradeView>& out) {
+    out.clear();
     GameManager* gm = GameManager::Instance();
     UpgradePanel* panel = ShownUpgradePanel();
     for (const Track& t : kTracks) {
@@ -171,7 +177,6 @@ std::vector<UpgradeView> Upgrades(World&) {
         }
         out.push_back(v);
     }
-    return out;
 }
 
 int Gold(World&) {

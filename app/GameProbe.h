@@ -29,6 +29,8 @@ struct UpgradeView {
     int price = 0;
 };
 std::vector<UpgradeView> Upgrades(World& world);
+// The same into a list the caller keeps (no allocation once it has grown).
+void Upgrades(World& world, std::vector<UpgradeView>& out);
 int Gold(World& world);
 int GuestCount(World& world);
 // Whether the player's start tap was taken (the guests grow).

@@ -37,6 +37,7 @@ constexpr int kLargestWindow = 16384;
 bool SetUpPlatform(const RunOptions& opt, Recorder* recorder, const Replayer* replayer) {
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
     App::SetDebugBuild(opt.debug);
+    Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
     // The game's information lines go to the log file; the console keeps to what needs reading.
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
     if (!ProjectSettings::LoadDefault()) return false;
@@ -218,6 +219,7 @@ int RunGame(const RunOptions& opt) {
                                    : "Ran in a window";
         std::printf("%s: %s game seconds in %s s of real time.\n", how.c_str(), SecondsText(world.unscaledTime).c_str(),
                     SecondsText(wall).c_str());
+        if (wall > 0) std::printf("  Speed: %.0f game seconds per second of real time.\n", world.unscaledTime / wall);
         std::fputs(bot->Summary().c_str(), stdout);
     }
     if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());

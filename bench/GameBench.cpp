@@ -2,9 +2,16 @@
 // the normal 1/60 s step, and the start-up time from an empty world to the first frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "AllocationCount.h"
 #include "app/Autoplay.h"
+#include "app/GameRun.h"
 #include "app/HeadlessDriver.h"
 #include "core/MyPlayerPref.h"
 #include "core/SaveKey.h"
@@ -24,6 +31,7 @@ void FreshPlatform(int guests) {
     App::SetAssetFolder(SALON_ASSET_DIR);
     App::SetDebugBuild(false);
     Log::SetConsole(false);
+    Log::SetCapture(false);  // as the program runs
     ProjectSettings::LoadDefault();
     Prefs::SetCurrent(MakeMemoryPrefStore());
     if (guests > 0) {
@@ -71,9 +79,16 @@ static void BM_HeadlessGameWithFourGuests(benchmark::State& state) {
         return;
     }
     constexpr double kChunk = 10;  // game seconds per iteration
+    salon.driver.Advance(60);      // a minute of play first: pooled lists have reached their size
+    const int frames0 = salon.world.frameCount;
+    const long before = AllocationCount();
     for (auto _ : state) salon.driver.Advance(kChunk);
+    const long allocations = AllocationCount() - before;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kChunk,
                                                              benchmark::Counter::kIsRate);
+    // Heap allocations per steady frame (the goal is none), counted as the tween benchmark does.
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / std::max(1, salon.world.frameCount - frames0);
 }
 BENCHMARK(BM_HeadlessGameWithFourGuests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -124,3 +139,43 @@ static void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
+
+// The real program as a player's machine runs it unattended: headless, the bot playing, saving to
+// its SQLite file, the normal step, an hour of game time per iteration (its summary is not shown).
+static void BM_AutoplayHourRealProgram(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "salon-autoplay-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    RunOptions opt;
+    opt.headless = true;
+    opt.autoplay = true;
+    opt.seconds = 3600;
+    opt.saveDir = folder;
+    opt.assetDir = SALON_ASSET_DIR;
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    int quiet = open("/dev/null", O_WRONLY);
+    int failures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& f : fs::directory_iterator(folder)) fs::remove_all(f.path());  // a new save each hour
+        dup2(quiet, STDOUT_FILENO);
+        state.ResumeTiming();
+        failures += RunGame(opt) != 0;
+        state.PauseTiming();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        state.ResumeTiming();
+    }
+    close(quiet);
+    close(saved);
+    if (failures) state.SkipWithError("the program failed");
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 3600.0, benchmark::Counter::kIsRate);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_AutoplayHourRealProgram)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

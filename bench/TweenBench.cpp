@@ -1,29 +1,17 @@
 // The tween engine's update: nanoseconds per tween per frame with many concurrent float tweens and
 // four-item sequences, and heap allocations per frame once everything plays (the goal is none).
+// BM_ReferenceLoop is the yardstick: a plain array of structs doing the same ease and store, with
+// none of the engine's bookkeeping; BM_FloatFields at the same counts is the engine's figure.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "platform/World.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenEngine.h"
-
-// Every allocation of the benchmark program goes through here, so a frame's count is exact.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-// Out of line, new and delete alike: inlined into a caller, the compiler would pair a malloc with a
-// sized delete (or a new with a bare free) and warn of a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr float kStep = 1.f / 60.f;
@@ -47,9 +35,9 @@ static void BM_FloatTweens(benchmark::State& state) {
     TweenEngine::Of(world).Reserve(n);
     for (int i = 0; i < n; ++i) FloatTween(values[i]);
     world.Step(kStep);  // first advance: every tween reads its start
-    long before = gAllocations.load();
+    long before = AllocationCount();
     for (auto _ : state) world.Step(kStep);
-    Report(state, n, gAllocations.load() - before);
+    Report(state, n, AllocationCount() - before);
 }
 BENCHMARK(BM_FloatTweens)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -65,8 +53,71 @@ static void BM_FourItemSequences(benchmark::State& state) {
         s.Append(FloatTween(v[0])).Append(FloatTween(v[1])).Join(FloatTween(v[2])).Insert(0.5f, FloatTween(v[3]));
     }
     world.Step(kStep);
-    long before = gAllocations.load();
+    long before = AllocationCount();
     for (auto _ : state) world.Step(kStep);
-    Report(state, n, gAllocations.load() - before);
+    Report(state, n, AllocationCount() - before);
 }
 BENCHMARK(BM_FourItemSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Floats written in place with the default easing: the engine's per-frame path at its leanest.
+static void BM_FloatFields(benchmark::State& state) {
+    World world;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> values(n);
+    TweenEngine::Of(world).Reserve(n);
+    for (int i = 0; i < n; ++i) Tween::To(nullptr, &values[i], 1.f, kLong);
+    world.Step(kStep);
+    long before = AllocationCount();
+    for (auto _ : state) world.Step(kStep);
+    Report(state, n, AllocationCount() - before);
+}
+BENCHMARK(BM_FloatFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same work without an engine: each item advances its clock, eases and stores its float.
+static void BM_ReferenceLoop(benchmark::State& state) {
+    struct Item {
+        double pos, duration;
+        float from, to;
+        float* out;
+        Ease ease;
+    };
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> values(n);
+    std::vector<Item> items(n);
+    for (int i = 0; i < n; ++i) items[i] = {0, kLong, 0.f, 1.f, &values[i], Ease::OutQuad};
+    const double dt = kStep;
+    long before = AllocationCount();
+    for (auto _ : state) {
+        for (Item& it : items) {
+            it.pos += dt;
+            if (it.pos >= it.duration) continue;
+            float e = EaseValue(it.ease, static_cast<float>(it.pos / it.duration));
+            *it.out = e == 1.f ? it.to : it.from + (it.to - it.from) * e;
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(state, n, AllocationCount() - before);
+}
+BENCHMARK(BM_ReferenceLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Four in-place float items each, all running once past 0.5 s (one appended, one joined, two
+// inserted); ns_per_item counts running items, so it compares with BM_FloatFields per tween.
+static void BM_FourItemFieldSequences(benchmark::State& state) {
+    World world;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> values(static_cast<size_t>(n) * 4);
+    TweenEngine::Of(world).Reserve(n * 5);
+    for (int i = 0; i < n; ++i) {
+        float* v = &values[static_cast<size_t>(i) * 4];
+        Sequence s = Sequence::Create();
+        s.Append(Tween::To(nullptr, &v[0], 1.f, kLong))
+            .Join(Tween::To(nullptr, &v[1], 1.f, kLong))
+            .Insert(0.25f, Tween::To(nullptr, &v[2], 1.f, kLong))
+            .Insert(0.5f, Tween::To(nullptr, &v[3], 1.f, kLong));
+    }
+    world.RunFrames(40, kStep);  // past 0.5 s: every item has started
+    long before = AllocationCount();
+    for (auto _ : state) world.Step(kStep);
+    Report(state, n * 4L, AllocationCount() - before);
+}
+BENCHMARK(BM_FourItemFieldSequences)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -55,7 +55,12 @@ std::string MyPlayerPref::FormatKey(const std::string& key) { return gameName() 
 
 bool MyPlayerPref::IsHaveKey(const std::string& key) { return PlayerPrefs::HasKey(FormatKey(key)); }
 
-void MyPlayerPref::SetInt(const std::string& key, int value) { PlayerPrefs::SetInt(FormatKey(key), value); }
+void MyPlayerPref::SetInt(const std::string& key, int value) {
+    // Written at game events in play: the full key is built in a kept buffer.
+    static std::string full;
+    full.assign(gameName()).append("_").append(key);
+    PlayerPrefs::SetInt(full, value);
+}
 
 void MyPlayerPref::SetFloat(const std::string& key, int value) {
     PlayerPrefs::SetFloat(FormatKey(key), static_cast<float>(value));

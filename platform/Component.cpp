@@ -17,6 +17,13 @@ World* Component::world() const { return gameObject_ ? gameObject_->world() : nu
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
 
+void Component::Update() {
+    if (World* w = world()) w->DropFromFrameList(this, World::FrameHook::Update);
+}
+void Component::LateUpdate() {
+    if (World* w = world()) w->DropFromFrameList(this, World::FrameHook::LateUpdate);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !IsDestroying();
 }

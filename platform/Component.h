@@ -62,8 +62,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A type that keeps these two as they are here is taken off the world's per-frame lists the
+    // first time one runs (overrides never call them), so it costs nothing per frame after that.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
@@ -85,7 +87,8 @@ private:
     bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;
-    int frameIndex_ = -1;  // slot in the world's per-frame list
+    int updateIndex_ = -1;  // slots in the world's per-frame lists, -1 when not on one
+    int lateIndex_ = -1;
 };
 
 #include "platform/GameObject.h"

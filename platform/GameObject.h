@@ -3,6 +3,7 @@
 // owns its components and its children; the world owns the roots; templates are owned by the
 // resource store and never run hooks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -22,22 +23,31 @@ struct TypeInfo;
 namespace ComponentCast {
 // Whether a component is a T, asked of the language once per concrete type: a small cache keyed by
 // the component's dynamic type remembers the answer, so finding components (every frame, over
-// whole hierarchies) costs a type lookup instead of a full dynamic_cast. Types that do not derive
-// from Component (handler interfaces) are cross casts and take dynamic_cast every time.
+// whole hierarchies) costs a type lookup instead of a full dynamic_cast (which compares type
+// names). Types that do not derive from Component (handler interfaces) are cross casts: for one
+// concrete type the interface always sits at the same distance from the component, so the cache
+// keeps that distance.
 template <class T, class C>
 T* To(C* c) {
-    if constexpr (std::is_base_of_v<C, T>) {
-        struct Entry {
-            const std::type_info* type = nullptr;
-            bool match = false;
-        };
-        static Entry cache[32];  // the engine runs on the main thread only
-        const std::type_info* type = &typeid(*c);
-        Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 31];
-        if (e.type != type) e = Entry{type, dynamic_cast<T*>(c) != nullptr};
+    struct Entry {
+        const std::type_info* type = nullptr;
+        bool match = false;
+        std::ptrdiff_t offset = 0;
+    };
+    static Entry cache[32];  // the engine runs on the main thread only
+    const std::type_info* type = &typeid(*c);
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 31];
+    if constexpr (std::is_base_of_v<std::remove_cv_t<C>, std::remove_cv_t<T>>) {
+        if (e.type != type) e = Entry{type, dynamic_cast<T*>(c) != nullptr, 0};
         return e.match ? static_cast<T*>(c) : nullptr;
     } else {
-        return dynamic_cast<T*>(c);
+        using Byte = std::conditional_t<std::is_const_v<C>, const char, char>;
+        if (e.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            e = Entry{type, t != nullptr,
+                      t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0};
+        }
+        return e.match ? reinterpret_cast<T*>(reinterpret_cast<Byte*>(c) + e.offset) : nullptr;
     }
 }
 }  // namespace ComponentCast

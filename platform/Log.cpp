@@ -14,6 +14,7 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     bool consoleOn = true;
+    bool captureOn = true;
     LogLevel consoleLeast = LogLevel::Info;
     std::vector<LogLine> captured;
 
@@ -41,8 +42,11 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    if (s.captured.size() >= kCaptureLimit) s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
-    s.captured.push_back({level, std::string(text)});
+    if (s.captureOn) {
+        if (s.captured.size() >= kCaptureLimit)
+            s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
+        s.captured.push_back({level, std::string(text)});
+    }
     if (s.consoleOn && level >= s.consoleLeast) s.console->log(ToSpd(level), "{}", text);
     if (s.file) s.file->log(ToSpd(level), "{}", text);
 }
@@ -64,6 +68,7 @@ void OpenFile(const std::string& folder) {
 }
 
 void SetConsole(bool on) { State().consoleOn = on; }
+void SetCapture(bool on) { State().captureOn = on; }
 void SetConsoleLevel(LogLevel least) { State().consoleLeast = least; }
 
 const std::vector<LogLine>& Captured() { return State().captured; }

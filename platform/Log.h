@@ -26,8 +26,10 @@ void SetConsole(bool on);
 // The least level the console shows (the file and the capture keep every line).
 void SetConsoleLevel(LogLevel least);
 
-// Captured lines since the last ClearCapture, in order. Capture is always on; it keeps the
-// most recent lines only, so a long run does not grow without bound.
+// Captured lines since the last ClearCapture, in order. Capture is on unless switched off (the
+// programs switch it off: it is for the tests, and keeping lines allocates); it keeps the most
+// recent lines only, so a long run does not grow without bound.
+void SetCapture(bool on);
 const std::vector<LogLine>& Captured();
 void ClearCapture();
 // True when some captured line contains `fragment` (and has `level`, when given).

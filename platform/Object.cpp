@@ -7,6 +7,7 @@ int g_nextInstanceId = 0;
 Object::Object() : instanceId_(++g_nextInstanceId) {}
 
 Object::~Object() {
+    ++lifeEpoch_;
     if (life_) life_->alive = false;
 }
 

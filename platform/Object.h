@@ -29,7 +29,12 @@ public:
     bool IsDestroying() const { return destroying_; }
     const std::shared_ptr<LifeToken>& Life() const;
 
+    // Changes whenever any object is marked for destruction or dies: code watching many objects
+    // need not look at them again while it stands still.
+    static unsigned long long LifeEpoch() { return lifeEpoch_; }
+
 private:
+    static inline unsigned long long lifeEpoch_ = 0;
     friend class World;
     int instanceId_;
     bool destroying_ = false;

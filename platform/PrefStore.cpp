@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 class MemoryPrefStore final : public PrefStore {
@@ -17,18 +18,28 @@ public:
         return Get<std::string>(key, fallback);
     }
 
-    void SetInt(const std::string& key, int value) override { _values[key] = value; }
-    void SetFloat(const std::string& key, float value) override { _values[key] = value; }
-    void SetString(const std::string& key, const std::string& value) override { _values[key] = value; }
+    void SetInt(const std::string& key, int value) override { Slot(key) = value; }
+    void SetFloat(const std::string& key, float value) override { Slot(key) = value; }
+    void SetString(const std::string& key, const std::string& value) override { Slot(key) = value; }
 
-    void DeleteKey(const std::string& key) override { _values.erase(key); }
-    void DeleteAll() override { _values.clear(); }
+    void DeleteKey(const std::string& key) override {
+        KeepAll();
+        _values.erase(key);
+    }
+    void DeleteAll() override {
+        KeepAll();
+        _values.clear();
+    }
     void Save() override {}
 
-    // The values as they were at the outermost Begin are kept aside and put back on a rollback.
+    // What a transaction changes is noted as it goes (a key's value before its first write, or
+    // every value before a delete) and put back on a rollback; a game event's few writes to keys
+    // that exist copy nothing.
     void BeginTransaction() override {
         if (_depth++ == 0) {
-            _before = _values;
+            _undo.clear();
+            _added.clear();
+            _keptAll = false;
             _doomed = false;
         }
     }
@@ -38,8 +49,18 @@ public:
             return false;
         }
         if (--_depth > 0) return !_doomed;
-        if (_doomed) _values = std::move(_before);
+        if (_doomed) {
+            if (_keptAll) {
+                _values = std::move(_before);
+            } else {
+                for (size_t i = _undo.size(); i-- > 0;) _undo[i].first->second = std::move(_undo[i].second);
+                for (const std::string& k : _added) _values.erase(k);
+            }
+        }
         _before.clear();
+        _undo.clear();
+        _added.clear();
+        _keptAll = false;
         return !std::exchange(_doomed, false);
     }
     void RollbackTransaction() override {
@@ -63,8 +84,35 @@ private:
         return v ? *v : fallback;
     }
 
+    using Entry = std::pair<const std::string, Value>;
+
+    // The value of `key` to write, noting inside a transaction what it was.
+    Value& Slot(const std::string& key) {
+        auto it = _values.find(key);
+        if (_depth == 0 || _keptAll) return it != _values.end() ? it->second : _values[key];
+        if (it == _values.end()) {
+            _added.push_back(key);
+            return _values[key];
+        }
+        bool noted = false;
+        for (const auto& u : _undo) noted = noted || u.first == &*it;
+        if (!noted) _undo.emplace_back(&*it, it->second);
+        return it->second;
+    }
+    // A delete inside a transaction keeps every value as it was at the start.
+    void KeepAll() {
+        if (_depth == 0 || _keptAll) return;
+        _before = _values;
+        for (size_t i = _undo.size(); i-- > 0;) _before[_undo[i].first->first] = _undo[i].second;
+        for (const std::string& k : _added) _before.erase(k);
+        _keptAll = true;
+    }
+
     std::unordered_map<std::string, Value> _values;
-    std::unordered_map<std::string, Value> _before;
+    std::unordered_map<std::string, Value> _before;  // every value at the start, once a delete ran
+    std::vector<std::pair<Entry*, Value>> _undo;      // keys written, with their values at the start
+    std::vector<std::string> _added;                  // keys the transaction made
+    bool _keptAll = false;
     int _depth = 0;
     bool _doomed = false;
 };

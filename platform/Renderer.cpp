@@ -41,6 +41,12 @@ Material* Renderer::material() {
     return slots_[0].Get();
 }
 
+Material* Renderer::material(size_t slot) {
+    if (slot >= slots_.size()) return nullptr;
+    MakeOwn(slot);
+    return slots_[slot].Get();
+}
+
 void Renderer::SetMaterial(Material* m) {
     if (slots_.empty()) slots_.emplace_back();
     if (own_.size() < slots_.size()) own_.resize(slots_.size(), false);

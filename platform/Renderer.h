@@ -27,6 +27,9 @@ public:
     // The renderer's own first material (copied from the shared one on first access); null when
     // the renderer has no material slot.
     Material* material();
+    // The renderer's own material of a slot (copied on first access, like material()); null
+    // past the last slot. Unlike materials() it makes no list.
+    Material* material(size_t slot);
     void SetMaterial(Material* m);
     std::vector<Material*> materials();
     void SetMaterials(const std::vector<Material*>& list);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/App.h"
 #include "platform/Component.h"
@@ -27,7 +29,15 @@ void Guard(Component* c, const char* hook, F&& f) {
     }
 }
 
-bool IsTransform(const Component* c) { return dynamic_cast<const Transform*>(c) != nullptr; }
+bool IsTransform(const Component* c) { return ComponentCast::To<const Transform>(c) != nullptr; }
+
+// Concrete component types known to have no step of their own, one bit per World::FrameHook:
+// learnt when the base hook first runs, so that later components of the type never join the list.
+std::unordered_map<const std::type_info*, unsigned>& HooklessTypes() {
+    static std::unordered_map<const std::type_info*, unsigned> types;
+    return types;
+}
+unsigned Bit(World::FrameHook h) { return 1u << static_cast<unsigned>(h); }
 
 void CollectActivating(GameObject* go, std::vector<GameObject*>& out) {
     if (!go->activeSelf() || go->activeInHierarchy() || go->IsDestroying()) return;
@@ -55,18 +65,26 @@ World::~World() {
     for (TimedItem& t : timed_)
         if (!t.dead && t.routine) KillRoutineChain(t.routine);
     timed_.clear();
-    frameList_.clear();
+    updateList_.clear();
+    lateList_.clear();
     roots_.clear();
-    // Services go last and out of the map first: what they own (the resource store's templates)
-    // may reach a service while it is destroyed, and then finds none instead of a dying one.
+    // Services go last and out of the list first: what they own (the resource store's templates)
+    // may reach a service while it is destroyed, and then finds none instead of a dying one. The
+    // newest goes first: one may use those made before it.
     auto services = std::move(services_);
     services_.clear();
+    for (size_t i = serviceOrder_.size(); i-- > 0;) services[serviceOrder_[i]].reset();
     services.clear();
     services_.clear();
     if (g_current == this) g_current = previous_;
 }
 
 World* World::Current() { return g_current; }
+
+size_t World::NextServiceSlot() {
+    static size_t next = 0;
+    return next++;
+}
 
 void World::AddRoot(std::unique_ptr<GameObject> go) { roots_.push_back(std::move(go)); }
 
@@ -121,8 +139,16 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent, bool
 
 void World::OnComponentAttached(Component* c) {
     if (IsTransform(c)) return;
-    c->frameIndex_ = static_cast<int>(frameList_.size());
-    frameList_.push_back(c);
+    auto known = HooklessTypes().find(&typeid(*c));
+    unsigned lacks = known == HooklessTypes().end() ? 0u : known->second;
+    if (!(lacks & Bit(FrameHook::Update))) {
+        c->updateIndex_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(c);
+    }
+    if (!(lacks & Bit(FrameHook::LateUpdate))) {
+        c->lateIndex_ = static_cast<int>(lateList_.size());
+        lateList_.push_back(c);
+    }
     GameObject* go = c->gameObject_;
     if (!go->activeInHierarchy_) return;
     c->awoken_ = true;
@@ -130,12 +156,21 @@ void World::OnComponentAttached(Component* c) {
     if (c->enabled_ && go->activeInHierarchy_ && !c->IsDestroying()) EnableComponent(c);
 }
 
+World::ScratchLease::ScratchLease(World& w) : world_(w) {
+    if (w.scratchDepth_ == w.scratch_.size()) w.scratch_.push_back(std::make_unique<TreeScratch>());
+    scratch_ = w.scratch_[w.scratchDepth_++].get();
+    scratch_->objects.clear();
+    scratch_->refs.clear();
+}
+
 void World::ActivateTree(GameObject* root) {
-    std::vector<GameObject*> became;
+    ScratchLease lease(*this);
+    std::vector<GameObject*>& became = lease->objects;
     // the root itself may already be flagged active by a caller that placed it; recompute below it
     CollectActivating(root, became);
     for (GameObject* go : became) go->activeInHierarchy_ = true;
-    std::vector<Ref<GameObject>> refs(became.begin(), became.end());
+    std::vector<Ref<GameObject>>& refs = lease->refs;
+    refs.assign(became.begin(), became.end());
     // every creation hook first, parents before children, components in order ...
     for (auto& ref : refs) {
         GameObject* go = ref.Get();
@@ -163,11 +198,13 @@ void World::ActivateTree(GameObject* root) {
 
 void World::DeactivateTree(GameObject* root) {
     // The root's own flag or its parent's was just cleared; everything below that was active goes.
-    std::vector<GameObject*> went;
     if (!root->activeInHierarchy_) return;
+    ScratchLease lease(*this);
+    std::vector<GameObject*>& went = lease->objects;
     CollectActive(root, went);
     for (GameObject* go : went) go->activeInHierarchy_ = false;
-    std::vector<Ref<GameObject>> refs(went.begin(), went.end());
+    std::vector<Ref<GameObject>>& refs = lease->refs;
+    refs.assign(went.begin(), went.end());
     for (auto& ref : refs) {
         GameObject* go = ref.Get();
         if (!go) continue;
@@ -220,6 +257,7 @@ void World::Destroy(Object* obj) {
         return;
     }
     obj->destroying_ = true;
+    ++Object::lifeEpoch_;
     destroyQueue_.emplace_back(obj);
 }
 
@@ -243,10 +281,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     StopRoutines(c);
     CancelInvoke(c, "");
-    if (c->frameIndex_ >= 0 && c->frameIndex_ < static_cast<int>(frameList_.size())) {
-        frameList_[static_cast<size_t>(c->frameIndex_)] = nullptr;
-        frameListHasHoles_ = true;
-    }
+    Unlist(c);
     auto& comps = go->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it)
         if (it->get() == c) {
@@ -261,6 +296,7 @@ void World::DestroyNow(GameObject* go) {
     if (!ref) return;
     std::vector<GameObject*> all;
     go->Walk([&](GameObject* g) { all.push_back(g); });
+    ++Object::lifeEpoch_;
     for (GameObject* g : all) {
         g->destroying_ = true;
         for (auto& c : g->components_) {
@@ -272,11 +308,7 @@ void World::DestroyNow(GameObject* go) {
         StopRoutinesOf(g);
         for (auto& c : g->components_) {
             CancelInvoke(c.get(), "");
-            if (c->frameIndex_ >= 0 && c->frameIndex_ < static_cast<int>(frameList_.size()) &&
-                frameList_[static_cast<size_t>(c->frameIndex_)] == c.get()) {
-                frameList_[static_cast<size_t>(c->frameIndex_)] = nullptr;
-                frameListHasHoles_ = true;
-            }
+            Unlist(c.get());
         }
     }
     Transform* p = go->transform_->parent_;
@@ -313,16 +345,44 @@ void World::RunDestroyQueue() {
     }
 }
 
-void World::CompactFrameList() {
-    if (!frameListHasHoles_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < frameList_.size(); ++r) {
-        Component* c = frameList_[r];
-        if (!c) continue;
-        c->frameIndex_ = static_cast<int>(w);
-        frameList_[w++] = c;
+void World::Unlist(Component* c) {
+    auto take = [this, c](std::vector<Component*>& list, int& index) {
+        if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c) {
+            list[static_cast<size_t>(index)] = nullptr;
+            frameListHasHoles_ = true;
+        }
+        index = -1;
+    };
+    take(updateList_, c->updateIndex_);
+    take(lateList_, c->lateIndex_);
+}
+
+void World::DropFromFrameList(Component* c, FrameHook hook) {
+    HooklessTypes()[&typeid(*c)] |= Bit(hook);
+    // The slot is emptied, never erased, so a walk of the list in progress goes on unchanged.
+    auto& list = hook == FrameHook::Update ? updateList_ : lateList_;
+    int& index = hook == FrameHook::Update ? c->updateIndex_ : c->lateIndex_;
+    if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c) {
+        list[static_cast<size_t>(index)] = nullptr;
+        frameListHasHoles_ = true;
     }
-    frameList_.resize(w);
+    index = -1;
+}
+
+void World::CompactFrameLists() {
+    if (!frameListHasHoles_) return;
+    auto compact = [](std::vector<Component*>& list, int Component::*index) {
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            Component* c = list[r];
+            if (!c) continue;
+            c->*index = static_cast<int>(w);
+            list[w++] = c;
+        }
+        list.resize(w);
+    };
+    compact(updateList_, &Component::updateIndex_);
+    compact(lateList_, &Component::lateIndex_);
     frameListHasHoles_ = false;
 }
 
@@ -552,22 +612,22 @@ void World::Step(float dt) {
     run(FramePhase::UIEvents);
     run(FramePhase::Physics);
     RunStarts();
-    for (size_t i = 0; i < frameList_.size(); ++i) {
-        Component* c = frameList_[i];
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "Update", [&] { c->Update(); });
     }
     RunScheduler();
     run(FramePhase::Tweens);
     run(FramePhase::Animators);
-    for (size_t i = 0; i < frameList_.size(); ++i) {
-        Component* c = frameList_[i];
+    for (size_t i = 0; i < lateList_.size(); ++i) {
+        Component* c = lateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     run(FramePhase::LateReset);
     for (auto& fn : lateResets_) fn();
     run(FramePhase::Render);
     RunDestroyQueue();
-    CompactFrameList();
+    CompactFrameLists();
     inFrame_ = false;
     g_current = saved ? saved : this;
 }

@@ -87,17 +87,28 @@ public:
     // Called at the end of every frame's late phase.
     void AddEndOfLateReset(std::function<void()> fn);
 
+    // A service is found by a number its type draws once per run, so a look-up is an index.
     template <class S>
     S& Service() {
-        auto it = services_.find(typeid(S));
-        if (it == services_.end()) it = services_.emplace(typeid(S), std::make_unique<S>(*this)).first;
-        return static_cast<S&>(*it->second);
+        const size_t slot = ServiceSlot<S>();
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        if (!services_[slot]) {
+            services_[slot] = std::make_unique<S>(*this);
+            serviceOrder_.push_back(slot);
+        }
+        return static_cast<S&>(*services_[slot]);
     }
     template <class S>
     S* FindService() const {
-        auto it = services_.find(typeid(S));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+        const size_t slot = ServiceSlot<S>();
+        return slot < services_.size() ? static_cast<S*>(services_[slot].get()) : nullptr;
     }
+
+    // The per-frame steps a component can have; each has its own list of the components whose
+    // type has that step, in creation order.
+    enum class FrameHook { Update, LateUpdate };
+    // Called by the base hooks: this component's type has no such step of its own.
+    void DropFromFrameList(Component* c, FrameHook hook);
 
     // Scheduler: timed invocations by name and routines.
     void Invoke(Component* target, std::string_view method, float delay, float repeatRate = -1);
@@ -130,7 +141,14 @@ private:
     void RunDestroyQueue();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
-    void CompactFrameList();
+    void CompactFrameLists();
+    void Unlist(Component* c);
+    static size_t NextServiceSlot();
+    template <class S>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
     void ResumeRoutine(Routine::Handle h, Component* owner, bool owned);
 
     struct TimedItem {
@@ -148,10 +166,31 @@ private:
         bool dead = false;
     };
     void Schedule(TimedItem item);
+
+    // Lists of the objects one activation or deactivation changes, kept between calls (one per
+    // nesting level: hooks may activate other objects) so that switching objects allocates nothing.
+    struct TreeScratch {
+        std::vector<GameObject*> objects;
+        std::vector<Ref<GameObject>> refs;
+    };
+    class ScratchLease {
+    public:
+        explicit ScratchLease(World& w);
+        ~ScratchLease() { --world_.scratchDepth_; }
+        TreeScratch& operator*() { return *scratch_; }
+        TreeScratch* operator->() { return scratch_; }
+
+    private:
+        World& world_;
+        TreeScratch* scratch_;
+    };
+    std::vector<std::unique_ptr<TreeScratch>> scratch_;
+    size_t scratchDepth_ = 0;
     void KillRoutineChain(Routine::Handle h);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> frameList_;  // every component, in creation order
+    std::vector<Component*> updateList_;  // components whose type may have Update, in creation order
+    std::vector<Component*> lateList_;    // likewise LateUpdate
     bool frameListHasHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
@@ -159,7 +198,8 @@ private:
     uint64_t timedSeq_ = 0;
     std::vector<SystemFn> systems_[static_cast<int>(FramePhase::Count)];
     std::vector<std::function<void()>> lateResets_;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+    std::vector<std::unique_ptr<WorldService>> services_;  // by the type's slot
+    std::vector<size_t> serviceOrder_;                      // slots in the order made
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     InputState input_;

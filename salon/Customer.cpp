@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/GameManager.h"
@@ -141,7 +142,7 @@ void Customer::ChangeFace(int stage) {
     if ((stage == 1 || stage == 2) && index == 0 && glasses) glasses->SetActive(true);
     GameObject* faceObject = face.Get();
     Renderer* r = faceObject ? faceObject->GetComponent<Renderer>() : nullptr;
-    Material* picture = r && r->materialCount() >= 2 ? r->materials()[1] : nullptr;
+    Material* picture = r && r->materialCount() >= 2 ? r->material(1) : nullptr;
     if (!picture) {
         Log::Warning(gameObject()->name + ": Customer's face needs a renderer with two materials");
         return;
@@ -236,7 +237,9 @@ void Customer::CuttingHair() {
         Invoke("ShowHairHeap", 1.f);
         Invoke("AddHairHeap", 1.f);
     }
-    Log::Info("------------------" + std::to_string(growHairs.size()));
+    char line[48];
+    std::snprintf(line, sizeof line, "------------------%zu", growHairs.size());
+    Log::Info(line);
     if (!activeHairs.empty()) {
         for (const auto& r : activeHairs)
             if (Hair* h = r.Get(); h && !Holds(growHairs, h)) growHairs.emplace_back(h);

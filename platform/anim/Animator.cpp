@@ -152,6 +152,18 @@ void Guarded(const std::string& what, F&& f) {
         Log::Error(what + " failed with an unknown exception");
     }
 }
+
+// The same, naming what failed only when it fails (an event per frame makes no text).
+template <class W, class F>
+void GuardedLazy(W&& what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(what() + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(what() + " failed with an unknown exception");
+    }
+}
 }  // namespace
 
 struct Animator::Runtime {
@@ -542,7 +554,8 @@ void Animator::CallEvent(const std::string& functionName, const std::string& sta
         const MethodInfo* m = c->Type() ? c->Type()->FindMethod(functionName) : nullptr;
         if (!m) continue;
         received = true;
-        Guarded("animation event \"" + functionName + "\" on " + c->Type()->name + " of '" + go->name + "'", [&] { m->call(c); });
+        GuardedLazy([&] { return "animation event \"" + functionName + "\" on " + c->Type()->name + " of '" + go->name + "'"; },
+                    [&] { m->call(c); });
     }
     if (!received)
         Log::Warning(Who() + ": animation event \"" + functionName + "\" of state \"" + stateName +

@@ -14,11 +14,16 @@ public:
     explicit ParticleService(World& world);
 
     void Add(ParticleSystem* system);
+    // A system reports itself when it becomes active and enabled, and when it stops being so; only
+    // those are visited per frame (most systems of a scene sit inactive until an effect plays).
+    void SetRunning(ParticleSystem* system, bool running);
     // Each active and enabled system advances by the scaled frame time.
     void Step(World& world);
-    size_t Count() const { return systems_.size(); }
+    // Systems active and enabled now.
+    size_t Count() const { return running_.size(); }
 
 private:
-    std::vector<Ref<ParticleSystem>> systems_;
-    bool hasDead_ = false;
+    int nextOrder_ = 0;
+    std::vector<ParticleSystem*> running_;  // in creation order
+    long cursor_ = -1;                      // the entry of running_ being stepped
 };

@@ -87,7 +87,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    if (World* w = world()) w->Service<ParticleService>().SetRunning(this, true);
     if (playOnAwake && state_ == State::Stopped) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    if (World* w = world()) w->Service<ParticleService>().SetRunning(this, false);
 }
 
 void ParticleSystem::Reserve() {

@@ -105,8 +105,11 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    friend class ParticleService;
+    int serviceOrder_ = 0;  // creation order within its world's particle service
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEachChildSystem(F&& fn);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,8 @@ namespace {
 constexpr Vector3 kAmbient{0.42f, 0.42f, 0.45f};
 // Resources of destroyed objects are released this often (frames).
 constexpr int kSweepInterval = 600;
+// Meshes up to this many vertices may be merged into one draw with their neighbours.
+constexpr size_t kMergedMeshVertices = 1024;
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -92,8 +95,10 @@ struct SceneRenderer::Impl {
         bool blended, zwrite, lit;
         Color color;
         unsigned texture;
-        float depth;  // along the current camera's view, for sorting blended items
+        float depth;  // along the current camera's view, for sorting
         int order;
+        int group;  // the renderer it belongs to (its slots are drawn together, in slot order)
+        int slot;
     };
     struct ParticleItem {
         const ParticleSystem* system;
@@ -126,6 +131,16 @@ struct SceneRenderer::Impl {
     std::vector<LightItem> lights;
     std::vector<Camera*> cameras;
     std::vector<int> visible;
+    int renderersSeen = 0;
+    // Small opaque meshes next to each other in the order with the same state are drawn as one:
+    // their vertices carried into the world here, into one buffer.
+    unsigned mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
+    std::vector<float> mergedVertices;
+    std::vector<unsigned> mergedIndices;
+    unsigned target = 0;           // the framebuffer this frame is drawn into (0: the window)
+    bool drewToWindow = false;
+    World* lastWorld = nullptr;    // for a picture of a frame that went to the window
+    int lastWidth = 0, lastHeight = 0;
 
     bool Init();
     void Collect(World& world);
@@ -134,6 +149,7 @@ struct SceneRenderer::Impl {
     void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask);
     void DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj);
     void DrawScreenUi(World& world);
+    void Frame(World& world, int width, int height, bool toWindow);
     void UploadFont();
 };
 
@@ -153,6 +169,22 @@ bool SceneRenderer::Impl::Init() {
     // a context made with a window has a complete default framebuffer; a surfaceless one has none
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasWindow = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenVertexArrays(1, &mergedVao);
+    glGenBuffers(1, &mergedVbo);
+    glGenBuffers(1, &mergedEbo);
+    glBindVertexArray(mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo);
+    constexpr GLsizei kStride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    mergedVertices.reserve(8 * 8192);
+    mergedIndices.reserve(16384);
     meshes.reserve(256);
     particles.reserve(32);
     lines.reserve(16);
@@ -175,6 +207,7 @@ void SceneRenderer::Impl::UploadFont() {
 
 void SceneRenderer::Impl::Collect(World& world) {
     meshes.clear();
+    renderersSeen = 0;
     particles.clear();
     lines.clear();
     worldCanvases.clear();
@@ -199,7 +232,7 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
     Matrix4 world = parent * LocalMatrix(go->transform());
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
-        if (auto* r = dynamic_cast<Renderer*>(c)) {
+        if (auto* r = ComponentCast::To<Renderer>(c)) {
             if (!r->enabled()) continue;
             const Mesh* mesh = r->DrawnMesh();
             if (!mesh || mesh->indices.empty()) continue;
@@ -207,7 +240,9 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
             // slot order (a face picture in the second slot lies over the head's base colour).
             r->sharedMaterials(slots);
             if (slots.empty()) slots.push_back(nullptr);
-            for (const Material* mat : slots) {
+            const int group = renderersSeen++;
+            for (size_t slot = 0; slot < slots.size(); ++slot) {
+                const Material* mat = slots[slot];
                 Color color = mat ? MainColor(*mat) : Color::White();
                 if (color.a <= 0 && mat && IsBlended(*mat, color.a)) continue;  // fully faded out
                 MeshItem item{};
@@ -222,14 +257,16 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
                 item.color = color;
                 item.texture = mat ? resources->Texture(mat->mainTexture()) : resources->White();
                 item.order = static_cast<int>(meshes.size());
+                item.group = group;
+                item.slot = static_cast<int>(slot);
                 meshes.push_back(item);
             }
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (auto* ps = ComponentCast::To<ParticleSystem>(c)) {
             if (ps->enabled() && ps->particleCount() > 0)
                 particles.push_back({ps, world, go->layer, ps->simulationSpace == ParticleSystem::SimulationSpace::Local});
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+        } else if (auto* lr = ComponentCast::To<LineRenderer>(c)) {
             if (lr->enabled() && lr->positionCount() > 1) lines.push_back({lr, world, go->layer});
-        } else if (auto* l = dynamic_cast<Light*>(c)) {
+        } else if (auto* l = ComponentCast::To<Light>(c)) {
             if (!l->enabled() || l->intensity <= 0) continue;
             LightItem li;
             li.position = world.MultiplyPoint({});
@@ -238,7 +275,7 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
             li.range = l->range;
             li.point = l->type != Light::Kind::Directional;
             lights.push_back(li);
-        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+        } else if (auto* cv = ComponentCast::To<Canvas>(c)) {
             if (!cv->enabled() || inCanvas) continue;
             inCanvas = true;  // what is below is laid out by this canvas
             if (cv->renderMode == RenderMode::WorldSpace)
@@ -259,13 +296,16 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
         m.depth = Vector3::Dot(m.model.MultiplyPoint({}) - camPos, camForward);
         visible.push_back(static_cast<int>(i));
     }
-    // opaque first by queue, then blended by queue and farthest first
+    // Opaque first by queue, nearest first (what lies behind fails the depth test instead of being
+    // shaded and covered); then blended by queue, farthest first. A renderer's slots share its
+    // depth and keep together in slot order: each is an overlay drawn over the one before.
     std::sort(visible.begin(), visible.end(), [this](int ia, int ib) {
         const MeshItem &a = meshes[ia], &b = meshes[ib];
         if (a.blended != b.blended) return !a.blended;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.blended && a.depth != b.depth) return a.depth > b.depth;
-        return a.order < b.order;
+        if (a.depth != b.depth) return a.blended ? a.depth > b.depth : a.depth < b.depth;
+        if (a.group != b.group) return a.group < b.group;
+        return a.slot < b.slot;
     });
     if (visible.empty()) return;
     const MeshProgram& p = meshProgram;
@@ -289,28 +329,89 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (int idx : visible) {
-        const MeshItem& m = meshes[idx];
+    // State is set only where it changes from the item before: slots of one renderer share the
+    // model, and neighbours in the order often share a texture, the blending and the mesh.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Matrix4* model = nullptr;
+    int lit = -1, blend = -1, zwrite = -1, frontFace = -1;
+    unsigned texture = ~0u, vao = ~0u;
+    Color color{-1, -1, -1, -1};
+    static const Matrix4 kIdentity = Matrix4::Identity();
+    auto mergeable = [](const MeshItem& m) { return !m.blended && m.mesh->vertices.size() <= kMergedMeshVertices; };
+    auto sameState = [](const MeshItem& a, const MeshItem& b) {
+        return a.texture == b.texture && a.lit == b.lit && a.zwrite == b.zwrite && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+               (a.model.Determinant3() < 0) == (b.model.Determinant3() < 0);
+    };
+    for (size_t vi = 0; vi < visible.size(); ++vi) {
+        const MeshItem& m = meshes[visible[vi]];
         const GpuMesh* gpu = resources->Mesh(m.mesh);
         if (!gpu) continue;
-        float normal[9];
-        m.model.NormalMatrix(normal);
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, m.model.m);
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
-        glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        // without any light a lit surface would be ambient-dark: draw it as it is
-        glUniform1i(p.lit, m.lit && n > 0 ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, m.texture);
-        // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
-        glFrontFace(m.model.Determinant3() < 0 ? GL_CCW : GL_CW);
-        if (m.blended) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
+        // A run of small opaque meshes sharing the state: their order within the run does not
+        // change the picture (opaque, depth-tested), so they go as one draw.
+        size_t runEnd = vi + 1;
+        if (mergeable(m))
+            while (runEnd < visible.size() && mergeable(meshes[visible[runEnd]]) &&
+                   sameState(m, meshes[visible[runEnd]]) && resources->Mesh(meshes[visible[runEnd]].mesh))
+                ++runEnd;
+        const bool merged = runEnd - vi > 1;
+        const Matrix4& itemModel = merged ? kIdentity : m.model;
+        if (!model || std::memcmp(model->m, itemModel.m, sizeof itemModel.m) != 0) {
+            float normal[9];
+            itemModel.NormalMatrix(normal);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, itemModel.m);
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
+            model = &itemModel;
         }
-        glDepthMask(m.zwrite ? GL_TRUE : GL_FALSE);
-        glBindVertexArray(gpu->vao);
+        // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
+        if (int ff = m.model.Determinant3() < 0 ? GL_CCW : GL_CW; ff != frontFace) glFrontFace(static_cast<GLenum>(frontFace = ff));
+        if (m.color.r != color.r || m.color.g != color.g || m.color.b != color.b || m.color.a != color.a) {
+            glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            color = m.color;
+        }
+        // without any light a lit surface would be ambient-dark: draw it as it is
+        int l = m.lit && n > 0 ? 1 : 0;
+        if (l != lit) glUniform1i(p.lit, lit = l);
+        if (m.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = m.texture);
+        if (int b = m.blended ? 1 : 0; b != blend) {
+            if (b) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            blend = b;
+        }
+        if (int z = m.zwrite ? 1 : 0; z != zwrite) glDepthMask((zwrite = z) ? GL_TRUE : GL_FALSE);
+        if (merged) {
+            mergedVertices.clear();
+            mergedIndices.clear();
+            for (size_t k = vi; k < runEnd; ++k) {
+                const MeshItem& item = meshes[visible[k]];
+                const Mesh& mesh = *item.mesh;
+                const auto base = static_cast<unsigned>(mergedVertices.size() / 8);
+                float nm[9];
+                item.model.NormalMatrix(nm);
+                for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+                    Vector3 w = item.model.MultiplyPoint(mesh.vertices[v]);
+                    Vector3 nr = v < mesh.normals.size() ? mesh.normals[v] : Vector3{};
+                    Vector2 uv = v < mesh.uvs.size() ? mesh.uvs[v] : Vector2{};
+                    mergedVertices.insert(mergedVertices.end(),
+                                          {w.x, w.y, w.z, nm[0] * nr.x + nm[3] * nr.y + nm[6] * nr.z,
+                                           nm[1] * nr.x + nm[4] * nr.y + nm[7] * nr.z,
+                                           nm[2] * nr.x + nm[5] * nr.y + nm[8] * nr.z, uv.x, uv.y});
+                }
+                for (int i : mesh.indices) mergedIndices.push_back(base + static_cast<unsigned>(i));
+                ++stats.meshes;
+            }
+            glBindVertexArray(vao = mergedVao);
+            glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertices.size() * sizeof(float)),
+                         mergedVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(unsigned)),
+                         mergedIndices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndices.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            vi = runEnd - 1;
+            continue;
+        }
+        if (gpu->vao != vao) glBindVertexArray(vao = gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshes;
@@ -404,7 +505,7 @@ void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam) {
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         w = t->width, h = t->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
@@ -437,7 +538,7 @@ void SceneRenderer::Impl::DrawScreenUi(World& world) {
     batch->Clear();
     ui->Emit(*batch, nullptr);
     UploadFont();
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frameWidth, frameHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -457,6 +558,9 @@ SceneRenderer::~SceneRenderer() {
     impl_->batch.reset();
     impl_->resources.reset();
     GlResources::Release(impl_->frame);
+    glDeleteVertexArrays(1, &impl_->mergedVao);
+    glDeleteBuffers(1, &impl_->mergedVbo);
+    glDeleteBuffers(1, &impl_->mergedEbo);
     glDeleteTextures(1, &impl_->fontTexture);
     glDeleteProgram(impl_->meshProgram.id);
     glDeleteProgram(impl_->quadProgram.id);
@@ -465,32 +569,48 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::ok() const { return impl_->ok; }
 const SceneRenderer::Stats& SceneRenderer::stats() const { return impl_->stats; }
 
+void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWindow) {
+    stats = {};
+    width = std::max(1, width);
+    height = std::max(1, height);
+    // With a window the frame goes straight into it; without one, into the renderer's own frame
+    // (which pictures are read from).
+    if (!toWindow) GlResources::Resize(frame, width, height, true);
+    target = toWindow ? 0u : frame.fbo;
+    drewToWindow = toWindow;
+    lastWorld = &world;
+    lastWidth = width, lastHeight = height;
+    frameWidth = width;
+    frameHeight = height;
+    Collect(world);
+
+    // Cameras draw over the whole frame: when the first one drawing to the screen clears it, the
+    // frame is not cleared before.
+    const Camera* first = nullptr;
+    for (const Camera* c : cameras)
+        if (!c->targetTexture.Get()) {
+            first = c;
+            break;
+        }
+    bool cleared = first && (first->clearFlags == Camera::ClearFlags::SolidColor ||
+                             first->clearFlags == Camera::ClearFlags::Skybox);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    if (!cleared) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* cam : cameras) DrawCamera(world, *cam);
+    DrawScreenUi(world);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawn = true;
+}
+
 void SceneRenderer::Draw(World& world, int width, int height) {
     Impl& r = *impl_;
     if (!r.ok) return;
-    r.stats = {};
-    width = std::max(1, width);
-    height = std::max(1, height);
-    GlResources::Resize(r.frame, width, height, true);
-    r.frameWidth = width;
-    r.frameHeight = height;
-    r.Collect(world);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* cam : r.cameras) r.DrawCamera(world, *cam);
-    r.DrawScreenUi(world);
-
-    if (r.hasWindow) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    r.drawn = true;
+    r.Frame(world, width, height, r.hasWindow);
     if (++r.framesSinceSweep >= kSweepInterval) {
         r.framesSinceSweep = 0;
         r.resources->Sweep();
@@ -498,8 +618,16 @@ void SceneRenderer::Draw(World& world, int width, int height) {
 }
 
 bool SceneRenderer::ReadPixels(Texture2D& out) const {
-    const Impl& r = *impl_;
+    Impl& r = *impl_;
     if (!r.ok || !r.drawn) return false;
+    if (r.drewToWindow) {
+        // The last frame went to the window (and may have been shown since): the same frame is
+        // drawn again into the renderer's own, where it can be read.
+        Stats shown = r.stats;
+        r.Frame(*r.lastWorld, r.lastWidth, r.lastHeight, false);
+        r.drewToWindow = true;
+        r.stats = shown;
+    }
     out.width = r.frameWidth;
     out.height = r.frameHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);

@@ -143,7 +143,7 @@ void TweenEngine::Place(TweenSlot& seq, TweenSlot& child, double position, bool 
     child.flags = (child.flags | Nested) & ~Playing;
     child.parent = &seq;
     rootsDirty_ = true;
-    seq.items.push_back({position, &child});
+    seq.items.push_back({position, &child, child.hot});
     seq.duration = std::max(seq.duration, position + span);
     seq.lastStart = position;
     if (seq.Has(LinksGathered)) {
@@ -151,7 +151,10 @@ void TweenEngine::Place(TweenSlot& seq, TweenSlot& child, double position, bool 
         for (const TweenLink& l : child.links) {
             bool known = false;
             for (const TweenLink& k : seq.links) known = known || k.life == l.life;
-            if (!known) seq.links.push_back(l);
+            if (!known) {
+                seq.links.push_back(l);
+                seq.flags |= Linked;
+            }
         }
         GatherLinks(seq, child);
     }

@@ -24,8 +24,8 @@
 using namespace TweenFlag;
 using Callback = TweenOps::Callback;
 
-double TweenEngine::SequenceTime(const TweenSlot& s, double p) const {
-    double t = s.Timeline(p);
+double TweenEngine::SequenceTime(const TweenHot& s, double p) const {
+    double t = s.loopType == LoopType::Yoyo && (s.loop & 1) ? s.duration - p : p;
     if (s.ease == Ease::Linear || s.duration <= 0) return t;
     return s.duration * EaseValue(s.ease, static_cast<float>(t / s.duration));
 }
@@ -69,10 +69,28 @@ bool TweenEngine::GotoChild(TweenSlot& c, double x, Mode mode) {
 bool TweenEngine::MoveItems(TweenSlot& seq, double t, bool forward, Mode mode) {
     uint32_t gen = seq.generation;
     auto visit = [&](SequenceItem& item) {
+        TweenHot& h = *item.hot;
+        double start = item.start + h.delay;
+        if (forward && mode == Mode::Play && (h.flags & (Seq | Started | Fresh)) == Started && h.loop == 0) {
+            // Moving on within the first play of a started leaf: only its value and its update
+            // callback, the same as the walk below does there, without reading the rest of its slot.
+            double x = std::clamp(t - start, 0.0, h.Span());
+            if (x > h.pos && h.duration > 0) {
+                double target = h.pos + (x - h.pos);
+                if (!Time::Reached(target, h.duration)) {
+                    h.pos = target;
+                    if (h.plug == TweenPlug::FloatField && !(h.callbackMask & (1u << static_cast<int>(Callback::Update)))) {
+                        h.flags &= ~Dirty;
+                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
+                        return true;
+                    }
+                    return Step(h, *item.child) && seq.generation == gen;
+                }
+            }
+        }
+        if (!h.Has(Started) && (!forward || !Time::Reached(t, start))) return true;  // not reached yet
         TweenSlot& c = *item.child;
-        double start = item.start + c.delay;
         if (!c.Has(Started)) {
-            if (!forward || !Time::Reached(t, start)) return true;
             if (!StartChild(c, mode)) return false;
         }
         double x = std::clamp(t - start, 0.0, c.Span());
@@ -83,8 +101,13 @@ bool TweenEngine::MoveItems(TweenSlot& seq, double t, bool forward, Mode mode) {
     };
     auto& items = seq.items;
     if (forward) {
-        for (size_t i = 0; i < items.size(); ++i)
+        // The items' targets (transforms, materials) are scattered: fetch a few items ahead.
+        constexpr size_t kAhead = 4;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].hot);
+            if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead].hot->target);
             if (!visit(items[i])) return false;
+        }
     } else {
         for (size_t i = items.size(); i-- > 0;)
             if (!visit(items[i])) return false;

@@ -59,6 +59,22 @@ Tween Tween::To(Object* target, std::function<float()> getter, std::function<voi
     return MakeTo<1>(TweenPlug::Float, target, std::move(getter), std::move(setter), &end, 1, duration);
 }
 
+Tween Tween::To(Object* target, float* value, float end, float duration) {
+    if (!value) {
+        Log::Warning("Tween::To needs the float it drives");
+        return {};
+    }
+    TweenEngine* e = TweenEngine::Current();
+    if (!e) {
+        Log::Error("Tween::To: no world is running");
+        return {};
+    }
+    TweenSlot& s = e->NewSlot(TweenPlug::FloatField, target, duration);
+    s.target = value;
+    s.to[0] = end;
+    return Tween(e->IdOf(s));
+}
+
 Tween Tween::To(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
                 float duration) {
     float v[] = {end.x, end.y, end.z};

@@ -37,6 +37,9 @@ public:
                     float duration);
     static Tween To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
                     float duration);
+    // A float written in place: `value` must stay where it is for as long as the tween lives (a
+    // field of `target`, which the tween dies with, or storage that outlives it).
+    static Tween To(Object* target, float* value, float end, float duration);
     // Quaternions are interpolated the shortest way (spherically).
     static Tween To(Object* target, std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
                     Quaternion end, float duration);

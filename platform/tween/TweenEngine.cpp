@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <string>
+#include <variant>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -31,16 +32,26 @@ constexpr uint8_t Bit(Callback c) { return static_cast<uint8_t>(1u << static_cas
 constexpr uint32_t kPlayState = Started | Playing | Backwards | Done | Fresh | DelayDone | PlayPending | Dirty;
 }  // namespace
 
-double TweenSlot::Span() const {
-    return loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops;
-}
+
+// Slots and their dense per-frame entries, side by side with the same index.
+struct TweenEngine::Chunk {
+    TweenHot hot[kChunk];
+    alignas(TweenSlot) unsigned char storage[sizeof(TweenSlot) * kChunk];
+    TweenSlot* slots() { return reinterpret_cast<TweenSlot*>(storage); }
+    Chunk() {
+        for (uint32_t i = 0; i < kChunk; ++i) new (&slots()[i]) TweenSlot(hot[i]);
+    }
+    ~Chunk() {
+        for (uint32_t i = 0; i < kChunk; ++i) slots()[i].~TweenSlot();
+    }
+};
 
 TweenEngine::DepthScope::~DepthScope() {
     if (--engine.depth_ > 0 || engine.pendingFree_.empty()) return;
     // Release may not run callbacks, so nothing is added to the list while it is drained.
     for (TweenSlot* s : engine.pendingFree_) {
         engine.Release(*s);
-        engine.free_.push_back(s);
+        engine.PutBack(*s);
     }
     engine.pendingFree_.clear();
 }
@@ -65,7 +76,8 @@ TweenEngine* TweenEngine::Find(uint32_t serial) {
     return serial > 0 && serial <= all.size() ? all[serial - 1] : nullptr;
 }
 
-TweenSlot& TweenEngine::SlotAt(uint32_t index) const { return chunks_[index / kChunk][index % kChunk]; }
+TweenSlot& TweenEngine::SlotAt(uint32_t index) const { return chunks_[index / kChunk]->slots()[index % kChunk]; }
+TweenHot& TweenEngine::HotAt(uint32_t index) const { return chunks_[index / kChunk]->hot[index % kChunk]; }
 
 TweenSlot* TweenEngine::Lookup(TweenId id, TweenEngine** engine) {
     TweenEngine* e = Find(id.engine);
@@ -83,8 +95,10 @@ TweenId TweenEngine::IdOf(const TweenSlot& s) const { return {serial_, s.index, 
 
 int TweenEngine::PlayingCount() const {
     int n = 0;
-    for (const RootRef& r : roots_)
-        if (r.slot->generation == r.generation && (r.slot->flags & (Playing | Nested)) == Playing) ++n;
+    for (const RootRef& r : roots_) {
+        const TweenHot& h = HotAt(r.index);
+        if (h.generation == r.generation && (h.flags & (Playing | Nested)) == Playing) ++n;
+    }
     return n;
 }
 
@@ -92,11 +106,12 @@ int TweenEngine::PlayingCount() const {
 
 void TweenEngine::Grow() {
     auto base = static_cast<uint32_t>(PoolSize());
-    chunks_.push_back(std::make_unique<TweenSlot[]>(kChunk));
-    TweenSlot* chunk = chunks_.back().get();
+    chunks_.push_back(std::make_unique<Chunk>());
+    TweenSlot* chunk = chunks_.back()->slots();
     free_.reserve(free_.size() + kChunk);
     for (uint32_t i = kChunk; i-- > 0;) {
         chunk[i].index = base + i;
+        chunk[i].links.reserve(2);  // a target and an owner, made with the pool rather than in play
         free_.push_back(&chunk[i]);
     }
 }
@@ -107,18 +122,30 @@ void TweenEngine::Reserve(int slots) {
 }
 
 TweenSlot& TweenEngine::NewSlot(TweenPlug plug, Object* target, double duration) {
-    if (free_.empty()) Grow();
-    TweenSlot& s = *free_.back();
-    free_.pop_back();
     bool sequence = plug == TweenPlug::None;
+    // Sequences take slots that were sequences before, whose lists already have room.
+    std::vector<TweenSlot*>& from = sequence && !freeSequences_.empty() ? freeSequences_ : free_;
+    if (from.empty()) Grow();
+    TweenSlot& s = *from.back();
+    from.pop_back();
     s.flags = Alive | Playing | PlayPending | (defaultAutoKill ? AutoKill : 0u) | (sequence ? Seq : 0u);
     s.plug = plug;
     s.ease = sequence ? Ease::Linear : defaultEase;
     s.firstFrame = world_.frameCount + 1;
     s.duration = std::max(0.0, duration);
-    if (target) s.links.push_back(MakeLink(target));
+    if (sequence) {
+        // Room a slot keeps from its first sequence on (lists are cleared, never shrunk), so that
+        // sequences made in play on reused slots do not grow their lists.
+        s.items.reserve(kSequenceRoom);
+        s.calls.reserve(kSequenceRoom / 2);
+        s.links.reserve(kSequenceRoom);
+    }
+    if (target) {
+        s.links.push_back(MakeLink(target));
+        s.flags |= Linked;
+    }
     ++alive_;
-    roots_.push_back({&s, s.generation});
+    roots_.push_back({s.index, s.generation});
     return s;
 }
 
@@ -139,6 +166,7 @@ void TweenEngine::AddLink(TweenSlot& s, Object* o) {
     for (const TweenLink& l : s.links)
         if (l.life == o->Life()) return;
     s.links.push_back(MakeLink(o));
+    s.flags |= Linked;
 }
 
 void TweenEngine::Release(TweenSlot& s) {
@@ -167,13 +195,22 @@ void TweenEngine::Release(TweenSlot& s) {
     s.lastStart = 0;
 }
 
+void TweenEngine::PutBack(TweenSlot& s) {
+    if (s.items.capacity() > 0) {
+        if (freeSequences_.capacity() == freeSequences_.size()) freeSequences_.reserve(freeSequences_.size() + 64);
+        freeSequences_.push_back(&s);
+    } else {
+        free_.push_back(&s);
+    }
+}
+
 void TweenEngine::Free(TweenSlot& s) {
     if (depth_ > 0) {
         pendingFree_.push_back(&s);
         return;
     }
     Release(s);
-    free_.push_back(&s);
+    PutBack(s);
 }
 
 void TweenEngine::KillTree(TweenSlot& s) {
@@ -233,7 +270,10 @@ void TweenEngine::GatherLinks(TweenSlot& root, TweenSlot& from) {
         for (const TweenLink& l : item.child->links) {
             bool known = false;
             for (const TweenLink& k : root.links) known = known || k.life == l.life;
-            if (!known) root.links.push_back(l);
+            if (!known) {
+                root.links.push_back(l);
+                root.flags |= Linked;
+            }
         }
         GatherLinks(root, *item.child);
     }
@@ -265,7 +305,7 @@ void TweenEngine::Startup(TweenSlot& s) {
 
 void TweenEngine::Write(TweenSlot& s) {
     s.flags &= ~Dirty;
-    WriteTweenValue(s);
+    WriteTweenValue(*s.hot, s);
 }
 
 bool TweenEngine::SetPos(TweenSlot& s, double p, Mode mode) {
@@ -274,11 +314,11 @@ bool TweenEngine::SetPos(TweenSlot& s, double p, Mode mode) {
         s.flags = (s.flags | Dirty) & ~Fresh;
         return true;
     }
-    double a = SequenceTime(s, s.pos);
+    double a = SequenceTime(*s.hot, s.pos);
     bool fresh = s.Has(Fresh);
     s.pos = p;
     s.flags &= ~Fresh;
-    return MoveTimeline(s, a, SequenceTime(s, p), fresh, mode);
+    return MoveTimeline(s, a, SequenceTime(*s.hot, p), fresh, mode);
 }
 
 bool TweenEngine::Walk(TweenSlot& s, double d, bool forward, Mode mode, WalkResult& r) {
@@ -326,7 +366,7 @@ bool TweenEngine::Walk(TweenSlot& s, double d, bool forward, Mode mode, WalkResu
 }
 
 bool TweenEngine::JumpTo(TweenSlot& s, int loop, double pos) {
-    double a = s.IsSequence() ? SequenceTime(s, s.pos) : 0;
+    double a = s.IsSequence() ? SequenceTime(*s.hot, s.pos) : 0;
     s.loop = loop;
     s.pos = pos;
     s.flags = (s.flags | Dirty) & ~Fresh;
@@ -334,7 +374,7 @@ bool TweenEngine::JumpTo(TweenSlot& s, int loop, double pos) {
     s.flags = done ? (s.flags | Done) : (s.flags & ~Done);
     if (!s.IsSequence()) return true;
     s.flags &= ~Dirty;
-    return MoveTimeline(s, a, SequenceTime(s, pos), false, Mode::Jump);
+    return MoveTimeline(s, a, SequenceTime(*s.hot, pos), false, Mode::Jump);
 }
 
 bool TweenEngine::Report(TweenSlot& s, const WalkResult& r, bool forward, bool root) {
@@ -391,47 +431,99 @@ void TweenEngine::Update() {
     DepthScope scope(*this);
     const int frame = world_.frameCount;
     const double dt = world_.deltaTime, udt = world_.unscaledDeltaTime;
+    // Within a play of a started leaf: no boundary, nothing but the value and the update callback.
+    // Everything else takes the full walk. Only what is linked or gathers links reads its slot first.
     constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested;
     constexpr uint32_t kFastWant = Started | DelayDone;
     const size_t n = roots_.size();  // tweens made by callbacks below wait for the next frame anyway
-    // Slots are scattered over the pool and an update reads three cache lines of one: fetch those of
-    // the slot 32 places ahead while this one is worked on.
-    constexpr size_t kAhead = 32;
+    // Links can only die through a destruction; while none happened since the last look, linked
+    // tweens are not looked at again (a callback that destroys something turns looking back on).
+    const unsigned long long epoch = Object::LifeEpoch();
+    const bool lifeChanged = epoch != checkedEpoch_;
+    // The dense entries stream in order; a slot is read only by kinds that write through it, and
+    // those fetch the slot some places ahead.
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const char* next = reinterpret_cast<const char*>(roots_[i + kAhead].slot);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-            __builtin_prefetch(next + 128);
-        }
-        TweenSlot& s = *roots_[i].slot;
-        if (s.generation != roots_[i].generation || !s.Has(Playing) || s.Has(Nested) || s.firstFrame > frame) continue;
+        const RootRef r = roots_[i];
+        TweenHot& h = HotAt(r.index);
+        if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing || h.firstFrame > frame) continue;
         try {
-            if ((!s.links.empty() || (s.IsSequence() && !s.Has(LinksGathered))) && !CheckAlive(s)) continue;
-            double d = (s.Has(Unscaled) ? udt : dt) * s.timeScale;
-            if ((s.flags & kFastMask) == kFastWant) {
-                // Within a play of a leaf: no boundary, nothing but the value and the update callback.
-                double p = s.pos + d;
-                if (p < s.duration - TimeEpsilon) {
-                    s.pos = p;
-                    Write(s);
-                    if (s.callbackMask & Bit(Callback::Update)) Fire(s, Callback::Update);
+            bool look = (h.Has(Linked) && (lifeChanged || Object::LifeEpoch() != epoch)) ||
+                        (h.flags & (Seq | LinksGathered)) == Seq;
+            if (look && !CheckAlive(SlotAt(r.index))) continue;
+            double d = (h.Has(Unscaled) ? udt : dt) * h.timeScale;
+            if ((h.flags & kFastMask) == kFastWant) {
+                double p = h.pos + d;
+                if (p < h.duration - TimeEpsilon) {
+                    h.pos = p;
+                    if (h.plug == TweenPlug::FloatField && !(h.callbackMask & Bit(Callback::Update))) {
+                        h.flags &= ~Dirty;
+                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
+                    } else {
+                        if (i + kAhead < n) __builtin_prefetch(&SlotAt(roots_[i + kAhead].index));
+                        Step(h, SlotAt(r.index));
+                    }
                     continue;
                 }
             }
-            AdvanceRoot(s, d);
+            if (i + kAhead < n) __builtin_prefetch(&SlotAt(roots_[i + kAhead].index));
+            if ((h.flags & (kFastMask | Fresh)) == (kFastWant | Seq) && AdvanceSequence(h, r.index, h.pos + d)) continue;
+            AdvanceRoot(SlotAt(r.index), d);
         } catch (const std::exception& e) {
             Log::Error(std::string("A tween failed and was killed: ") + e.what());
-            if (s.generation == roots_[i].generation) KillSlot(s, false);
+            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
         } catch (...) {
             Log::Error("A tween failed with an unknown exception and was killed");
-            if (s.generation == roots_[i].generation) KillSlot(s, false);
+            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
         }
     }
+    checkedEpoch_ = epoch;
     if (rootsDirty_) {
-        std::erase_if(roots_, [](const RootRef& r) { return r.slot->generation != r.generation || r.slot->Has(Nested); });
+        std::erase_if(roots_, [this](const RootRef& r) {
+            const TweenHot& h = HotAt(r.index);
+            return h.generation != r.generation || h.Has(Nested);
+        });
         rootsDirty_ = false;
     }
+}
+
+bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
+    // What AdvanceRoot does for a started sequence that stays inside its play and has no
+    // callbacks placed on its timeline: move the items, then the update callback.
+    if (!(to < h.duration - TimeEpsilon)) return false;
+    TweenSlot& s = SlotAt(index);
+    if (!s.calls.empty()) return false;
+    uint32_t gen = h.generation;
+    {
+        DepthScope scope(*this);
+        h.flags |= Busy;
+        double a = SequenceTime(h, h.pos);
+        h.pos = to;
+        double b = SequenceTime(h, to);
+        bool ok = a == b || MoveItems(s, b, b > a, Mode::Play);
+        if (ok && (h.callbackMask & Bit(Callback::Update))) Fire(s, Callback::Update);
+        if (h.generation == gen) h.flags &= ~Busy;
+    }
+    if (h.generation == gen && s.pending != TweenPending::None) RunPending(s);
+    return true;
+}
+
+bool TweenEngine::Step(TweenHot& h, TweenSlot& s) {
+    // The value of a one-float tween is worked out here from the dense entry alone; other kinds
+    // go through their plug.
+    if (h.plug == TweenPlug::FloatField) {
+        h.flags &= ~Dirty;
+        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
+    } else if (h.plug == TweenPlug::Float) {
+        h.flags &= ~Dirty;
+        float v = h.Mix(EaseValue(h.ease, h.Progress()));
+        (*std::get_if<1>(&s.setter))(v);
+    } else {
+        h.flags &= ~Dirty;
+        WriteTweenValue(h, s);
+    }
+    if (h.callbackMask & Bit(Callback::Update)) return Fire(s, Callback::Update);
+    return true;
 }
 
 // ---- controls ----
@@ -610,7 +702,8 @@ void TweenEngine::KillAll(bool complete) {
     DepthScope scope(*this);
     for (size_t i = 0; i < roots_.size(); ++i) {
         RootRef r = roots_[i];
-        if (r.slot->generation == r.generation && !r.slot->Has(Nested)) Kill(*r.slot, complete);
+        TweenSlot& s = SlotAt(r.index);
+        if (s.generation == r.generation && !s.Has(Nested)) Kill(s, complete);
     }
 }
 
@@ -620,7 +713,7 @@ int TweenEngine::KillTweensOf(const Object* object, bool complete) {
     int killed = 0;
     for (size_t i = 0; i < roots_.size(); ++i) {
         RootRef r = roots_[i];
-        TweenSlot& s = *r.slot;
+        TweenSlot& s = SlotAt(r.index);
         if (s.generation != r.generation || s.Has(Nested)) continue;
         if (s.IsSequence() && !s.Has(LinksGathered)) {
             GatherLinks(s, s);

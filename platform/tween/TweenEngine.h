@@ -13,6 +13,7 @@
 #include "platform/tween/TweenHandle.h"
 
 struct TweenSlot;
+struct TweenHot;
 struct TweenLink;
 struct WalkResult;
 enum class TweenPlug : uint8_t;
@@ -88,10 +89,12 @@ public:
 private:
     enum class Mode { Play, Jump };
     static constexpr uint32_t kChunk = 1024;
+    static constexpr size_t kSequenceRoom = 16;
     struct RootRef {
-        TweenSlot* slot;
+        uint32_t index;
         uint32_t generation;
     };
+    struct Chunk;
     // Frees wait while an update or a callback is running, so that no slot in use is reused.
     struct DepthScope {
         explicit DepthScope(TweenEngine& e) : engine(e) { ++engine.depth_; }
@@ -108,6 +111,9 @@ private:
     bool Report(TweenSlot& s, const WalkResult& r, bool forward, bool root);
     void Startup(TweenSlot& s);
     void Write(TweenSlot& s);
+    // Writes the value of a leaf moved within its play and fires its update callback; false when
+    // that callback ended it.
+    bool Step(TweenHot& h, TweenSlot& s);  // s is read only where the kind needs it
     bool Fire(TweenSlot& s, TweenOps::Callback which);
     void Invoke(std::function<void()>& fn);
     bool CheckAlive(TweenSlot& s);
@@ -116,11 +122,16 @@ private:
     void KillTree(TweenSlot& s);
     void Free(TweenSlot& s);
     void Release(TweenSlot& s);
+    void PutBack(TweenSlot& s);  // onto the free list it belongs to
     void Grow();
     TweenSlot& SlotAt(uint32_t index) const;
+    TweenHot& HotAt(uint32_t index) const;
 
     // Sequence timeline (SequenceTimeline.cpp).
-    double SequenceTime(const TweenSlot& s, double p) const;
+    double SequenceTime(const TweenHot& s, double p) const;
+    // A sequence moved on within a play, with no callbacks of its own on the way; false when the
+    // full walk is needed.
+    bool AdvanceSequence(TweenHot& h, uint32_t index, double to);
     bool MoveTimeline(TweenSlot& seq, double from, double to, bool fresh, Mode mode);
     bool MoveItems(TweenSlot& seq, double t, bool forward, Mode mode);
     bool GotoChild(TweenSlot& child, double x, Mode mode);
@@ -129,11 +140,13 @@ private:
 
     World& world_;
     uint32_t serial_;
-    std::vector<std::unique_ptr<TweenSlot[]>> chunks_;
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<TweenSlot*> free_;
+    std::vector<TweenSlot*> freeSequences_;  // free slots that were sequences (their lists have room)
     std::vector<TweenSlot*> pendingFree_;
     std::vector<RootRef> roots_;
     bool rootsDirty_ = false;
+    unsigned long long checkedEpoch_ = ~0ull;  // Object::LifeEpoch() when every link was last looked at
     int depth_ = 0;
     int alive_ = 0;
 };

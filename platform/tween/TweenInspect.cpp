@@ -7,6 +7,7 @@ const char* PlugName(TweenPlug p) {
     switch (p) {
         case TweenPlug::None: return "sequence";
         case TweenPlug::Float: return "float";
+        case TweenPlug::FloatField: return "float field";
         case TweenPlug::Vector3: return "vector";
         case TweenPlug::Color: return "colour";
         case TweenPlug::Quaternion: return "quaternion";
@@ -32,7 +33,7 @@ const char* PlugName(TweenPlug p) {
 
 void TweenEngine::ForEachRoot(const std::function<void(const RootView&)>& fn) const {
     for (const RootRef& r : roots_) {
-        const TweenSlot& s = *r.slot;
+        const TweenSlot& s = SlotAt(r.index);
         if (s.generation != r.generation || !s.Has(TweenFlag::Alive) || s.Has(TweenFlag::Nested)) continue;
         RootView v;
         v.sequence = s.IsSequence();

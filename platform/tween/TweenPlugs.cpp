@@ -15,6 +15,8 @@ void Put(float* v, Color c) { v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a; }
 
 Transform* T(const TweenSlot& s) { return static_cast<Transform*>(s.target); }
 Material* M(const TweenSlot& s) { return static_cast<Material*>(s.target); }
+Transform* TH(const TweenHot& h) { return static_cast<Transform*>(h.target); }
+Material* MH(const TweenHot& h) { return static_cast<Material*>(h.target); }
 
 // Values at eased progress e; exactly the end value at e = 1 and the start value at e = 0.
 struct Mix {
@@ -33,12 +35,17 @@ struct Mix {
     }
 };
 
+// One axis replaced, built in registers (writing one lane through an index and reading the
+// whole vector back stalls on the store).
+Vector3 WithAxis(Vector3 v, int axis, float x) { return {axis == 0 ? x : v.x, axis == 1 ? x : v.y, axis == 2 ? x : v.z}; }
+
 float Snap(float v) { return static_cast<float>(Mathf::RoundToInt(v)); }
 Vector3 Snap(Vector3 v) { return {Snap(v.x), Snap(v.y), Snap(v.z)}; }
 
 int Components(TweenPlug plug) {
     switch (plug) {
         case TweenPlug::Float:
+        case TweenPlug::FloatField:
         case TweenPlug::PositionAxis:
         case TweenPlug::LocalPositionAxis:
         case TweenPlug::ScaleAxis:
@@ -60,6 +67,7 @@ void ReadTweenStart(TweenSlot& s) {
     switch (s.plug) {
         case TweenPlug::None: return;
         case TweenPlug::Float: f[0] = std::get<1>(s.getter)(); break;
+        case TweenPlug::FloatField: f[0] = *static_cast<float*>(s.target); break;
         case TweenPlug::Vector3: Put(f, std::get<2>(s.getter)()); break;
         case TweenPlug::Color: Put(f, std::get<3>(s.getter)()); break;
         case TweenPlug::Quaternion: Put(f, std::get<4>(s.getter)()); break;
@@ -85,53 +93,46 @@ void ReadTweenStart(TweenSlot& s) {
     if (n == 0) Put(s.to, Q(s.from) * Q(s.to));  // the end turn is applied after the start orientation
 }
 
-void WriteTweenValue(TweenSlot& s) {
-    bool mirrored = s.loopType == LoopType::Yoyo && (s.loop & 1);
-    float t = s.duration > 0 ? static_cast<float>(s.Timeline(s.pos) / s.duration) : (mirrored ? 0.f : 1.f);
-    Mix mix{EaseValue(s.ease, t)};
-    const float *a = s.from, *b = s.to;
-    bool snap = s.flags & TweenFlag::Snapping;
-    switch (s.plug) {
+void WriteTweenValue(TweenHot& h, TweenSlot& s) {
+    // Only what a kind needs beyond the dense entry (setters, property names, hops) is read from
+    // the slot.
+    float t = h.Progress();
+    Mix mix{EaseValue(h.ease, t)};
+    const float *a = h.from, *b = h.to;
+    bool snap = h.flags & TweenFlag::Snapping;
+    switch (h.plug) {
         case TweenPlug::None: return;
         case TweenPlug::Float: (*std::get_if<1>(&s.setter))(mix(a[0], b[0])); return;
+        case TweenPlug::FloatField: *static_cast<float*>(h.target) = h.Mix(mix.e); return;
         case TweenPlug::Vector3: (*std::get_if<2>(&s.setter))(mix(a, b)); return;
         case TweenPlug::Color: (*std::get_if<3>(&s.setter))(mix.Colour(a, b)); return;
         case TweenPlug::Quaternion: (*std::get_if<4>(&s.setter))(mix.Turn(a, b)); return;
         case TweenPlug::Position: {
             Vector3 p = mix(a, b);
-            T(s)->SetPosition(snap ? Snap(p) : p);
+            TH(h)->SetPosition(snap ? Snap(p) : p);
             return;
         }
         case TweenPlug::LocalPosition: {
             Vector3 p = mix(a, b);
-            T(s)->SetLocalPosition(snap ? Snap(p) : p);
+            TH(h)->SetLocalPosition(snap ? Snap(p) : p);
             return;
         }
         case TweenPlug::PositionAxis: {
-            Vector3 p = T(s)->position();
             float v = mix(a[0], b[0]);
-            p[s.axis] = snap ? Snap(v) : v;
-            T(s)->SetPosition(p);
+            TH(h)->SetPosition(WithAxis(TH(h)->position(), h.axis, snap ? Snap(v) : v));
             return;
         }
         case TweenPlug::LocalPositionAxis: {
-            Vector3 p = T(s)->localPosition();
             float v = mix(a[0], b[0]);
-            p[s.axis] = snap ? Snap(v) : v;
-            T(s)->SetLocalPosition(p);
+            TH(h)->SetLocalPosition(WithAxis(TH(h)->localPosition(), h.axis, snap ? Snap(v) : v));
             return;
         }
-        case TweenPlug::Rotation: T(s)->SetRotation(mix.Turn(a, b)); return;
-        case TweenPlug::LocalRotation: T(s)->SetLocalRotation(mix.Turn(a, b)); return;
-        case TweenPlug::RotationEuler: T(s)->SetRotation(Quaternion::Euler(mix(a, b))); return;
-        case TweenPlug::LocalRotationEuler: T(s)->SetLocalRotation(Quaternion::Euler(mix(a, b))); return;
-        case TweenPlug::Scale: T(s)->SetLocalScale(mix(a, b)); return;
-        case TweenPlug::ScaleAxis: {
-            Vector3 v = T(s)->localScale();
-            v[s.axis] = mix(a[0], b[0]);
-            T(s)->SetLocalScale(v);
-            return;
-        }
+        case TweenPlug::Rotation: TH(h)->SetRotation(mix.Turn(a, b)); return;
+        case TweenPlug::LocalRotation: TH(h)->SetLocalRotation(mix.Turn(a, b)); return;
+        case TweenPlug::RotationEuler: TH(h)->SetRotation(Quaternion::Euler(mix(a, b))); return;
+        case TweenPlug::LocalRotationEuler: TH(h)->SetLocalRotation(Quaternion::Euler(mix(a, b))); return;
+        case TweenPlug::Scale: TH(h)->SetLocalScale(mix(a, b)); return;
+        case TweenPlug::ScaleAxis: TH(h)->SetLocalScale(WithAxis(TH(h)->localScale(), h.axis, mix(a[0], b[0]))); return;
         case TweenPlug::Jump:
         case TweenPlug::LocalJump: {
             // The hop follows the linear clock: each of the `jumps` shares of the play is one
@@ -141,17 +142,17 @@ void WriteTweenValue(TweenSlot& s) {
             float frac = t >= 1.f ? 0.f : u - std::floor(u);
             p.y += s.jumpPower * 4.f * frac * (1.f - frac);
             if (snap) p = Snap(p);
-            if (s.plug == TweenPlug::Jump) T(s)->SetPosition(p);
-            else T(s)->SetLocalPosition(p);
+            if (h.plug == TweenPlug::Jump) TH(h)->SetPosition(p);
+            else TH(h)->SetLocalPosition(p);
             return;
         }
-        case TweenPlug::MaterialColor: M(s)->SetColor(s.property, mix.Colour(a, b)); return;
+        case TweenPlug::MaterialColor: MH(h)->SetColor(s.property, mix.Colour(a, b)); return;
         case TweenPlug::MaterialAlpha: {
-            Color c = M(s)->GetColor(s.property);
+            Color c = MH(h)->GetColor(s.property);
             c.a = mix(a[0], b[0]);
-            M(s)->SetColor(s.property, c);
+            MH(h)->SetColor(s.property, c);
             return;
         }
-        case TweenPlug::LightIntensity: static_cast<Light*>(s.target)->intensity = mix(a[0], b[0]); return;
+        case TweenPlug::LightIntensity: static_cast<Light*>(h.target)->intensity = mix(a[0], b[0]); return;
     }
 }

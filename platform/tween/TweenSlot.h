@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <variant>
@@ -28,6 +29,7 @@ enum class TweenPlug : uint8_t {
     Jump, LocalJump,
     MaterialColor, MaterialAlpha,
     LightIntensity,
+    FloatField,  // a float written in place (target points at it)
 };
 
 // An object a tween lives and dies with.
@@ -60,6 +62,7 @@ enum : uint32_t {
     Dirty = 1u << 14,       // a leaf whose value must be written
     Snapping = 1u << 15,
     LinksGathered = 1u << 16,
+    Linked = 1u << 17,      // has links to watch
 };
 }
 
@@ -75,9 +78,12 @@ struct WalkResult {
     bool start = false;
 };
 
+struct TweenHot;
+
 struct SequenceItem {
     double start = 0;  // where it was placed; the child's own delay comes on top
     TweenSlot* child = nullptr;
+    TweenHot* hot = nullptr;  // the child's per-frame fields
 };
 
 struct SequenceCallback {
@@ -85,31 +91,75 @@ struct SequenceCallback {
     std::function<void()> fn;
 };
 
-struct TweenSlot {
-    // Read by every update.
+// What every update reads and writes, kept in a dense array beside the slots (one entry per
+// slot, same index), so that the per-frame walk over many tweens streams through memory instead
+// of visiting a scattered slot several cache lines long.
+struct TweenHot {
+    double pos = 0;
+    double duration = 0;
+    double delay = 0;
+    void* target = nullptr;  // the Transform, Material, Light or float of a shortcut
     uint32_t flags = 0;
     uint32_t generation = 1;
     int32_t firstFrame = 0;  // first frame whose update advances it
     float timeScale = 1;
-    double pos = 0;
-    double duration = 0;
     int32_t loops = 1;  // total plays; -1 forever
     int32_t loop = 0;
+    float from[4] = {}, to[4] = {};
     Ease ease = Ease::OutQuad;
     TweenPlug plug = TweenPlug::None;
     LoopType loopType = LoopType::Restart;
-    uint8_t axis = 0;
     uint8_t callbackMask = 0;  // bit per TweenOps::Callback that is set
-    TweenPending pending = TweenPending::None;
-    float from[4] = {}, to[4] = {};
-    void* target = nullptr;  // the Transform, Material or Light of a shortcut
+    uint8_t axis = 0;
+
+    bool Has(uint32_t f) const { return (flags & f) != 0; }
+    // Every play; infinity when looping forever.
+    double Span() const { return loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops; }
+    // Linear progress at the current position; the mirrored plays of a yoyo run backwards.
+    float Progress() const {
+        bool mirrored = loopType == LoopType::Yoyo && (loop & 1);
+        if (duration <= 0) return mirrored ? 0.f : 1.f;
+        return static_cast<float>((mirrored ? duration - pos : pos) / duration);
+    }
+    // The single value of a one-component tween at eased progress e (exactly the end at e = 1).
+    float Mix(float e) const { return e == 1.f ? to[0] : from[0] + (to[0] - from[0]) * e; }
+};
+
+struct TweenSlot {
+    explicit TweenSlot(TweenHot& h) : hot(&h) {}
+    TweenSlot(const TweenSlot&) = delete;
+    TweenSlot& operator=(const TweenSlot&) = delete;
+
+    // The per-frame fields live in the dense array; the setter sits right after the pointer to
+    // them, so that a float tween through a setter reads one line of its slot.
+    TweenHot* const hot;
     std::variant<std::monostate, std::function<void(float)>, std::function<void(::Vector3)>,
                  std::function<void(::Color)>, std::function<void(::Quaternion)>>
         setter;
+    // Names for the fields of this slot's entry in the dense array.
+    uint32_t& flags = hot->flags;
+    uint32_t& generation = hot->generation;
+    int32_t& firstFrame = hot->firstFrame;
+    float& timeScale = hot->timeScale;
+    double& pos = hot->pos;
+    double& duration = hot->duration;
+    int32_t& loops = hot->loops;
+    int32_t& loop = hot->loop;
+    Ease& ease = hot->ease;
+    TweenPlug& plug = hot->plug;
+    LoopType& loopType = hot->loopType;
+    uint8_t& callbackMask = hot->callbackMask;
+    uint8_t& axis = hot->axis;
+    float (&from)[4] = hot->from;
+    float (&to)[4] = hot->to;
+    void*& target = hot->target;
+    double& delay = hot->delay;
+
+    TweenPending pending = TweenPending::None;
     std::vector<TweenLink> links;
 
     // The rest.
-    double delay = 0, delayElapsed = 0;
+    double delayElapsed = 0;
     double pendingPosition = 0;
     bool pendingFlag = false;
     float jumpPower = 0;
@@ -129,7 +179,7 @@ struct TweenSlot {
 
     bool Has(uint32_t f) const { return (flags & f) != 0; }
     bool IsSequence() const { return Has(TweenFlag::Seq); }
-    double Span() const;      // every play; infinity when looping forever
+    double Span() const { return hot->Span(); }
     double FullPos() const { return loop * duration + pos; }
     // Timeline position at time p of the current play.
     double Timeline(double p) const {
@@ -140,4 +190,4 @@ struct TweenSlot {
 // Plugs: read the start value (and make a relative end absolute), and write the value at the
 // current position.
 void ReadTweenStart(TweenSlot& s);
-void WriteTweenValue(TweenSlot& s);
+void WriteTweenValue(TweenHot& h, TweenSlot& s);

@@ -71,7 +71,7 @@ const Canvas* Canvas::SortingCanvas() const {
 RectLayout Canvas::RootLayout() const {
     RectLayout l;
     if (renderMode == RenderMode::WorldSpace) {
-        auto* rt = dynamic_cast<const RectTransform*>(transform());
+        auto* rt = ComponentCast::To<const RectTransform>(transform());
         l.space = RectLayout::Space::Canvas;
         l.size = rt ? rt->sizeDelta : Vector2{100, 100};
         l.pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};

@@ -12,7 +12,7 @@ SALON_REGISTER(CanvasGroup, Component) {
 
 void CanvasGroup::Apply(const GameObject* go, State& state) {
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        auto* g = ComponentCast::To<const CanvasGroup>(c.get());
         if (!g || !g->enabled()) continue;
         if (g->ignoreParentGroups) state = State{};
         state.alpha *= g->alpha;

@@ -19,7 +19,7 @@ constexpr double kMultiClickTime = 0.3;
 template <class H>
 bool HasHandler(const GameObject* go) {
     for (const auto& c : go->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+        if (ComponentCast::To<H>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -37,9 +37,8 @@ void Execute(GameObject* go, const char* event, F&& call) {
     if (!go) return;
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        if (!c->isActiveAndEnabled()) continue;
-        H* h = dynamic_cast<H*>(c);
-        if (!h) continue;
+        H* h = ComponentCast::To<H>(c);
+        if (!h || !c->isActiveAndEnabled()) continue;
         try {
             call(h);
         } catch (const std::exception& e) {

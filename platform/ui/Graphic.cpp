@@ -28,7 +28,7 @@ Material* Graphic::materialForRendering() const {
     return m ? m : DefaultMaterial();
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return ComponentCast::To<RectTransform>(transform()); }
 
 Canvas* Graphic::canvas() const {
     for (GameObject* g = gameObject(); g; g = g->ParentObject())

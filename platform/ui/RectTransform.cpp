@@ -52,7 +52,7 @@ RectLayout RectTransform::ChildLayout(const RectLayout& parent, const RectTransf
 RectLayout RectTransform::LayoutOf(const GameObject* go) {
     if (!go) return {};
     if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas()) return c->RootLayout();
-    auto* rt = dynamic_cast<const RectTransform*>(go->transform());
+    auto* rt = ComponentCast::To<const RectTransform>(go->transform());
     if (!rt) return {};
     if (GameObject* p = go->ParentObject()) {
         RectLayout pl = LayoutOf(p);

@@ -104,8 +104,10 @@ TEST_P(PrefTransactionContract, RollbackAtAnyDepthUndoesEveryWriteOfTheTransacti
     // An inner rollback dooms the outer transaction: its commit reports the failure.
     store->BeginTransaction();
     store->SetInt("level", 5);
+    store->SetInt("new", 3);
     store->BeginTransaction();
     store->SetInt("gold", 1);
+    store->SetInt("level", 6);  // written twice: the value from before the first write comes back
     store->RollbackTransaction();
     store->SetString("name", "after");
     EXPECT_FALSE(store->CommitTransaction());

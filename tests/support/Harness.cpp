@@ -9,6 +9,7 @@
 Harness::Harness() {
     App::SetDebugBuild(true);
     Log::SetConsole(false);
+    Log::SetCapture(true);
     Log::ClearCapture();
     Prefs::SetCurrent(MakeMemoryPrefStore());
     world_ = std::make_unique<World>();

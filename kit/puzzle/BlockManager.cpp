@@ -1,0 +1,105 @@
+#include "kit/puzzle/BlockManager.h"
+
+#include "kit/KitGame.h"
+#include "kit/puzzle/BlockRoller.h"
+#include "kit/puzzle/ClickCheckPanel.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+
+SALON_REGISTER(BlockManager, Component) {
+    t.Field("blockRollers", &BlockManager::blockRollers);
+    t.Field("shadows", &BlockManager::shadows);
+    t.Field("temporaryParent", &BlockManager::temporaryParent);
+    t.Field("shadowMat", &BlockManager::shadowMat);
+    t.Method("BackToLastRotate", &BlockManager::BackToLastRotate);
+    t.Method("ReleaseTemporaryRoot", &BlockManager::ReleaseTemporaryRoot);
+    t.Method("CheckAllBlockIsRotateRight", &BlockManager::CheckAllBlockIsRotateRight);
+}
+
+namespace {
+// The registered manager of a world: the first one created.
+struct BlockManagerState : WorldService {
+    BlockManagerState() = default;
+    explicit BlockManagerState(World&) {}
+    Ref<BlockManager> instance;
+};
+}  // namespace
+
+BlockManager* BlockManager::Instance() {
+    World* w = World::Current();
+    return w ? w->Service<BlockManagerState>().instance.Get() : nullptr;
+}
+
+BlockManager::~BlockManager() = default;
+
+void BlockManager::Awake() {
+    BlockManagerState& s = world()->Service<BlockManagerState>();
+    if (s.instance) return;  // a later manager stays alive but is never reached
+    s.instance = Ref<BlockManager>(this);
+    world()->DontDestroyOnLoad(gameObject());
+}
+
+void BlockManager::Init(std::vector<Ref<BlockRoller>>& rollers, std::vector<Ref<GameObject>>& shadowObjects) {
+    // The lists held are emptied first: called with the very list held, it binds no block.
+    blockRollers.clear();
+    rotatedBlockRollers.clear();
+    shadows.clear();
+    if (&rollers != &blockRollers) blockRollers = rollers;
+    if (&shadowObjects != &shadows) shadows = shadowObjects;
+    for (const Ref<BlockRoller>& b : blockRollers)
+        if (BlockRoller* block = b.Get()) block->OnRotateFinshed.Add(this, &BlockManager::CheckAllBlockIsRotateRight);
+}
+
+void BlockManager::RotateBlock(BlockRoller* block) {
+    if (ClickCheckPanel* panel = ClickCheckPanel::Instance()) panel->isCanHitRay = false;
+    currentBlockRoller = Ref<BlockRoller>(block);
+    if (block) block->Rotate();
+}
+
+void BlockManager::BackToLastRotate() {
+    if (rotatedBlockRollers.empty()) return;
+    if (ClickCheckPanel* panel = ClickCheckPanel::Instance()) {
+        panel->isCanHitRay = false;
+        panel->SetUndoButtonEnableValue(false);
+    }
+    currentBlockRoller = rotatedBlockRollers.back();
+    rotatedBlockRollers.pop_back();
+    if (BlockRoller* block = currentBlockRoller.Get()) block->BackToLastRotate();
+}
+
+void BlockManager::ReleaseTemporaryRoot() {
+    // Not emptied here: the rewind step of the block empties it. Copied, as an action may touch it.
+    const std::vector<std::function<void()>> pending = doneList;
+    for (const auto& done : pending) done();
+}
+
+void BlockManager::CheckAllBlockIsRotateRight() {
+    for (const Ref<BlockRoller>& b : blockRollers) {
+        const BlockRoller* block = b.Get();
+        if (block && !block->isRotateRightPosition) return;
+    }
+    ClickCheckPanel* panel = ClickCheckPanel::Instance();
+    if (panel) {
+        panel->SetUndoButtonEnableValue(false);
+        panel->isCanHitRay = false;
+        panel->gameObject()->SetActive(false);
+    }
+    Log::Info("All Block Is Rotate Right");
+    ClosBlockShadow();
+    HideShadows();
+    ++victories_;
+    if (IKitGame* game = KitGame::Current()) game->LevelVictory();
+}
+
+void BlockManager::ClosBlockShadow() {
+    for (const Ref<BlockRoller>& b : blockRollers)
+        if (BlockRoller* block = b.Get()) block->SetShadowActive(false);
+}
+
+void BlockManager::HideShadows() {
+    for (const Ref<GameObject>& s : shadows)
+        if (GameObject* go = s.Get()) go->SetActive(false);
+}

@@ -1,0 +1,124 @@
+// One block of the block-rolling puzzle: a box standing on the ground plane (world height 0) that
+// tips over one of its bottom edges by a quarter turn in its own fixed direction. Ahead of every
+// roll it keeps a copy of itself, its shadow, posed where the next roll puts it; while it rolls,
+// the shadow's box is what other blocks are judged against. A roll into a block whose box overlaps
+// the shadow's box is played backwards; one that only grazes another block goes on. Finished rolls
+// go onto the block manager's undo stack.
+//
+// A block is moved only by a rotation tween of the manager's shared pivot, to which it is attached
+// for the length of a roll. Its body is kinematic at rest and non-kinematic while rolling, so that
+// contacts are reported; it follows its transform, so physics never moves it.
+//
+// Geometry the block assumes: its reference points (`refVertices`) are children at the midpoints
+// of the mesh's axis-parallel edges, exactly four of them at ground height whenever it rests.
+#pragma once
+#include <functional>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/tween/Tween.h"
+
+class GameObject;
+class MeshFilter;
+class MeshRenderer;
+class Rigidbody;
+class Transform;
+struct Collision;
+
+using BlockRollerDelegate = Event<>;
+
+class BlockRoller : public Component {
+    SALON_TYPE(BlockRoller)
+public:
+    enum class RotateDir : int { Up = 0, Right = 1, Down = 2, Left = 3 };
+
+    // ---- Settings
+    bool isEditorMode = false;  // DrawVertices builds the points but keeps refVertices as set
+    bool isShowShadow = true;
+    float rotation_duration = 0.5f;  // seconds of a forward roll
+    RotateDir dir = RotateDir::Up;
+    std::vector<Ref<Transform>> refVertices;
+
+    // ---- Callbacks and counters
+    BlockRollerDelegate OnHitWhenRotating;  // a roll of this block was blocked
+    BlockRollerDelegate OnHitWhenStay;      // a block touched this one while it rests
+    BlockRollerDelegate OnRotateFinshed;    // after a completed roll and a completed undo
+    int targetRotateCount = 0;
+    int currentRotateCount = 0;  // completed rolls minus completed undos, never below 0
+    bool isRotateRightPosition = false;
+
+    void Start() override;  // first activation: set-up, the next step, the count at 0
+    void OnCollisionEnter(const Collision& collision) override;
+
+    void Init();
+    // Builds a reference point at each axis-parallel edge midpoint of the mesh (an editor command).
+    void DrawVertices();
+    static bool Vector3MatchLine(Vector3 pos1, Vector3 pos2);
+    GameObject* CreateMiddelPointInstance(Vector3 p1, Vector3 p2, int index);
+    // The four ground points, indexed by direction: back, left, front, right.
+    std::vector<Vector3> GetFaceGroundVertices();
+    void CalculateNextRotate();
+
+    Transform* TemporaryParent();
+    Transform* NextStepShadow();
+    Transform* CreateShadow();
+    void SetShadowActive(bool value);
+
+    void Rotate();
+    void BackToLastRotate();
+    void StartRotate();
+    void DoneRotate() { DoneRotate(false); }
+    void DoneRotate(bool isRewind);
+
+    // The product of the non-zero overlap lengths of two boxes (0 when apart, and 0 for exactly 1).
+    static float CheckBoundsIntersectValue(const Bounds& bd1, const Bounds& bd2);
+    static RotateDir FlipAxis(RotateDir d);
+    void DrawFaceGroundLine(bool rotate = false);
+
+    // The pivot, axis and angle (degrees) of a roll in direction d, as the tables give them.
+    static Vector3 AxisOf(RotateDir d);
+    static int SignOf(RotateDir d);
+
+    // ---- Read by the sample's probe and the tests
+    bool isRotating() const { return isRotate; }
+    Vector3 nextPivot() const { return nextPos; }
+    const Bounds& shadowBounds() const { return shadow_bounds; }
+    Transform* shadowTransform() const { return shadows.Get(); }
+    Tween tween() const { return currentTween; }
+
+private:
+    Tween MakeRollTween(RotateDir d, float duration);
+    void RollCompleted();
+    void UndoCompleted();
+    void Rewound();
+    void SetShadowShown(int layer, float alpha, float duration);
+
+    Ref<MeshFilter> meshFilter;
+    Ref<MeshRenderer> meshRenderer;
+    Ref<MeshRenderer> shadow_meshRenderer;
+    Ref<Rigidbody> rb;
+    std::vector<Vector3> result;
+    std::vector<Ref<Transform>> record;
+    Ref<Transform> recordRoot;
+    Bounds bounds;
+    Bounds shadow_bounds;
+    Vector3 drawHelper[4];
+    Ref<Transform> tempParent;
+    Ref<Transform> shadows;
+    Vector3 nextPos;
+    Vector3 currentPos;
+    Quaternion currentRotate = Quaternion::Identity();
+    bool isInit = false;
+    bool isRotate = false;
+    bool undoing_ = false;  // the move under way is an undo
+
+    std::map<std::tuple<float, float, float>, bool> m_Vertices;
+    Tween currentTween;
+    std::unordered_map<const GameObject*, bool> ignoreDict;
+};

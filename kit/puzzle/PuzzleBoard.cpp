@@ -1,0 +1,82 @@
+#include "kit/puzzle/PuzzleBoard.h"
+
+#include "kit/KitGame.h"
+#include "kit/puzzle/BlockManager.h"
+#include "kit/puzzle/BlockRoller.h"
+#include "kit/puzzle/ClickCheckPanel.h"
+#include "kit/ui/PanelName.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+
+SALON_REGISTER(PuzzleBoard, Component) {
+    t.Field("blocks", &PuzzleBoard::blocks);
+    t.Field("shadows", &PuzzleBoard::shadows);
+    t.Field("sceneCamera", &PuzzleBoard::sceneCamera);
+    t.Method("Undo", &PuzzleBoard::Undo);
+}
+
+void PuzzleBoard::Start() {
+    if (IKitGame* game = KitGame::Current()) game->LoadPanel(static_cast<int>(PanelName::ClickedCheck));
+    ClickCheckPanel* panel = ClickCheckPanel::Instance();
+    if (!panel) {
+        Log::Error("PuzzleBoard " + gameObject()->name + ": no check screen opened; the blocks cannot be rolled");
+    } else {
+        panel->SetSceneParameter(sceneCamera.Get());
+        if (Button* undo = panel->withDrawBtn.Get()) undo->onClick.listeners.Add(this, &PuzzleBoard::Undo);
+    }
+    if (BlockManager* manager = BlockManager::Instance()) {
+        manager->Init(blocks, shadows);
+        bound_ = true;
+    } else {
+        Log::Error("PuzzleBoard " + gameObject()->name + ": no block manager in the scene");
+    }
+}
+
+void PuzzleBoard::Update() {
+    if (Input::GetMouseButtonDown(0)) {
+        const Vector3 p = Input::mousePosition();
+        PressAt({p.x, p.y});
+    }
+}
+
+void PuzzleBoard::PressAt(Vector2 screenPos) {
+    ClickCheckPanel* panel = ClickCheckPanel::Instance();
+    BlockManager* manager = BlockManager::Instance();
+    const Camera* cam = sceneCamera.Get();
+    if (!bound_ || !panel || !manager || !cam || !panel->gameObject()->activeInHierarchy()) return;
+    // only presses over the 3D scene: the check screen's own surface, not a button on it
+    const EventSystem* events = EventSystem::current();
+    if (!events || events->RaycastTopmost(screenPos) != panel->gameObject()) return;
+    if (!panel->isCanHitRay) {
+        ++pressesRefused;
+        return;
+    }
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay({screenPos.x, screenPos.y, 0}), hit)) return;
+    GameObject* struck = hit.collider ? hit.collider->gameObject() : nullptr;
+    BlockRoller* block = struck ? struck->GetComponent<BlockRoller>() : nullptr;
+    if (!block && hit.rigidbody) block = hit.rigidbody->gameObject()->GetComponent<BlockRoller>();
+    if (!block) return;
+    ++rollsAsked;
+    manager->RotateBlock(block);
+}
+
+void PuzzleBoard::Undo() {
+    ClickCheckPanel* panel = ClickCheckPanel::Instance();
+    BlockManager* manager = BlockManager::Instance();
+    if (!manager || !panel) return;
+    if (!panel->isCanHitRay) {
+        ++pressesRefused;
+        return;
+    }
+    ++undosAsked;
+    manager->BackToLastRotate();
+}

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The block-rolling sample as a player plays it, driven only by console clicks: each click lands
+# on a block where the state report last showed it (or on the undo button). A roll into a block is
+# bounced back, a wrong roll leads to a dead end, an undo leaves it, the solution ends in the
+# victory screen. Then the level in a real window under a virtual X display, its screenshot kept as
+# $SALON_PUZZLE_SHOT.
+set -uo pipefail
+program="$1"
+work="$(mktemp -d)"
+failed=0
+fail() { echo "puzzle_e2e: $*"; failed=1; }
+cleanup() {
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+python3 - "$program" "$work" <<'PY' || failed=1
+import json, subprocess, sys
+program, work = sys.argv[1], sys.argv[2]
+
+def run(commands):
+    """A fresh headless run of the sample with these console lines; its last state and its log."""
+    args = [program, "--headless", "--scene", "BlockPuzzle", "--save-dir", work + "/save", "--exec", "wait 0.3"]
+    for c in commands:
+        args += ["--exec", c]
+    args += ["--exec", "state"]
+    p = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    if p.returncode != 0:
+        sys.exit("the run failed: " + p.stderr)
+    if "[error]" in p.stderr:
+        sys.exit("errors were logged: " + p.stderr)
+    return [json.loads(l) for l in p.stdout.splitlines() if l.startswith("{")][-1]
+
+def blocks(state):
+    return {b["name"]: b for b in state["puzzle"]["blocks"]}
+
+played = []
+def play(move, wait="wait 1.3"):
+    """Clicks the block named `move` where the state of the moves so far shows it (or Undo)."""
+    if move == "undo":
+        played.extend(["click Undo", "wait 1.5"])
+    else:
+        x, y = blocks(run(played))[move]["screen"]
+        played.extend(["click %d %d" % (x, y), wait])
+    return run(played)
+
+bad = []
+def check(what, ok):
+    if not ok:
+        bad.append(what)
+
+start = run([])
+b0 = blocks(start)
+check("five blocks", len(b0) == 5)
+check("each block starts at 0 rolls with its target",
+      all(b["rolls"] == 0 and b["target"] >= 1 and not b["atTarget"] for b in b0.values()))
+check("every block shows its shadow", all(b["shadowShown"] for b in b0.values()))
+check("the check screen is open", start["screens"] == ["ClickedCheck"] and start["puzzle"]["canHitRay"])
+
+# Red's way is taken by Blue: the roll starts, bounces and ends where it began
+x, y = b0["Red"]["screen"]
+mid = blocks(run(["click %d %d" % (x, y), "wait 0.15"]))
+check("a bounced roll moves the block while it plays", mid["Red"]["rolling"] and mid["Red"]["position"] != b0["Red"]["position"])
+s = play("Red")
+check("a bounced roll counts nothing", blocks(s)["Red"]["rolls"] == 0 and s["puzzle"]["undoStack"] == 0)
+check("a bounced roll ends where it began", blocks(s)["Red"]["position"] == b0["Red"]["position"])
+s = play("Blue")
+check("Blue rolled", blocks(s)["Blue"]["rolls"] == 1 and blocks(s)["Blue"]["atTarget"])
+play("Red")
+s = play("Red")  # the wrong move: Red now sits where Green must lie down
+check("Red rolled twice", blocks(s)["Red"]["rolls"] == 2 and s["puzzle"]["undoStack"] == 3)
+s = play("Green")
+check("Green is bounced by Red", blocks(s)["Green"]["rolls"] == 0 and s["puzzle"]["undoStack"] == 3)
+s = play("undo")
+check("the undo took Red back one roll", blocks(s)["Red"]["rolls"] == 1 and s["puzzle"]["undoStack"] == 2
+      and s["puzzle"]["undoShown"])
+for move in ["Green", "Green", "Red", "Amber"]:
+    s = play(move)
+check("no victory before the last block", s["puzzle"]["victories"] == 0 and "Victory" not in s["screens"])
+s = play("Violet")
+p = s["puzzle"]
+check("every block at its target", all(b["atTarget"] for b in p["blocks"]))
+check("victory declared once", p["victories"] == 1)
+check("the victory screen is open", s["screens"][-1] == "Victory")
+check("the check screen and the undo button are gone", not p["checkScreen"] and not p["undoShown"])
+check("the shadows are hidden", not any(b["shadowShown"] for b in p["blocks"]))
+if bad:
+    print("failed: " + "; ".join(bad))
+    print(json.dumps(s))
+    sys.exit(1)
+PY
+
+# a real window under Xvfb, with a roll on its way
+if command -v Xvfb >/dev/null; then
+  display=":$((100 + RANDOM % 800))"
+  Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  shot="${SALON_PUZZLE_SHOT:-/tmp/salon-puzzle.png}"
+  rm -f "$shot"
+  DISPLAY="$display" "$program" --scene BlockPuzzle --save-dir "$work/save-window" --width 540 --height 960 \
+    --exec "wait 0.5" --exec "click 540 1127" --exec "wait 1.2" --exec "click 818 1278" --exec "wait 0.3" \
+    --exec "screenshot $shot" >"$work/out" 2>"$work/err" &
+  game=$!
+  for _ in $(seq 400); do [ -s "$shot" ] && break; kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  sleep 0.3
+  kill -TERM "$game" 2>/dev/null
+  wait "$game" 2>/dev/null
+  grep -q 'no window' "$work/err" && fail "window run: fell back to headless"
+  grep -q '\[error\]' "$work/err" && { fail "window run: errors were logged"; cat "$work/err"; }
+  python3 - "$shot" <<'PY' || fail "window run: the screenshot is missing or blank"
+import sys, zlib, struct
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+idat = b"".join(data[i + 8:i + 8 + struct.unpack(">I", data[i:i + 4])[0]]
+                for i in range(8, len(data)) if data[i + 4:i + 8] == b"IDAT")
+sys.exit(0 if len(set(zlib.decompress(idat))) > 64 else 1)
+PY
+else
+  echo "puzzle_e2e: Xvfb is missing; the window part is skipped"
+fi
+exit $failed
