@@ -1,9 +1,12 @@
 // The combat arena's section of the state report: the player's hit points and place, the HP bar,
 // the bullets out and queued, the towers and traps, and the level flow's counts. One null key in
 // any other scene.
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/StateReport.h"
+#include "effects/ExplosionRoot.h"
 #include "kit/combat/ArenaGame.h"
 #include "kit/combat/BlockHPBar.h"
 #include "kit/combat/BulletPool.h"
@@ -13,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -60,6 +64,18 @@ void WriteArena(World& world, nlohmann::ordered_json& state) {
         for (const Trap* t : level->GetComponentsInChildren<Trap>(true))
             traps.push_back({{"name", t->gameObject()->name}, {"activations", t->activationCount()}});
     }
+    // the breakable crate: whether it broke (its pieces have bodies) and where the pieces are
+    nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
+    bool broken = false;
+    if (GameObject* level = game->level())
+        if (const ExplosionRoot* crate = level->GetComponentInChildren<ExplosionRoot>(true))
+            for (int i = 0; i < crate->transform()->childCount(); ++i) {
+                Transform* t = crate->transform()->GetChild(i);
+                broken = broken || t->gameObject()->GetComponent<Rigidbody>() != nullptr;
+                const Vector3 p = t->position();
+                pieces.push_back({std::round(p.x * 100) / 100, std::round(p.y * 100) / 100, std::round(p.z * 100) / 100});
+            }
+    a["crate"] = {{"broken", broken}, {"pieces", pieces}};
     a["towers"] = towers;
     a["traps"] = traps;
     a["levelEnded"] = game->levelEnded();

@@ -19,6 +19,7 @@
 #include "app/Recorder.h"
 #include "app/Replayer.h"
 #include "app/WindowDriver.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
@@ -169,6 +170,11 @@ int RunGame(const RunOptions& opt) {
     }
     if (!whyHeadless.empty()) std::fprintf(stderr, "salon: no window: %s; running headless\n", whyHeadless.c_str());
     if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
+    // a headless run mixes into SDL's silent driver: no sound device is opened
+    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
+    struct SoundOff {
+        ~SoundOff() { SoundPlayer::Stop(); }
+    } soundOff;
     std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
     if (opt.debug && !headless) {
         std::string why;

@@ -20,6 +20,7 @@ struct RunOptions {
     bool autoplay = false;
     bool debug = false;    // the kit's debug logger writes (a development build); off as shipped
     bool verbose = false;  // every log line on the console, not only warnings and errors
+    bool mute = false;     // the sound starts off (a key toggles it)
     int width = 540, height = 960;  // the window, portrait
     std::string record;  // a replay file to write of this run
     std::string replay;  // a replay file to play instead of a script or the bot

@@ -9,6 +9,7 @@
 #include "app/StateReport.h"
 #include "kit/puzzle/BlockManager.h"
 #include "kit/puzzle/BlockRoller.h"
+#include "kit/puzzle/CarSite.h"
 #include "kit/puzzle/ClickCheckPanel.h"
 #include "kit/puzzle/PuzzleBoard.h"
 #include "platform/Camera.h"
@@ -17,6 +18,7 @@
 #include "platform/Transform.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace {
 const char* DirName(BlockRoller::RotateDir d) {
@@ -74,6 +76,13 @@ void WritePuzzle(World& world, nlohmann::ordered_json& state) {
     p["rollsAsked"] = board->rollsAsked;
     p["undosAsked"] = board->undosAsked;
     p["pressesRefused"] = board->pressesRefused;
+    if (const CarSite* site = board->parking.Get()) {
+        const Image* border = site->GetBorder();
+        p["parking"] = {{"id", site->carSiteID},
+                        {"blinking", site->isShining()},
+                        {"border", border ? nlohmann::ordered_json{border->color.r, border->color.g, border->color.b}
+                                          : nlohmann::ordered_json()}};
+    }
     state["puzzle"] = p;
 }
 

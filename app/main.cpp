@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     reportCommand->add_option("file", report.out, "the report file (default salon-report.svg)");
     reportCommand->add_option("--max-seconds", report.maxSeconds, "game seconds a strategy plays at most (default 7200)");
     cli.add_flag("--debug", opt.debug, "behave as a development build: the kit's debug logger writes");
+    cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

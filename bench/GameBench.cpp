@@ -20,6 +20,7 @@
 #include "platform/PrefStore.h"
 #include "platform/ProjectSettings.h"
 #include "platform/SceneLoader.h"
+#include "platform/Texture2D.h"
 #include "platform/World.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/window/GameWindow.h"
@@ -120,6 +121,26 @@ static void BM_DrawSalonFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.stats().drawCalls;
 }
 BENCHMARK(BM_DrawSalonFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame waited for: drawn and read back, so the rasteriser's work counts too (what a
+// window waits for before the next frame), in real time.
+static void BM_DrawSalonFrameFinished(benchmark::State& state) {
+    GameWindow context;
+    if (!OpenOffscreen(context, state)) return;
+    SalonInPlay salon({540, 960});
+    if (!salon.loaded) {
+        state.SkipWithError("the first scene did not load");
+        return;
+    }
+    SceneRenderer renderer;
+    Texture2D pixels;
+    renderer.Draw(salon.world, 540, 960);
+    for (auto _ : state) {
+        renderer.Draw(salon.world, 540, 960);
+        renderer.ReadPixels(pixels);
+    }
+}
+BENCHMARK(BM_DrawSalonFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From an empty world to the first drawn frame of the salon: the scene loaded, start-up run, the
 // renderer made and the frame drawn (the GL context is made once, outside the measurement).

@@ -34,9 +34,12 @@ T* To(C* c) {
         bool match = false;
         std::ptrdiff_t offset = 0;
     };
-    static Entry cache[32];  // the engine runs on the main thread only
+    // Direct-mapped on a multiplicative hash of the type's address: scenes hold a hundred or so
+    // component types, and nearby addresses must not share slots. The engine runs on the main
+    // thread only.
+    static Entry cache[128];
     const std::type_info* type = &typeid(*c);
-    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 31];
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57];
     if constexpr (std::is_base_of_v<std::remove_cv_t<C>, std::remove_cv_t<T>>) {
         if (e.type != type) e = Entry{type, dynamic_cast<T*>(c) != nullptr, 0};
         return e.match ? static_cast<T*>(c) : nullptr;

@@ -44,7 +44,7 @@ seed() {  # target, files...
 }
 seed FuzzJsonAsset $(find "$root/assets" "$root/tests/fixtures" -name '*.json') "$root"/fuzz/seeds/FuzzJsonAsset/*
 seed FuzzCsvTable $(find "$root/assets" "$root/tests/fixtures" -name '*.csv')
-for t in FuzzBracketList FuzzConsole FuzzMoneyText; do seed "$t" "$root"/fuzz/seeds/"$t"/*; done
+for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile; do seed "$t" "$root"/fuzz/seeds/"$t"/*; done
 mkdir -p "$corpus/FuzzPrefStoreOpen"
 python3 - "$corpus/FuzzPrefStoreOpen" <<'EOF'
 # A save as the store writes it (WAL, typed rows), whole and with an uncheckpointed -wal; each

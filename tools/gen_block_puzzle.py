@@ -292,6 +292,13 @@ def level():
     mask = 0x7FFFFFFF & ~(1 << 8)
     ui = [
         rect("Title", [1000, 100], [0, -90], anchor=(0.5, 1), components=[label("Block roller", 72, "#FFE27AFF")]),
+        # the level's parking spot: a car site whose border blinks at a bounce and turns gold at victory
+        rect("Parking", [360, 110], [0, 300], anchor=(0.5, 0), components=[
+            {"type": "CarSite", "carSiteID": "P1", "carType": 0}], children=[
+            rect("Border", [360, 110], components=[image("#FFFFFFFF")]),
+            rect("Inside", [340, 90], components=[image("#2A3140FF")]),
+            rect("Label", [340, 90], components=[label("P1  parking", 40)]),
+        ]),
     ]
     scene = {"objects": [
         {"name": "Main Camera", "tag": "MainCamera",
@@ -310,7 +317,8 @@ def level():
         {"name": "Board", "components": [{
             "type": "PuzzleBoard",
             "blocks": [{"ref": "Board/" + b[0], "component": "BlockRoller"} for b in BLOCKS],
-            "sceneCamera": {"ref": "Main Camera", "component": "Camera"}}],
+            "sceneCamera": {"ref": "Main Camera", "component": "Camera"},
+            "parking": {"ref": "UIRoot/Parking", "component": "CarSite"}}],
          "children": [block(*b) for b in BLOCKS]},
         {"name": "Tiles", "children": tiles()},
         {"name": "Base", "transform": {"localPosition": [r4(centre), -0.09, r4(centre)],

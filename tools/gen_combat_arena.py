@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the combat arena sample: the scene (camera, light, the arena's level flow, the bullet
 pool, the HP bar and the two result screens), the arena level template (floor, player, towers,
-floor traps, a swinging and a spinning obstacle, the goal), the three bullet templates and their
+floor traps, a swinging and a spinning obstacle, a crate that breaks apart, the goal), the three bullet templates and their
 materials, and the arena's layers and layer-collision pairs in the project settings.
 Standard library only; the same output on every run. Run from anywhere:
     python3 tools/gen_combat_arena.py
@@ -166,20 +166,26 @@ def level():
         "trap": material("Trap", [0.85, 0.35, 0.1, 1]),
         "hazard": material("Hazard", [0.9, 0.2, 0.45, 1]),
         "goal": material("Goal", [0.2, 0.85, 0.35, 1]),
+        "crate": material("Crate", [0.62, 0.45, 0.25, 1]),
     }
+    # the low edges are drawn 0.3 high; their walls reach 1.2 so that nothing pushed (the crate's
+    # pieces) leaves the floor, and bullets end there rather than beyond
+    wall = {"type": "BoxCollider", "size": [1, 4, 1], "center": [0, 1.5, 0]}
     edges = [
-        mesh("EdgeN", "Cube", mats["edge"], (0, 0.15, HALF_Z + 0.15), (2 * HALF_X + 0.6, 0.3, 0.3)),
-        mesh("EdgeS", "Cube", mats["edge"], (0, 0.15, -HALF_Z - 0.15), (2 * HALF_X + 0.6, 0.3, 0.3)),
-        mesh("EdgeW", "Cube", mats["edge"], (-HALF_X - 0.15, 0.15, 0), (0.3, 0.3, 2 * HALF_Z)),
-        mesh("EdgeE", "Cube", mats["edge"], (HALF_X + 0.15, 0.15, 0), (0.3, 0.3, 2 * HALF_Z)),
+        mesh("EdgeN", "Cube", mats["edge"], (0, 0.15, HALF_Z + 0.15), (2 * HALF_X + 0.6, 0.3, 0.3), components=[wall]),
+        mesh("EdgeS", "Cube", mats["edge"], (0, 0.15, -HALF_Z - 0.15), (2 * HALF_X + 0.6, 0.3, 0.3), components=[wall]),
+        mesh("EdgeW", "Cube", mats["edge"], (-HALF_X - 0.15, 0.15, 0), (0.3, 0.3, 2 * HALF_Z), components=[wall]),
+        mesh("EdgeE", "Cube", mats["edge"], (HALF_X + 0.15, 0.15, 0), (0.3, 0.3, 2 * HALF_Z), components=[wall]),
     ]
     player = node("Player", (0, 0, -6.5), tag="Player", layer="Player", components=[
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "size": [0.8, 1.0, 0.8], "center": [0, 0.5, 0]},
         {"type": "HealthObject", "hp": 10, "maxHp": 10,
          "rdrList": [{"ref": "Player/Body", "component": "MeshRenderer"}]},
-        {"type": "ArenaPlayer", "speed": 4, "boundsMin": [-HALF_X + 0.4, -HALF_Z + 0.4],
-         "boundsMax": [HALF_X - 0.4, HALF_Z - 0.4]},
+        # the body keeps half a unit from the walls: a piece of the crate pushed there has room,
+        # rather than being squeezed through
+        {"type": "ArenaPlayer", "speed": 4, "boundsMin": [-HALF_X + 0.9, -HALF_Z + 0.9],
+         "boundsMax": [HALF_X - 0.9, HALF_Z - 0.9]},
     ], children=[mesh("Body", "Capsule", mats["player"], (0, 0.5, 0), (0.7, 0.5, 0.7), components=[flash_anim])])
     # floor traps: a plain one, and one whose event list flashes it from its second activation on
     traps = [
@@ -210,6 +216,20 @@ def level():
              children=[mesh("BarMesh", "Cube", mats["hazard"], scale=(4.0, 0.4, 0.35))]),
         mesh("Hub", "Cylinder", mats["edge"], (0, -0.25, 0), (0.5, 0.25, 0.5)),
     ])
+    # a crate that breaks apart when anything enters it (the player, or a stray bullet): its eight
+    # pieces take colliders and bodies and tumble onto the floor, where they stay until the level
+    # is replaced
+    pieces = []
+    for n, (x, y, z) in enumerate([(x, y, z) for y in (0.25, 0.75) for z in (-0.25, 0.25) for x in (-0.25, 0.25)]):
+        # apart by a gap, tilted a little: the stack tumbles rather than settling square, and no
+        # two pieces start inside each other (they would be thrown apart)
+        pieces.append(mesh("P%d" % n, "Cube", mats["crate"], (x, y + 0.02, z), (0.44, 0.44, 0.44),
+                           rot=[(n * 3) % 5, (n * 7) % 9, (n * 2) % 4]))
+    crate = node("Crate", (-2.7, 0, 3.4), components=[
+        trigger_box((1.1, 1.1, 1.1), (0, 0.5, 0)),
+        {"type": "CollisionTrigger", "OnFirstTriggerEnter": [
+            {"target": {"ref": "Crate/Pieces", "component": "ExplosionRoot"}, "method": "MakeExplosionRigidbody"}]},
+    ], children=[node("Pieces", components=[{"type": "ExplosionRoot"}], children=pieces)])
     goal = node("Goal", (0, 0, 6.9), layer="Goal", components=[
         trigger_box((2.2, 1.0, 1.4), (0, 0.5, 0)),
         {"type": "CollisionTrigger", "OnFirstTriggerEnter": [
@@ -219,10 +239,12 @@ def level():
     res("Templates/Combat/ArenaLevel", {
         "name": "ArenaLevel",
         "components": [{"type": "OriginScene", "levelName": "CombatArena"}],
-        "children": [mesh("Floor", "Cube", mats["floor"], (0, -0.1, 0), (2 * HALF_X, 0.2, 2 * HALF_Z))]
+        # the floor is solid for the crate's pieces; the player's kinematic body only slides over it
+        "children": [mesh("Floor", "Cube", mats["floor"], (0, -0.1, 0), (2 * HALF_X, 0.2, 2 * HALF_Z),
+                          components=[{"type": "BoxCollider"}])]
         + edges + [player] + traps + [pendulum, spinner,
                                       tower("TowerWest", (-3.4, 0, -0.6), 0.6, mats),
-                                      tower("TowerEast", (3.4, 0, 2.8), 0.6, mats), goal],
+                                      tower("TowerEast", (3.4, 0, 2.8), 0.6, mats), crate, goal],
     })
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the salon's small textures (guest faces, gold icon, floor) and writes them as PNG files.
+"""Draws the salon's small textures (floor, wall, palette, blob shadow, tap hint and ripple) and
+writes them as PNG files. The colour pictures (faces, coin, icons) come from gen_salon_pictures.py.
 
 Standard library only. Run from anywhere:
     python3 tools/gen_salon_textures.py [output folder]
@@ -58,60 +59,6 @@ class Canvas:
         return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
-SKIN = (250, 214, 180, 255)
-DARK = (60, 40, 30, 255)
-BLUSH = (240, 140, 140, 160)
-SWEAT = (120, 180, 255, 220)
-
-
-def face(mood, variant):
-    """A round face. mood 0..3: growing impatience; 4: pleased with the fresh haircut."""
-    c = Canvas(64, 64)
-    c.disc(32, 32, 28, SKIN)
-    # Eyes (image rows run downwards: small y is the top).
-    eye_y = 26
-    if mood == 4:
-        c.arc(22, eye_y + 2, 4, 200, 340, DARK)
-        c.arc(42, eye_y + 2, 4, 200, 340, DARK)
-    elif mood == 3:
-        c.rect(17, eye_y, 27, eye_y + 2, DARK)
-        c.rect(37, eye_y, 47, eye_y + 2, DARK)
-    else:
-        r = 3 if variant == 0 else 2.5
-        c.disc(22, eye_y, r, DARK)
-        c.disc(42, eye_y, r, DARK)
-    # Brows tilt more as the hair grows.
-    tilt = [0, 1, 2, 4, -1][mood]
-    for i in range(8):
-        c.put(18 + i, eye_y - 7 - (tilt * i) // 8, DARK)
-        c.put(46 - i, eye_y - 7 - (tilt * i) // 8, DARK)
-    # Mouth: smile, flat, frown, open frown, big smile.
-    if mood == 0:
-        c.arc(32, 38, 8, 20, 160, DARK)
-    elif mood == 1:
-        c.rect(25, 44, 39, 46, DARK)
-    elif mood == 2:
-        c.arc(32, 50, 7, 200, 340, DARK)
-    elif mood == 3:
-        c.disc(32, 46, 4, DARK)
-        c.disc(50, 18, 3, SWEAT)
-    else:
-        c.arc(32, 38, 10, 10, 170, DARK, 2)
-        c.disc(16, 38, 4, BLUSH)
-        c.disc(48, 38, 4, BLUSH)
-    if variant == 1:
-        c.disc(20, 40, 1.5, (170, 110, 80, 255))  # a freckle tells the second picture apart
-    return c
-
-
-def gold_icon():
-    c = Canvas(32, 32)
-    c.disc(16, 16, 14, (180, 120, 20, 255))
-    c.disc(16, 16, 11, (250, 200, 40, 255))
-    c.rect(14, 9, 18, 23, (200, 140, 20, 255))
-    return c
-
-
 def tap_hint():
     # The speed-up hint: a fingertip with two ripples, white on clear, tinted and faded by the screen.
     c = Canvas(128, 128)
@@ -123,11 +70,77 @@ def tap_hint():
 
 
 def floor():
-    c = Canvas(32, 32)
-    for y in range(32):
+    # One tile of warm wooden planks, four across, each with a grain, its own shade and its own
+    # end joint; the floor mesh repeats it every 4 units, so a plank is a unit wide.
+    c = Canvas(64, 64)
+    for y in range(64):
+        for x in range(64):
+            plank = x // 16
+            joint = (plank * 23 + 9) % 64
+            seam = y == joint or x % 16 == 0
+            shade = [0, 9, -7, 4][plank]
+            grain = 5 * math.sin((y + joint) * 0.3 + math.sin(x * 0.8 + plank) * 1.4)
+            base = (196 + shade + grain, 150 + shade * 0.8 + grain * 0.8, 108 + shade * 0.6 + grain * 0.5)
+            if seam:
+                base = (base[0] * 0.74, base[1] * 0.72, base[2] * 0.7)
+            c.put(x, y, tuple(max(0, min(255, round(v))) for v in base) + (255,))
+    return c
+
+
+def wall():
+    # One tile of soft wallpaper: pale sage with a wide and a narrow cream stripe; the wall mesh
+    # repeats it every 2 units.
+    c = Canvas(32, 8)
+    for y in range(8):
         for x in range(32):
-            light = ((x // 8) + (y // 8)) % 2 == 0
-            c.put(x, y, (235, 225, 215, 255) if light else (190, 170, 160, 255))
+            s = x % 32
+            if s < 10:
+                col = (236, 228, 210)
+            elif s in (14, 15, 27, 28):
+                col = (214, 200, 170)
+            else:
+                col = (184, 204, 188)
+            c.put(x, y, col + (255,))
+    return c
+
+
+# Cell colours of the palette picture, in the order tools/gen_salon_meshes.py names them.
+PALETTE = [(176, 40, 52), (214, 218, 226), (52, 62, 92), (40, 32, 30),
+           (70, 150, 170), (250, 206, 170), (150, 98, 60), (200, 224, 236),
+           (236, 232, 224), (196, 96, 64), (80, 160, 80), (50, 120, 64),
+           (120, 90, 200), (240, 140, 170), (228, 186, 80), (200, 206, 216)]
+
+
+def palette():
+    c = Canvas(64, 64)
+    for i, col in enumerate(PALETTE):
+        cx, cy = (i % 4) * 16, (i // 4) * 16
+        for y in range(16):
+            for x in range(16):
+                c.put(cx + x, cy + y, col + (255,))
+    return c
+
+
+def blob_shadow():
+    # A soft dark disc, fully dark nowhere: the material's alpha sets how dark the shadow is.
+    c = Canvas(64, 64)
+    for y in range(64):
+        for x in range(64):
+            r = math.hypot(x + 0.5 - 32, y + 0.5 - 32) / 32
+            a = min(1.0, max(0.0, (1 - r) / 0.55)) ** 1.3  # dark in the middle, soft to the rim
+            c.put(x, y, (0, 0, 0, round(255 * a)))
+    return c
+
+
+def ripple():
+    # A tap ripple: a white ring with soft edges, grown and faded by the ripple effect.
+    c = Canvas(64, 64)
+    for y in range(64):
+        for x in range(64):
+            r = math.hypot(x + 0.5 - 32, y + 0.5 - 32)
+            a = max(0.0, 1 - abs(r - 26) / 4)
+            if a > 0:
+                c.put(x, y, (255, 255, 255, round(255 * a)))
     return c
 
 
@@ -136,16 +149,11 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "Resources", "Textures", "Salon")
     os.makedirs(out, exist_ok=True)
     images = {
-        "FaceStage1A": face(0, 0),
-        "FaceStage1B": face(0, 1),
-        "FaceStage2A": face(1, 0),
-        "FaceStage2B": face(1, 1),
-        "FaceStage3A": face(2, 0),
-        "FaceStage3B": face(2, 1),
-        "FaceStage4": face(3, 0),
-        "FaceHaircut": face(4, 0),
-        "GoldIcon": gold_icon(),
         "Floor": floor(),
+        "Wall": wall(),
+        "Palette": palette(),
+        "BlobShadow": blob_shadow(),
+        "Ripple": ripple(),
         "TapHint": tap_hint(),
     }
     for name, canvas in images.items():

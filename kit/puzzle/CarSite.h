@@ -29,6 +29,7 @@ public:
     void DisactiveBorderShining(Color color);
     void DisableCarSite();
     Image* GetBorder() const { return border.Get(); }
+    bool isShining() const { return shiningSeq.IsActive(); }
 
 private:
     Ref<Image> border;

@@ -3,6 +3,7 @@
 #include "kit/KitGame.h"
 #include "kit/puzzle/BlockManager.h"
 #include "kit/puzzle/BlockRoller.h"
+#include "kit/puzzle/CarSite.h"
 #include "kit/puzzle/ClickCheckPanel.h"
 #include "kit/ui/PanelName.h"
 #include "platform/Camera.h"
@@ -20,6 +21,7 @@ SALON_REGISTER(PuzzleBoard, Component) {
     t.Field("blocks", &PuzzleBoard::blocks);
     t.Field("shadows", &PuzzleBoard::shadows);
     t.Field("sceneCamera", &PuzzleBoard::sceneCamera);
+    t.Field("parking", &PuzzleBoard::parking);
     t.Method("Undo", &PuzzleBoard::Undo);
 }
 
@@ -32,6 +34,8 @@ void PuzzleBoard::Start() {
         panel->SetSceneParameter(sceneCamera.Get());
         if (Button* undo = panel->withDrawBtn.Get()) undo->onClick.listeners.Add(this, &PuzzleBoard::Undo);
     }
+    for (const Ref<BlockRoller>& b : blocks)
+        if (BlockRoller* block = b.Get()) block->OnHitWhenRotating.Add(this, &PuzzleBoard::OnBounced);
     if (BlockManager* manager = BlockManager::Instance()) {
         manager->Init(blocks, shadows);
         bound_ = true;
@@ -40,7 +44,17 @@ void PuzzleBoard::Start() {
     }
 }
 
+void PuzzleBoard::OnBounced() {
+    // four blinks of white and red, ending on the spot's own green
+    if (CarSite* site = parking.Get()) site->ActiveBorderShining(Color{1, 0.3f, 0.25f, 1}, Color{0, 1, 0, 1}, 0.1f, 4);
+}
+
 void PuzzleBoard::Update() {
+    const BlockManager* manager = BlockManager::Instance();
+    if (!solvedShown_ && manager && manager->victories() > 0) {
+        solvedShown_ = true;
+        if (CarSite* site = parking.Get()) site->DisactiveBorderShining(Color{1, 0.85f, 0.2f, 1});
+    }
     if (Input::GetMouseButtonDown(0)) {
         const Vector3 p = Input::mousePosition();
         PressAt({p.x, p.y});

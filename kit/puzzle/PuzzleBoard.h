@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 
 class BlockRoller;
+class CarSite;
 class Camera;
 class GameObject;
 
@@ -21,6 +22,8 @@ public:
     std::vector<Ref<BlockRoller>> blocks;
     std::vector<Ref<GameObject>> shadows;  // further shadow objects, hidden at victory
     Ref<Camera> sceneCamera;
+    // The level's parking spot: it blinks when a roll is bounced and turns gold at victory.
+    Ref<CarSite> parking;
 
     void Start() override;
     void Update() override;
@@ -36,5 +39,7 @@ public:
     int pressesRefused = 0;  // presses while a roll or an undo was under way
 
 private:
+    void OnBounced();
     bool bound_ = false;
+    bool solvedShown_ = false;
 };

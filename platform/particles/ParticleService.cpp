@@ -30,7 +30,8 @@ void ParticleService::SetRunning(ParticleSystem* system, bool running) {
 void ParticleService::Step(World& world) {
     for (cursor_ = 0; cursor_ < static_cast<long>(running_.size()); ++cursor_) {
         ParticleSystem* ps = running_[static_cast<size_t>(cursor_)];
-        if (ps->isActiveAndEnabled() && !ps->IsDestroying()) ps->Simulate(world.deltaTime);
+        // Listed means active and enabled (a system leaves the list in its OnDisable).
+        if (!ps->IsDestroying()) ps->Simulate(world.deltaTime);
     }
     cursor_ = -1;
 }

@@ -147,6 +147,10 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
 }
 }  // namespace
 
+unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    return Link(vertexSource, fragmentSource, error);
+}
+
 bool BuildPrograms(MeshProgram& m, QuadProgram& q, std::string& error) {
     m.id = Link(kMeshVertex, kMeshFragment, error);
     if (!m.id) return false;

@@ -26,3 +26,6 @@ struct QuadProgram {
 
 // Compiles and links both; false with `error` holding the driver's message.
 bool BuildPrograms(MeshProgram& mesh, QuadProgram& quad, std::string& error);
+
+// Compiles and links one program from its two stages; 0 with `error` holding the driver's message.
+unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error);

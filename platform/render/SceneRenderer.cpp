@@ -22,12 +22,14 @@
 #include "platform/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/EdgeSmoothPass.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlPrograms.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/LineRibbon.h"
 #include "platform/render/Matrix4.h"
+#include "platform/render/MultisampleFrame.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Canvas.h"
@@ -39,6 +41,15 @@ constexpr Vector3 kAmbient{0.42f, 0.42f, 0.45f};
 constexpr int kSweepInterval = 600;
 // Meshes up to this many vertices may be merged into one draw with their neighbours.
 constexpr size_t kMergedMeshVertices = 1024;
+// Samples a pixel of the drawn frame (smooth edges) on a graphics card; a software rasteriser
+// smooths with a post pass instead, which costs it far less.
+constexpr int kFrameSamples = 4;
+
+bool SoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string_view r = name ? name : "";
+    return r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("swrast") != r.npos;
+}
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -80,6 +91,11 @@ struct SceneRenderer::Impl {
     FontAtlas font;
     unsigned fontTexture = 0;
     GpuTarget frame;
+    std::unique_ptr<MultisampleFrame> msaa;
+    std::unique_ptr<EdgeSmoothPass> smooth;  // where the frame is not multisampled
+    int askedSamples = 0;                    // 0: chosen by the driver's kind
+    // the finished frame goes through the post pass on its way to the window and to read-backs
+    bool PostPass() const { return smooth && !(msaa && msaa->active()); }
     int frameWidth = 0, frameHeight = 0;
     bool drawn = false;
     int framesSinceSweep = 0;
@@ -166,6 +182,20 @@ bool SceneRenderer::Impl::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     UploadFont();
     ui = std::make_unique<UiPainter>(*resources, font, fontTexture);
+    int samples = askedSamples;
+    if (samples <= 0) {
+        samples = SoftwareRasteriser() ? 1 : kFrameSamples;
+        if (samples == 1)
+            Log::Info("renderer: a software rasteriser draws here; edges are smoothed by a post pass, not by "
+                      "multisampling");
+    }
+    msaa = std::make_unique<MultisampleFrame>(samples);
+    smooth = std::make_unique<EdgeSmoothPass>();
+    if (!smooth->ok()) {
+        Log::Warning("renderer: the edge-smoothing pass could not be built (" + smooth->error() +
+                     "); edges are smoothed only where multisampled");
+        smooth.reset();
+    }
     // a context made with a window has a complete default framebuffer; a surfaceless one has none
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasWindow = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -550,7 +580,10 @@ void SceneRenderer::Impl::DrawScreenUi(World& world) {
     stats.drawCalls += batch->Draw(quadProgram, mvp.m);
 }
 
-SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) { impl_->ok = impl_->Init(); }
+SceneRenderer::SceneRenderer(int frameSamples) : impl_(std::make_unique<Impl>()) {
+    impl_->askedSamples = frameSamples;
+    impl_->ok = impl_->Init();
+}
 
 SceneRenderer::~SceneRenderer() {
     if (!impl_->ok) return;
@@ -568,6 +601,12 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::ok() const { return impl_->ok; }
 const SceneRenderer::Stats& SceneRenderer::stats() const { return impl_->stats; }
+int SceneRenderer::samplesPerPixel() const { return impl_->ok ? impl_->msaa->samples() : 1; }
+SceneRenderer::EdgeSmoothing SceneRenderer::edgeSmoothing() const {
+    if (!impl_->ok) return EdgeSmoothing::None;
+    if (impl_->msaa->active()) return EdgeSmoothing::Multisample;
+    return impl_->smooth ? EdgeSmoothing::PostPass : EdgeSmoothing::None;
+}
 
 void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWindow) {
     stats = {};
@@ -575,8 +614,12 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     height = std::max(1, height);
     // With a window the frame goes straight into it; without one, into the renderer's own frame
     // (which pictures are read from).
-    if (!toWindow) GlResources::Resize(frame, width, height, true);
-    target = toWindow ? 0u : frame.fbo;
+    // Smooth edges: drawn multisampled and resolved at the end, or into the own frame that the post
+    // pass then copies into the window.
+    bool multisampled = msaa->Resize(width, height);
+    bool ownFrame = !toWindow || (!multisampled && PostPass());
+    if (ownFrame) GlResources::Resize(frame, width, height, true);
+    target = multisampled ? msaa->fbo() : ownFrame ? frame.fbo : 0u;
     drewToWindow = toWindow;
     lastWorld = &world;
     lastWidth = width, lastHeight = height;
@@ -603,6 +646,10 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     }
     for (Camera* cam : cameras) DrawCamera(world, *cam);
     DrawScreenUi(world);
+    if (multisampled)
+        msaa->ResolveInto(toWindow ? 0u : frame.fbo);
+    else if (toWindow && PostPass())
+        smooth->Draw(frame.color, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawn = true;
 }
@@ -631,7 +678,12 @@ bool SceneRenderer::ReadPixels(Texture2D& out) const {
     out.width = r.frameWidth;
     out.height = r.frameHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
+    unsigned source = r.frame.fbo;
+    if (r.PostPass()) {  // the picture as the window shows it
+        source = r.smooth->Scratch(r.frameWidth, r.frameHeight);
+        r.smooth->Draw(r.frame.color, source, r.frameWidth, r.frameHeight);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -20,6 +20,10 @@
 // (sprite or plain colour, simple or filled), raw images (textures and render textures) and text
 // labels, each times the alpha of its canvas groups. Text uses DejaVu Sans.
 //
+// Edges are smoothed: on a graphics card the picture is drawn with 4 samples a pixel and resolved
+// into the renderer's own frame; on a software rasteriser (where that costs several times the
+// frame), or where the driver refuses it (one log line), the frame is drawn into the renderer's own
+// and a post pass writes it smoothed into the window, and into what ReadPixels and Screenshot read.
 // The picture is drawn into the renderer's own frame of width × height pixels and copied to the
 // window's back buffer when the context has a window; Screenshot and ReadPixels read that frame.
 // Textures and meshes are uploaded once and kept while their objects live (a texture again when
@@ -35,7 +39,9 @@ class World;
 
 class SceneRenderer {
 public:
-    SceneRenderer();
+    // frameSamples: samples a pixel of the frame; 0 picks by the driver (4 on a graphics card, the
+    // post pass on a software rasteriser), 1 always the post pass.
+    explicit SceneRenderer(int frameSamples = 0);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -62,6 +68,11 @@ public:
         int lines = 0;
     };
     const Stats& stats() const;
+    // Samples a pixel of the last drawn frame: 4 when multisampled, else 1.
+    int samplesPerPixel() const;
+    // How the last drawn frame's edges were smoothed.
+    enum class EdgeSmoothing { None, Multisample, PostPass };
+    EdgeSmoothing edgeSmoothing() const;
 
 private:
     struct Impl;

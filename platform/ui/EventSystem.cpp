@@ -66,8 +66,32 @@ struct HitWalk {
     void Visit(GameObject* go, const RectLayout& parentLayout, CanvasGroup::State groups, int sortingOrder,
                bool onCanvas) {
         if (!go->activeInHierarchy() || go->IsDestroying()) return;
+        // One pass over the components: the first canvas, the groups in order, the first graphic
+        // that takes raycasts.
+        Canvas* canvas = nullptr;
+        bool canvasSeen = false;
+        Graphic* target = nullptr;
+        CanvasGroup::State below = groups;
+        for (const auto& c : go->components()) {
+            Component* comp = c.get();
+            if (!canvasSeen)
+                if (auto* cv = ComponentCast::To<Canvas>(comp)) {
+                    canvasSeen = true;
+                    canvas = cv;
+                    continue;
+                }
+            if (auto* g = ComponentCast::To<CanvasGroup>(comp)) {
+                if (!g->enabled()) continue;
+                if (g->ignoreParentGroups) below = CanvasGroup::State{};
+                below.alpha *= g->alpha;
+                below.interactable = below.interactable && g->interactable;
+                below.blocksRaycasts = below.blocksRaycasts && g->blocksRaycasts;
+                continue;
+            }
+            if (!target)
+                if (auto* g = ComponentCast::To<Graphic>(comp); g && g->enabled() && g->raycastTarget) target = g;
+        }
         RectLayout layout;
-        Canvas* canvas = go->GetComponent<Canvas>();
         if (canvas && !canvas->enabled()) canvas = nullptr;
         if (canvas && !onCanvas) {
             if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) return;  // world-space: display only
@@ -80,16 +104,10 @@ struct HitWalk {
             if (canvas && canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
         }
         if (onCanvas) {
-            CanvasGroup::Apply(go, groups);
+            groups = below;
             int order = ++depth;
-            if (layout.space == RectLayout::Space::Screen && groups.Takes()) {
-                for (const auto& c : go->components()) {
-                    auto* g = ComponentCast::To<Graphic>(c.get());
-                    if (!g || !g->enabled() || !g->raycastTarget) continue;
-                    if (g->Raycast(layout.Area(), point)) out.push_back({go, g, sortingOrder, order});
-                    break;  // one graphic per element
-                }
-            }
+            if (target && layout.space == RectLayout::Space::Screen && groups.Takes() && target->Raycast(layout.Area(), point))
+                out.push_back({go, target, sortingOrder, order});
         }
         for (size_t i = 0; i < go->ChildCount(); ++i) Visit(go->ChildObject(i), layout, groups, sortingOrder, onCanvas);
     }

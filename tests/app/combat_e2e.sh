@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The combat arena as a player drives it from the console: one run walks to the goal past the
 # towers and obstacles (victory screen), one stands in a tower's fire until the player dies
-# (failure screen) and retries, and the pointer held ahead moves the player. Each is checked in
-# the state report; no run writes a key to the save. Then the same scene in a real window under a
-# virtual X display, its screenshot kept as $SALON_ARENA_SHOT.
+# (failure screen) and retries, the pointer held ahead moves the player, and walking into the
+# crate breaks it apart. Each is checked in the state report; no run writes a key to the save.
+# Then the same scene in a real window under a virtual X display, its screenshot kept as
+# $SALON_ARENA_SHOT.
 set -uo pipefail
 program="$1"
 work="$(mktemp -d)"
@@ -72,6 +73,12 @@ check -1 "bullets['out'] + bullets['queued'] == bullets['made']" "bullets['made'
 run pointer "press 540 1500" "wait 1" "release 540 1500" "state" "keydown d" "wait 0.5" "keyup d" "state"
 check 0 "player['position'][2] > -3.5" "abs(player['position'][0]) < 0.2" || fail "pointer: the player did not follow"
 check 1 "player['position'][0] > 1.5" || fail "pointer: d did not move the player right"
+
+# walking into the crate breaks it apart; its pieces tumble and stay on the floor
+run crate "state" "keydown up" "wait 2.45" "keyup up" "keydown left" "wait 0.75" "keyup left" "wait 3"
+check 0 "not crate['broken']" "len(crate['pieces']) == 8" || fail "crate: broken before it was touched"
+check -1 "crate['broken']" "all(p[1] > 0 and abs(p[0]) < 4.5 and abs(p[2]) < 8 for p in crate['pieces'])" \
+  || fail "crate: did not break, or its pieces left the floor"
 
 # a real window under Xvfb, a second into the walk, the towers already firing
 if command -v Xvfb >/dev/null; then

@@ -50,7 +50,12 @@ if shots == 0: bad.append("the towers never fired")
 if worst > made or made > 36: bad.append("bullets beyond the pool's fill")
 if any(x["bullets"]["out"] + x["bullets"]["queued"] != x["bullets"]["made"] for x in a): bad.append("a bullet went missing")
 if short_live.split(":")[-1] != long_live.split(":")[-1]: bad.append("live objects grew")
-if long_rss > short_rss * 1.10 + 2048: bad.append("memory grew")
+# AddressSanitizer keeps freed memory in quarantine, so the peak grows there by design: the
+# sanitizer job checks leaks instead, and only a plain build judges the peak.
+import os
+if "ASAN_OPTIONS" in os.environ:
+    print("combat_long_run: peak memory not judged under AddressSanitizer (its quarantine grows)")
+elif long_rss > short_rss * 1.10 + 2048: bad.append("memory grew")
 if bad:
     print("combat_long_run: " + "; ".join(bad))
     sys.exit(1)

@@ -57,11 +57,14 @@ check("each block starts at 0 rolls with its target",
       all(b["rolls"] == 0 and b["target"] >= 1 and not b["atTarget"] for b in b0.values()))
 check("every block shows its shadow", all(b["shadowShown"] for b in b0.values()))
 check("the check screen is open", start["screens"] == ["ClickedCheck"] and start["puzzle"]["canHitRay"])
+check("the parking spot starts green and steady", start["puzzle"]["parking"]["border"] == [0, 1, 0]
+      and not start["puzzle"]["parking"]["blinking"])
 
 # Red's way is taken by Blue: the roll starts, bounces and ends where it began
 x, y = b0["Red"]["screen"]
 mid = blocks(run(["click %d %d" % (x, y), "wait 0.15"]))
 check("a bounced roll moves the block while it plays", mid["Red"]["rolling"] and mid["Red"]["position"] != b0["Red"]["position"])
+check("the parking spot blinks at a bounce", run(["click %d %d" % (x, y), "wait 0.3"])["puzzle"]["parking"]["blinking"])
 s = play("Red")
 check("a bounced roll counts nothing", blocks(s)["Red"]["rolls"] == 0 and s["puzzle"]["undoStack"] == 0)
 check("a bounced roll ends where it began", blocks(s)["Red"]["position"] == b0["Red"]["position"])
@@ -84,7 +87,14 @@ check("every block at its target", all(b["atTarget"] for b in p["blocks"]))
 check("victory declared once", p["victories"] == 1)
 check("the victory screen is open", s["screens"][-1] == "Victory")
 check("the check screen and the undo button are gone", not p["checkScreen"] and not p["undoShown"])
+check("the parking spot turns gold", p["parking"]["border"] == [1, 0.85, 0.2] or
+      all(abs(a - b) < 1e-3 for a, b in zip(p["parking"]["border"], [1, 0.85, 0.2])))
 check("the shadows are hidden", not any(b["shadowShown"] for b in p["blocks"]))
+# the sample keeps no save: after all these runs the store holds no key at all
+import sqlite3
+db = sqlite3.connect(work + "/save/prefs.db")
+tables = [t for (t,) in db.execute("select name from sqlite_master where type = 'table'")]
+check("no save key written", sum(db.execute('select count(*) from "%s"' % t).fetchone()[0] for t in tables) == 0)
 if bad:
     print("failed: " + "; ".join(bad))
     print(json.dumps(s))
@@ -93,10 +103,13 @@ PY
 
 # a real window under Xvfb, with a roll on its way
 if command -v Xvfb >/dev/null; then
-  display=":$((100 + RANDOM % 800))"
+  # a display number nobody holds, and time for the server to come up on a busy machine
+  n=$((100 + RANDOM % 800))
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((100 + RANDOM % 800)); done
+  display=":$n"
   Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  for _ in $(seq 150); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   shot="${SALON_PUZZLE_SHOT:-/tmp/salon-puzzle.png}"
   rm -f "$shot"
   DISPLAY="$display" "$program" --scene BlockPuzzle --save-dir "$work/save-window" --width 540 --height 960 \

@@ -1,0 +1,25 @@
+// Keeps a one-line label inside its rectangle: when its text changes, the font size becomes the
+// largest up to `maxFontSize` at which the text's width, with `margin` on each side, fits the
+// rectangle's width (a price of any amount stays clear of the coin beside it and the button's
+// edge). Widths come from the advance widths of the project's font (DejaVu Sans), per character.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+
+class FitText : public Component {
+    SALON_TYPE(FitText)
+public:
+    float maxFontSize = 0;  // 0: the label's size when it woke
+    float margin = 8;       // canvas units kept free at each side
+
+    void Awake() override;
+    void LateUpdate() override;
+    // The drawn width of `text` at one unit of font size.
+    static float WidthPerFontSize(std::string_view text);
+
+private:
+    std::string last_;
+    bool fitted_ = false;
+};

@@ -1,0 +1,198 @@
+#include "platform/audio/SoundPlayer.h"
+
+#include <SDL2/SDL.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/Log.h"
+
+namespace {
+constexpr int kRate = 22050;
+constexpr int kVoices = 8;
+constexpr float kVolume = 0.7f;
+
+struct Clip {
+    std::string name;
+    std::vector<int16_t> samples;
+    bool ok = false;
+};
+
+struct Voice {
+    const Clip* clip = nullptr;
+    size_t at = 0;
+    uint64_t started = 0;
+};
+
+struct State {
+    SDL_AudioDeviceID device = 0;
+    bool audioInit = false;
+    std::atomic<bool> muted{false};
+    std::vector<std::unique_ptr<Clip>> clips;  // never shrinks while a device is open
+    Voice voices[kVoices];
+    uint64_t played = 0;
+    int playCount = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Reads a 16-bit mono PCM WAV at the mixer's rate; a message naming what is wrong otherwise.
+bool ReadWav(const std::string& path, std::vector<int16_t>& out, std::string& why) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        why = "no such file";
+        return false;
+    }
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        why = "not a WAV file";
+        return false;
+    }
+    bool fmtOk = false;
+    for (size_t p = 12; p + 8 <= b.size();) {
+        uint32_t len = U32(&b[p + 4]);
+        size_t body = p + 8;
+        if (len > b.size() - body) {
+            why = "a chunk runs past the end of the file";
+            return false;
+        }
+        if (std::memcmp(&b[p], "fmt ", 4) == 0 && len >= 16) {
+            fmtOk = U16(&b[body]) == 1 && U16(&b[body + 2]) == 1 && U32(&b[body + 4]) == kRate && U16(&b[body + 14]) == 16;
+            if (!fmtOk) {
+                why = "not 16-bit mono PCM at " + std::to_string(kRate) + " Hz";
+                return false;
+            }
+        } else if (std::memcmp(&b[p], "data", 4) == 0) {
+            if (!fmtOk) {
+                why = "the sound data comes before its format";
+                return false;
+            }
+            out.resize(len / 2);
+            for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(U16(&b[body + 2 * i]));
+            return true;
+        }
+        p = body + len + (len & 1);
+    }
+    why = "no sound data";
+    return false;
+}
+
+void Mix(void*, Uint8* stream, int bytes) {
+    State& s = S();
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    int n = bytes / 2;
+    std::fill(out, out + n, int16_t{0});
+    bool silent = s.muted.load();
+    for (Voice& v : s.voices) {
+        if (!v.clip) continue;
+        const std::vector<int16_t>& src = v.clip->samples;
+        for (int i = 0; i < n && v.at < src.size(); ++i, ++v.at) {
+            if (silent) continue;
+            int mixed = out[i] + static_cast<int>(src[v.at] * kVolume);
+            out[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
+        }
+        if (v.at >= src.size()) v.clip = nullptr;
+    }
+}
+
+const Clip* Find(std::string_view name) {
+    State& s = S();
+    for (const auto& c : s.clips)
+        if (c->name == name) return c.get();
+    auto clip = std::make_unique<Clip>();
+    clip->name = std::string(name);
+    std::string path = App::AssetFolder() + "/Resources/Audio/" + clip->name + ".wav";
+    std::string why;
+    clip->ok = ReadWav(path, clip->samples, why);
+    if (!clip->ok) Log::Warning("sound " + clip->name + " (" + path + "): " + why + "; it stays silent");
+    if (s.device) SDL_LockAudioDevice(s.device);
+    s.clips.push_back(std::move(clip));
+    const Clip* c = s.clips.back().get();
+    if (s.device) SDL_UnlockAudioDevice(s.device);
+    return c;
+}
+}  // namespace
+
+void SoundPlayer::Start(Output output, bool muted) {
+    State& s = S();
+    s.muted = muted;
+    if (s.device) return;
+    if (output == Output::Dummy) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    } else if (access("/dev/snd", F_OK) != 0 && !SDL_getenv("SDL_AUDIODRIVER")) {
+        // No sound card: only a sound server could play, and ALSA would fill the console with
+        // its own complaints before failing.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("audio: no sound output (") + SDL_GetError() + "); the game plays silently");
+        return;
+    }
+    s.audioInit = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = Mix;
+    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!s.device) {
+        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.audioInit = false;
+        return;
+    }
+    SDL_PauseAudioDevice(s.device, 0);
+}
+
+void SoundPlayer::Stop() {
+    State& s = S();
+    if (s.device) SDL_CloseAudioDevice(s.device);
+    s.device = 0;
+    if (s.audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.audioInit = false;
+    for (Voice& v : s.voices) v = {};
+}
+
+bool SoundPlayer::Play(std::string_view name) {
+    State& s = S();
+    ++s.playCount;
+    if (!s.device) return true;  // nothing to hear it on: the play still counts
+    const Clip* clip = Find(name);
+    if (!clip->ok) return false;
+    SDL_LockAudioDevice(s.device);
+    Voice* slot = &s.voices[0];
+    for (Voice& v : s.voices) {
+        if (!v.clip) {
+            slot = &v;
+            break;
+        }
+        if (v.started < slot->started) slot = &v;
+    }
+    *slot = {clip, 0, ++s.played};
+    SDL_UnlockAudioDevice(s.device);
+    return true;
+}
+
+void SoundPlayer::SetMuted(bool muted) {
+    S().muted = muted;
+    Log::Info(muted ? "sound off" : "sound on");
+}
+bool SoundPlayer::muted() { return S().muted; }
+bool SoundPlayer::open() { return S().device != 0; }
+int SoundPlayer::playCount() { return S().playCount; }

@@ -1,0 +1,108 @@
+#include "platform/render/EdgeSmoothPass.h"
+
+#include "platform/render/Gl.h"
+#include "platform/render/GlPrograms.h"
+#include "platform/render/GlResources.h"
+
+namespace {
+// A triangle covering the screen, from the vertex index alone.
+const char* kVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The luminance of the four diagonal neighbours gives the edge's direction; two and four taps
+// along it are blended, the wider blend kept unless it leaves the neighbourhood's range.
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    // the neighbourhood exactly, without filtering (cheap on a software rasteriser)
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(uTex, 0) - 1;
+    vec4 centre = texelFetch(uTex, at, 0);
+    float m = Luma(centre.rgb);
+    // most of a picture is flat: two neighbours tell, before the full neighbourhood is read
+    float right = Luma(texelFetch(uTex, min(at + ivec2(1, 0), top), 0).rgb);
+    float up = Luma(texelFetch(uTex, min(at + ivec2(0, 1), top), 0).rgb);
+    if (max(abs(right - m), abs(up - m)) < max(1.0 / 32.0, m * 0.0625)) {
+        fragColor = centre;
+        return;
+    }
+    float nw = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
+    float ne = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
+    float sw = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
+    float se = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(1.0 / 32.0, hi * 0.125)) {  // flat: nothing to smooth
+        fragColor = centre;
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, centre.a);
+}
+)";
+}  // namespace
+
+struct EdgeSmoothPass::Impl {
+    unsigned program = 0, vao = 0;
+    int texel = -1, tex = -1;
+    GpuTarget scratch;
+    std::string error;
+};
+
+EdgeSmoothPass::EdgeSmoothPass() : impl_(std::make_unique<Impl>()) {
+    impl_->program = LinkProgram(kVertex, kFragment, impl_->error);
+    if (!impl_->program) return;
+    impl_->texel = glGetUniformLocation(impl_->program, "uTexel");
+    impl_->tex = glGetUniformLocation(impl_->program, "uTex");
+    glGenVertexArrays(1, &impl_->vao);
+}
+
+EdgeSmoothPass::~EdgeSmoothPass() {
+    if (impl_->program) glDeleteProgram(impl_->program);
+    if (impl_->vao) glDeleteVertexArrays(1, &impl_->vao);
+    GlResources::Release(impl_->scratch);
+}
+
+bool EdgeSmoothPass::ok() const { return impl_->program != 0; }
+const std::string& EdgeSmoothPass::error() const { return impl_->error; }
+
+unsigned EdgeSmoothPass::Scratch(int width, int height) {
+    GlResources::Resize(impl_->scratch, width, height, false);
+    return impl_->scratch.fbo;
+}
+
+void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height) {
+    Impl& r = *impl_;
+    if (!r.program) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(r.program);
+    glUniform1i(r.tex, 0);
+    glUniform2f(r.texel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sourceTexture);
+    glBindVertexArray(r.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}

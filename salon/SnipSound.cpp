@@ -1,0 +1,11 @@
+#include "salon/SnipSound.h"
+
+#include "platform/Reflect.h"
+#include "platform/audio/SoundPlayer.h"
+
+SALON_REGISTER(SnipSound, Component) {
+    t.Field("sound", &SnipSound::sound);
+    t.Method("CutHair", &SnipSound::CutHair);
+}
+
+void SnipSound::CutHair() { SoundPlayer::Play(sound); }
