@@ -35,8 +35,11 @@ void FitText::Awake() {
 }
 
 void FitText::LateUpdate() {
-    auto* label = gameObject()->GetComponent<TextLabel>();
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    // The label is looked up again only once the one found is gone: components are appended, so
+    // the first label of the object stays the first while it lives.
+    TextLabel* label = label_.Get();
+    if (!label) label_ = label = gameObject()->GetComponent<TextLabel>();
+    auto* rt = ComponentCast::To<RectTransform>(static_cast<Component*>(transform()));
     if (!label || !rt) return;
     if (fitted_ && label->text == last_) return;
     last_ = label->text;

@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/Object.h"
+
+class TextLabel;
 
 class FitText : public Component {
     SALON_TYPE(FitText)
@@ -20,6 +23,7 @@ public:
     static float WidthPerFontSize(std::string_view text);
 
 private:
+    Ref<TextLabel> label_;  // the label fitted, found on the first late step
     std::string last_;
     bool fitted_ = false;
 };

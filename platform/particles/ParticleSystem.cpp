@@ -194,6 +194,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Move(float dt) {
+    if (particles_.empty()) return;  // no world rotation to fetch for a pool with nothing in it
     Vector3 g{0, -kGravity * gravityModifier * dt, 0};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform()->rotation().Inverse() * g;
     for (size_t i = 0; i < particles_.size();) {
