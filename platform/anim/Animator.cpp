@@ -441,8 +441,19 @@ void Animator::Advance(float dt) {
 void Animator::TryTransitions(int layer) {
     LayerRuntime& lr = rt_->layers[layer];
     if (lr.state < 0) return;
-    const AnimationClip& clip = rt_->controller->layers[layer].states[lr.state].clip;
-    double normalized = clip.length > 0 ? lr.time / clip.length : (lr.fresh ? 0.0 : 1.0);
+    const StateRuntime& sr = lr.states[static_cast<size_t>(lr.state)];
+    if (lr.anyEnd == 0 && sr.transitionBegin == sr.transitionEnd) return;  // nowhere to go from here
+    // The state's progress, read from its clip only when a transition has an exit time.
+    double normalized = 0;
+    bool haveNormalized = false;
+    auto progress = [&] {
+        if (!haveNormalized) {
+            const AnimationClip& clip = rt_->controller->layers[layer].states[lr.state].clip;
+            normalized = clip.length > 0 ? lr.time / clip.length : (lr.fresh ? 0.0 : 1.0);
+            haveNormalized = true;
+        }
+        return normalized;
+    };
     auto holds = [&](const Condition& c) {
         const ParamValue& v = rt_->params[c.param];
         switch (c.mode) {
@@ -455,14 +466,13 @@ void Animator::TryTransitions(int layer) {
         }
         return false;
     };
-    const StateRuntime& sr = lr.states[static_cast<size_t>(lr.state)];
     for (int pass = 0; pass < 2; ++pass) {
         // The any-state transitions first, then those from the current state.
         const size_t begin = pass == 0 ? 0 : sr.transitionBegin, end = pass == 0 ? lr.anyEnd : sr.transitionEnd;
         for (size_t i = begin; i < end; ++i) {
             const Transition& t = lr.transitions[i];
             if (t.any && t.to == lr.state && !t.toSelf) continue;
-            if (t.exit && !Time::Reached(normalized, t.exitTime)) continue;
+            if (t.exit && !Time::Reached(progress(), t.exitTime)) continue;
             if (!std::all_of(t.conditions.begin(), t.conditions.end(), holds)) continue;
             for (const Condition& c : t.conditions)
                 if (rt_->params[c.param].kind == Kind::Trigger) rt_->params[c.param].b = false;
