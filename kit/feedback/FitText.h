@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 
+class RectTransform;
 class TextLabel;
 
 class FitText : public Component {
@@ -24,6 +25,8 @@ public:
 
 private:
     Ref<TextLabel> label_;  // the label fitted, found on the first late step
+    RectTransform* rect_ = nullptr;  // the object's own transform as a RectTransform, or null
+    bool rectKnown_ = false;
     std::string last_;
     bool fitted_ = false;
 };
