@@ -210,7 +210,7 @@ struct Inspector::Impl {
         ImGui::PushID(f.name.c_str());
         bool changed = false;
         JsonValue next;
-        // references are shown, never written: their saved text is a name, not a spec
+        // references are shown, never written: their saved text is a name, not a reference
         const bool editable = f.load && !f.reference;
         switch (editable ? value.kind() : JsonValue::Kind::Null) {
             case JsonValue::Kind::Bool: {

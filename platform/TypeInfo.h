@@ -23,7 +23,7 @@ struct FieldInfo {
     // Writes the field's current value as JSON (state printing).
     std::function<void(const void* obj, JsonValue& out)> save;
     // A reference (or a list of them): written out as the target's name, set only from content
-    // specs ({"ref": ...}, {"asset": ...}), so a tool must not write the saved text back.
+    // entries ({"ref": ...}, {"asset": ...}), so a tool must not write the saved text back.
     bool reference = false;
 };
 

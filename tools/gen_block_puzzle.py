@@ -12,12 +12,10 @@ toward -z, Down toward +z, Right toward -x, Left toward +x; the camera looks alo
 Up is up the screen and Right is to the right. CELL is not 1: with unit blocks, a roll onto a
 block would overlap it by exactly 1.0, which the overlap rule counts as no overlap.
 """
-import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-RES = os.path.join(ASSETS, "Resources")
+from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: F401 (shared by the generators)
+
 
 CELL = 0.8
 BOARD = 5  # cells along x and z
@@ -35,31 +33,6 @@ BLOCKS = [
     ("Violet", "cube", (1, 3), "Right", 1, [0.6, 0.35, 0.85, 1]),
 ]
 SOLUTION = ["Blue", "Green", "Green", "Red", "Red", "Amber", "Violet"]
-
-
-def dump(obj, depth=0, lead=0):
-    """JSON with short lists and objects kept on one line; `lead` is the text before it on its line."""
-    flat = json.dumps(obj, ensure_ascii=False)
-    if len(flat) + lead + 2 * depth <= 110 or not isinstance(obj, (dict, list)) or not obj:
-        return flat
-    pad, end = "  " * (depth + 1), "  " * depth
-    if isinstance(obj, dict):
-        items = []
-        for k, v in obj.items():
-            key = json.dumps(k) + ": "
-            items.append(pad + key + dump(v, depth + 1, len(key)))
-        return "{\n" + ",\n".join(items) + "\n" + end + "}"
-    return "[\n" + ",\n".join(pad + dump(v, depth + 1) for v in obj) + "\n" + end + "]"
-
-
-def write(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dump(obj) + "\n")
-
-
-def res(rel, obj):
-    write(os.path.join(RES, rel + ".json"), obj)
 
 
 def r4(v):

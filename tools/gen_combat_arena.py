@@ -10,9 +10,8 @@ Edit the layout here rather than in the written files, which this tool overwrite
 import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-RES = os.path.join(ASSETS, "Resources")
+from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: F401 (shared by the generators)
+
 
 # Layers of the arena (numbers free in the project settings) and the pairs that never meet:
 # bullets pass through each other, through the towers' range volumes and the goal.
@@ -22,31 +21,6 @@ IGNORED = [["EnemyBullet", "EnemyBullet"], ["EnemyBullet", "TowerRange"], ["Enem
            ["PlayerBullet", "Player"]]
 
 HALF_X, HALF_Z = 4.5, 8.0  # the floor's half extents
-
-
-def dump(obj, depth=0, lead=0, width=110):
-    """JSON with short lists and objects kept on one line; `lead` is the text before it on its line."""
-    flat = json.dumps(obj, ensure_ascii=False)
-    if len(flat) + lead + 2 * depth <= width or not isinstance(obj, (dict, list)) or not obj:
-        return flat
-    pad, end = "  " * (depth + 1), "  " * depth
-    if isinstance(obj, dict):
-        items = []
-        for k, v in obj.items():
-            key = json.dumps(k) + ": "
-            items.append(pad + key + dump(v, depth + 1, len(key), width))
-        return "{\n" + ",\n".join(items) + "\n" + end + "}"
-    return "[\n" + ",\n".join(pad + dump(v, depth + 1, 0, width) for v in obj) + "\n" + end + "]"
-
-
-def write(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dump(obj) + "\n")
-
-
-def res(rel, obj):
-    write(os.path.join(RES, rel + ".json"), obj)
 
 
 # ---- world building blocks --------------------------------------------------------------------

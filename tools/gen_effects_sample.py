@@ -11,38 +11,11 @@ under physics; the debris fades out and the crates stand again. A wall of blocks
 gradient with "x1".."x7" markers; a door pulses; balloons take palette colours; one character
 waves each time it appears, another plays its special action (a spin) when it first appears.
 """
-import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-RES = os.path.join(ASSETS, "Resources")
+from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: F401 (shared by the generators)
+
 E = "Templates/Effects/"
-
-
-def dump(obj, depth=0, lead=0):
-    """JSON with short lists and objects kept on one line; `lead` is the text before it on its line."""
-    flat = json.dumps(obj, ensure_ascii=False)
-    if len(flat) + lead + 2 * depth <= 110 or not isinstance(obj, (dict, list)) or not obj:
-        return flat
-    pad, end = "  " * (depth + 1), "  " * depth
-    if isinstance(obj, dict):
-        items = []
-        for k, v in obj.items():
-            key = json.dumps(k) + ": "
-            items.append(pad + key + dump(v, depth + 1, len(key)))
-        return "{\n" + ",\n".join(items) + "\n" + end + "}"
-    return "[\n" + ",\n".join(pad + dump(v, depth + 1) for v in obj) + "\n" + end + "]"
-
-
-def write(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dump(obj) + "\n")
-
-
-def res(rel, obj):
-    write(os.path.join(RES, rel + ".json"), obj)
 
 
 def mat(name, shader, color, extra_colors=()):

@@ -16,7 +16,11 @@ void main() {
 )";
 
 // The luminance of the four diagonal neighbours gives the edge's direction; two and four taps
-// along it are blended, the wider blend kept unless it leaves the neighbourhood's range.
+// along it are blended, the wider blend kept unless it leaves the neighbourhood's range, and a
+// flat neighbourhood keeps its pixel. Written without branches: this pass runs where a software
+// rasteriser draws, and that runs both sides of a branch (and everything after an early return)
+// for every pixel, so a test that skips work only adds its own cost there. Nine reads a pixel:
+// the centre and its diagonals exactly, four filtered along the edge.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -24,36 +28,26 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    // the neighbourhood exactly, without filtering (cheap on a software rasteriser)
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 top = textureSize(uTex, 0) - 1;
     vec4 centre = texelFetch(uTex, at, 0);
     float m = Luma(centre.rgb);
-    // most of a picture is flat: two neighbours tell, before the full neighbourhood is read
-    float right = Luma(texelFetch(uTex, min(at + ivec2(1, 0), top), 0).rgb);
-    float up = Luma(texelFetch(uTex, min(at + ivec2(0, 1), top), 0).rgb);
-    if (max(abs(right - m), abs(up - m)) < max(1.0 / 32.0, m * 0.0625)) {
-        fragColor = centre;
-        return;
-    }
     float nw = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
     float ne = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
     float sw = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
     float se = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(1.0 / 32.0, hi * 0.125)) {  // flat: nothing to smooth
-        fragColor = centre;
-        return;
-    }
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 a = 0.5 * (texture(uTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uTex, vUv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
     float lb = Luma(b);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, centre.a);
+    vec3 smoothed = (lb < lo || lb > hi) ? a : b;
+    bool even = hi - lo < max(1.0 / 32.0, hi * 0.125);
+    fragColor = vec4(even ? centre.rgb : smoothed, centre.a);
 }
 )";
 }  // namespace

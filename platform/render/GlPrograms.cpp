@@ -23,14 +23,16 @@ void main() {
 )";
 
 // Diffuse lighting: directional lights (w = 0, xyz the direction towards the light) and point
-// lights (w = 1, xyz the position) with a smooth fall-off to zero at their range.
-const char* kMeshFragment = R"(#version 330 core
+// lights (w = 1, xyz the position) with a smooth fall-off to zero at their range. The variants are
+// made from this one source with defines: a software rasteriser runs both sides of every branch
+// and every step of the light loop for each pixel, so a branch on a uniform saves it nothing, and
+// an unlit surface must not carry the lighting code at all.
+const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightVector[4];
@@ -38,26 +40,29 @@ uniform vec4 uLightColor[4];
 out vec4 fragColor;
 void main() {
     vec4 albedo = uColor * texture(uTex, vUv);
-    vec3 light = vec3(1.0);
-    if (uLit != 0) {
-        float len = length(vNormal);
-        vec3 n = len > 1e-5 ? vNormal / len : vec3(0.0);
-        light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l = uLightVector[i].xyz;
-            float fall = 1.0;
-            if (uLightVector[i].w > 0.5) {
-                vec3 d = l - vWorld;
-                float dist = length(d);
-                l = dist > 1e-5 ? d / dist : vec3(0.0);
-                float r = clamp(dist / max(uLightColor[i].a, 1e-3), 0.0, 1.0);
-                fall = (1.0 - r * r) * (1.0 - r * r);
-            }
-            float diffuse = len > 1e-5 ? max(dot(n, l), 0.0) : 1.0;
-            light += uLightColor[i].rgb * diffuse * fall;
+#ifdef LIT
+    float len = length(vNormal);
+    vec3 n = len > 1e-5 ? vNormal / len : vec3(0.0);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l = uLightVector[i].xyz;
+        float fall = 1.0;
+#ifdef POINT_LIGHTS
+        if (uLightVector[i].w > 0.5) {
+            vec3 d = l - vWorld;
+            float dist = length(d);
+            l = dist > 1e-5 ? d / dist : vec3(0.0);
+            float r = clamp(dist / max(uLightColor[i].a, 1e-3), 0.0, 1.0);
+            fall = (1.0 - r * r) * (1.0 - r * r);
         }
+#endif
+        float diffuse = len > 1e-5 ? max(dot(n, l), 0.0) : 1.0;
+        light += uLightColor[i].rgb * diffuse * fall;
     }
     fragColor = vec4(albedo.rgb * light, albedo.a);
+#else
+    fragColor = albedo;
+#endif
 }
 )";
 
@@ -78,6 +83,8 @@ void main() {
 }
 )";
 
+// One read of the texture serves every mode (a software rasteriser runs each branch for every
+// pixel, so reads inside the branches would all be made); the mode picks the result.
 const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -85,15 +92,14 @@ in float vMode;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
+    vec4 t = texture(uTex, vUv);
     vec4 c = vColor;
     if (vMode < 0.5) {
-        c *= texture(uTex, vUv);
+        c *= t;
     } else if (vMode < 1.5) {
-        float d = texture(uTex, vUv).r;
-        float w = clamp(fwidth(d) * 0.75, 1.0 / 255.0, 0.25);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+        float w = clamp(fwidth(t.r) * 0.75, 1.0 / 255.0, 0.25);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, t.r);
     } else if (vMode > 2.5) {
-        vec4 t = texture(uTex, vUv);
         c *= vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.a);
     } else {
         float r = length(vUv * 2.0 - 1.0);
@@ -151,21 +157,27 @@ unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::
     return Link(vertexSource, fragmentSource, error);
 }
 
-bool BuildPrograms(MeshProgram& m, QuadProgram& q, std::string& error) {
-    m.id = Link(kMeshVertex, kMeshFragment, error);
-    if (!m.id) return false;
+bool BuildPrograms(MeshPrograms& m, QuadProgram& q, std::string& error) {
+    static const char* const kDefines[MeshPrograms::kCount] = {
+        "#version 330 core\n", "#version 330 core\n#define LIT\n",
+        "#version 330 core\n#define LIT\n#define POINT_LIGHTS\n"};
+    for (int k = 0; k < MeshPrograms::kCount; ++k) {
+        const std::string fragment = std::string(kDefines[k]) + kMeshFragment;
+        MeshProgram& p = m.variant[k];
+        p.id = Link(kMeshVertex, fragment.c_str(), error);
+        if (!p.id) return false;
+        p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.model = glGetUniformLocation(p.id, "uModel");
+        p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.tex = glGetUniformLocation(p.id, "uTex");
+        p.ambient = glGetUniformLocation(p.id, "uAmbient");
+        p.lightCount = glGetUniformLocation(p.id, "uLightCount");
+        p.lightVector = glGetUniformLocation(p.id, "uLightVector");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+    }
     q.id = Link(kQuadVertex, kQuadFragment, error);
     if (!q.id) return false;
-    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-    m.model = glGetUniformLocation(m.id, "uModel");
-    m.normalMatrix = glGetUniformLocation(m.id, "uNormalMatrix");
-    m.color = glGetUniformLocation(m.id, "uColor");
-    m.tex = glGetUniformLocation(m.id, "uTex");
-    m.lit = glGetUniformLocation(m.id, "uLit");
-    m.ambient = glGetUniformLocation(m.id, "uAmbient");
-    m.lightCount = glGetUniformLocation(m.id, "uLightCount");
-    m.lightVector = glGetUniformLocation(m.id, "uLightVector");
-    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
     q.mvp = glGetUniformLocation(q.id, "uMvp");
     q.tex = glGetUniformLocation(q.id, "uTex");
     return true;

@@ -1,13 +1,19 @@
-// The renderer's two shader programs: lit or unlit meshes, and coloured quads (UI, text, particles,
-// lines), with the locations of their uniforms.
+// The renderer's shader programs: meshes (unlit, lit by directional lights only, lit by any lights)
+// and coloured quads (UI, text, particles, lines), with the locations of their uniforms.
 #pragma once
 #include <string>
 
 struct MeshProgram {
     unsigned id = 0;
-    int viewProj = -1, model = -1, normalMatrix = -1, color = -1, tex = -1, lit = -1, ambient = -1;
-    int lightCount = -1, lightVector = -1, lightColor = -1;
+    int viewProj = -1, model = -1, normalMatrix = -1, color = -1, tex = -1, ambient = -1;
+    int lightCount = -1, lightVector = -1, lightColor = -1;  // -1 in the unlit variant
     static constexpr int kMaxLights = 4;
+};
+
+// The mesh program's variants: each carries only the shading its surfaces need.
+struct MeshPrograms {
+    enum Kind { kUnlit = 0, kDirectional = 1, kAnyLights = 2, kCount = 3 };
+    MeshProgram variant[kCount];
 };
 
 // Vertex layout of the quad program: position (3 floats), uv (2 floats), colour (4 bytes),
@@ -24,8 +30,8 @@ struct QuadProgram {
     int mvp = -1, tex = -1;
 };
 
-// Compiles and links both; false with `error` holding the driver's message.
-bool BuildPrograms(MeshProgram& mesh, QuadProgram& quad, std::string& error);
+// Compiles and links them all; false with `error` holding the driver's message.
+bool BuildPrograms(MeshPrograms& mesh, QuadProgram& quad, std::string& error);
 
 // Compiles and links one program from its two stages; 0 with `error` holding the driver's message.
 unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error);

@@ -83,7 +83,7 @@ Matrix4 LocalMatrix(const Transform* t) { return Matrix4::TRS(t->localPosition()
 struct SceneRenderer::Impl {
     bool ok = false;
     bool hasWindow = false;
-    MeshProgram meshProgram;
+    MeshPrograms meshPrograms;
     QuadProgram quadProgram;
     std::unique_ptr<GlResources> resources;
     std::unique_ptr<QuadBatch> batch;
@@ -171,7 +171,7 @@ struct SceneRenderer::Impl {
 
 bool SceneRenderer::Impl::Init() {
     std::string error;
-    if (!BuildPrograms(meshProgram, quadProgram, error)) {
+    if (!BuildPrograms(meshPrograms, quadProgram, error)) {
         Log::Error("renderer: the shaders could not be built: " + error);
         return false;
     }
@@ -338,22 +338,29 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
         return a.slot < b.slot;
     });
     if (visible.empty()) return;
-    const MeshProgram& p = meshProgram;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform1i(p.tex, 0);
-    glUniform3f(p.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
     int n = std::min<int>(static_cast<int>(lights.size()), MeshProgram::kMaxLights);
     float vec[4 * MeshProgram::kMaxLights] = {}, col[4 * MeshProgram::kMaxLights] = {};
+    bool anyPoint = false;
     for (int i = 0; i < n; ++i) {
         const LightItem& l = lights[i];
         Vector3 v = l.point ? l.position : l.towardLight;
         vec[i * 4] = v.x, vec[i * 4 + 1] = v.y, vec[i * 4 + 2] = v.z, vec[i * 4 + 3] = l.point ? 1.f : 0.f;
         col[i * 4] = l.color.r, col[i * 4 + 1] = l.color.g, col[i * 4 + 2] = l.color.b, col[i * 4 + 3] = l.range;
+        anyPoint = anyPoint || l.point;
     }
-    glUniform1i(p.lightCount, n);
-    glUniform4fv(p.lightVector, MeshProgram::kMaxLights, vec);
-    glUniform4fv(p.lightColor, MeshProgram::kMaxLights, col);
+    for (const MeshProgram& v : meshPrograms.variant) {
+        glUseProgram(v.id);
+        glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, viewProj.m);
+        glUniform1i(v.tex, 0);
+        if (v.lightCount < 0) continue;  // unlit
+        glUniform3f(v.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
+        glUniform1i(v.lightCount, n);
+        glUniform4fv(v.lightVector, MeshProgram::kMaxLights, vec);
+        glUniform4fv(v.lightColor, MeshProgram::kMaxLights, col);
+    }
+    // without any light a lit surface would be ambient-dark: it is drawn as it is
+    const int litKind = n == 0 ? MeshPrograms::kUnlit : anyPoint ? MeshPrograms::kAnyLights : MeshPrograms::kDirectional;
+    const MeshProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -363,7 +370,7 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
     // model, and neighbours in the order often share a texture, the blending and the mesh.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Matrix4* model = nullptr;
-    int lit = -1, blend = -1, zwrite = -1, frontFace = -1;
+    int blend = -1, zwrite = -1, frontFace = -1;
     unsigned texture = ~0u, vao = ~0u;
     Color color{-1, -1, -1, -1};
     static const Matrix4 kIdentity = Matrix4::Identity();
@@ -385,6 +392,14 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
                    sameState(m, meshes[visible[runEnd]]) && resources->Mesh(meshes[visible[runEnd]].mesh))
                 ++runEnd;
         const bool merged = runEnd - vi > 1;
+        // the model and colour are the program's own: a change of program sets them again
+        const MeshProgram& p = meshPrograms.variant[m.lit ? litKind : MeshPrograms::kUnlit];
+        if (&p != current) {
+            glUseProgram(p.id);
+            current = &p;
+            model = nullptr;
+            color = {-1, -1, -1, -1};
+        }
         const Matrix4& itemModel = merged ? kIdentity : m.model;
         if (!model || std::memcmp(model->m, itemModel.m, sizeof itemModel.m) != 0) {
             float normal[9];
@@ -399,9 +414,6 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
             glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
             color = m.color;
         }
-        // without any light a lit surface would be ambient-dark: draw it as it is
-        int l = m.lit && n > 0 ? 1 : 0;
-        if (l != lit) glUniform1i(p.lit, lit = l);
         if (m.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = m.texture);
         if (int b = m.blended ? 1 : 0; b != blend) {
             if (b) glEnable(GL_BLEND);
@@ -595,7 +607,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &impl_->mergedVbo);
     glDeleteBuffers(1, &impl_->mergedEbo);
     glDeleteTextures(1, &impl_->fontTexture);
-    glDeleteProgram(impl_->meshProgram.id);
+    for (const MeshProgram& p : impl_->meshPrograms.variant) glDeleteProgram(p.id);
     glDeleteProgram(impl_->quadProgram.id);
 }
 
