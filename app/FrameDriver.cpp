@@ -9,9 +9,13 @@
 
 bool FrameDriver::Frame() {
     using Clock = std::chrono::steady_clock;
-    Clock::time_point start = Clock::now();
-    if (!RunFrame()) return false;
-    stats_.Add(std::chrono::duration<double>(Clock::now() - start).count(), LastDrawCalls());
+    if (!timeFrames) {
+        if (!RunFrame()) return false;
+    } else {
+        Clock::time_point start = Clock::now();
+        if (!RunFrame()) return false;
+        stats_.Add(std::chrono::duration<double>(Clock::now() - start).count(), LastDrawCalls());
+    }
     if (afterFrame) afterFrame();
     return true;
 }

@@ -47,6 +47,10 @@ public:
     // The window frames are drawn in, or null (headless).
     virtual GameWindow* window() { return nullptr; }
     const FrameStats& stats() const { return stats_; }
+    // Whether each frame is timed into stats(). A run that never reads them (no --stats, no
+    // inspector) turns this off and saves two clock reads a frame, a few per cent of a fast
+    // headless frame.
+    bool timeFrames = true;
 
 protected:
     virtual bool RunFrame() = 0;

@@ -181,6 +181,7 @@ int RunGame(const RunOptions& opt) {
         inspector = Inspector::Open(*driver, why);
         if (!inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
     }
+    driver->timeFrames = opt.stats || inspector;
     Console console(*driver);
     if (recorder) recorder->Attach(*driver);
     if (replayer) replayer->Attach(*driver, [&console](const std::string& line) { console.Run(line); });

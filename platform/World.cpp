@@ -520,13 +520,16 @@ size_t World::RoutineCount() const {
 void World::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(postMutex_);
     posted_.push_back(std::move(fn));
+    anyPosted_.store(true, std::memory_order_release);
 }
 
 void World::RunScheduler() {
     auto drain = [this] {
+        if (!anyPosted_.load(std::memory_order_acquire)) return;
         std::vector<std::function<void()>> work;
         {
             std::lock_guard<std::mutex> lock(postMutex_);
+            anyPosted_.store(false, std::memory_order_relaxed);
             if (posted_.empty()) return;
             work.swap(posted_);
         }

@@ -7,6 +7,7 @@
 //   routines (and the main-thread dispatcher)  7 tweens  8 animators  9 LateUpdate, then the
 //   end-of-late resets  10 render, then deferred destruction.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -202,6 +203,8 @@ private:
     std::vector<size_t> serviceOrder_;                      // slots in the order made
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    // Set with each post, under the lock: a frame with nothing posted takes no lock.
+    std::atomic<bool> anyPosted_{false};
     InputState input_;
     RandomSource random_;
     World* previous_ = nullptr;

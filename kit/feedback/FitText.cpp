@@ -35,8 +35,16 @@ void FitText::Awake() {
 }
 
 void FitText::LateUpdate() {
-    auto* label = gameObject()->GetComponent<TextLabel>();
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    // The label is looked up again only once the one found is gone: components are appended, so
+    // the first label of the object stays the first while it lives.
+    TextLabel* label = label_.Get();
+    if (!label) label_ = label = gameObject()->GetComponent<TextLabel>();
+    // An object keeps the transform it was made with, so whether it is a RectTransform is asked once.
+    if (!rectKnown_) {
+        rect_ = ComponentCast::To<RectTransform>(static_cast<Component*>(transform()));
+        rectKnown_ = true;
+    }
+    RectTransform* rt = rect_;
     if (!label || !rt) return;
     if (fitted_ && label->text == last_) return;
     last_ = label->text;

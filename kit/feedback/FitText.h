@@ -7,6 +7,10 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/Object.h"
+
+class RectTransform;
+class TextLabel;
 
 class FitText : public Component {
     SALON_TYPE(FitText)
@@ -20,6 +24,9 @@ public:
     static float WidthPerFontSize(std::string_view text);
 
 private:
+    Ref<TextLabel> label_;  // the label fitted, found on the first late step
+    RectTransform* rect_ = nullptr;  // the object's own transform as a RectTransform, or null
+    bool rectKnown_ = false;
     std::string last_;
     bool fitted_ = false;
 };

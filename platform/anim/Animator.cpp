@@ -107,6 +107,7 @@ struct BoundCurve {
 struct StateRuntime {
     std::vector<int> eventOrder;  // event indices by time
     size_t curveBegin = 0, curveEnd = 0;
+    size_t transitionBegin = 0, transitionEnd = 0;  // the layer's transitions from this state
 };
 
 struct LayerRuntime {
@@ -114,7 +115,9 @@ struct LayerRuntime {
     double time = 0;     // seconds played in the state (scaled by the speeds), not wrapped
     bool fresh = true;   // entered since the last advance: events at the entry time still fire
     uint64_t generation = 0;  // bumped on every entry
+    // Those from any state first, then by the state they leave, each group in content order.
     std::vector<Transition> transitions;
+    size_t anyEnd = 0;  // the end of the any-state group
     std::vector<StateRuntime> states;
 };
 
@@ -352,6 +355,18 @@ bool Animator::EnsureRuntime() {
             }
             if (ok) lr.transitions.push_back(std::move(t));
         }
+        // Grouped so that a frame's check reads only the any-state group and the current state's.
+        std::stable_sort(lr.transitions.begin(), lr.transitions.end(), [](const Transition& a, const Transition& b) {
+            return (a.any ? -1 : a.from) < (b.any ? -1 : b.from);
+        });
+        lr.anyEnd = 0;
+        while (lr.anyEnd < lr.transitions.size() && lr.transitions[lr.anyEnd].any) ++lr.anyEnd;
+        for (size_t i = lr.anyEnd, end = i; i < lr.transitions.size(); i = end) {
+            while (end < lr.transitions.size() && lr.transitions[end].from == lr.transitions[i].from) ++end;
+            StateRuntime& from = lr.states[static_cast<size_t>(lr.transitions[i].from)];
+            from.transitionBegin = i;
+            from.transitionEnd = end;
+        }
         int def = c->DefaultState(static_cast<int>(l));
         if (def < 0 && !layer.states.empty()) def = 0;  // an unknown default state was reported by the check
         lr.state = def;
@@ -426,8 +441,19 @@ void Animator::Advance(float dt) {
 void Animator::TryTransitions(int layer) {
     LayerRuntime& lr = rt_->layers[layer];
     if (lr.state < 0) return;
-    const AnimationClip& clip = rt_->controller->layers[layer].states[lr.state].clip;
-    double normalized = clip.length > 0 ? lr.time / clip.length : (lr.fresh ? 0.0 : 1.0);
+    const StateRuntime& sr = lr.states[static_cast<size_t>(lr.state)];
+    if (lr.anyEnd == 0 && sr.transitionBegin == sr.transitionEnd) return;  // nowhere to go from here
+    // The state's progress, read from its clip only when a transition has an exit time.
+    double normalized = 0;
+    bool haveNormalized = false;
+    auto progress = [&] {
+        if (!haveNormalized) {
+            const AnimationClip& clip = rt_->controller->layers[layer].states[lr.state].clip;
+            normalized = clip.length > 0 ? lr.time / clip.length : (lr.fresh ? 0.0 : 1.0);
+            haveNormalized = true;
+        }
+        return normalized;
+    };
     auto holds = [&](const Condition& c) {
         const ParamValue& v = rt_->params[c.param];
         switch (c.mode) {
@@ -441,10 +467,12 @@ void Animator::TryTransitions(int layer) {
         return false;
     };
     for (int pass = 0; pass < 2; ++pass) {
-        for (const Transition& t : lr.transitions) {
-            if (pass == 0 ? !t.any : (t.any || t.from != lr.state)) continue;
+        // The any-state transitions first, then those from the current state.
+        const size_t begin = pass == 0 ? 0 : sr.transitionBegin, end = pass == 0 ? lr.anyEnd : sr.transitionEnd;
+        for (size_t i = begin; i < end; ++i) {
+            const Transition& t = lr.transitions[i];
             if (t.any && t.to == lr.state && !t.toSelf) continue;
-            if (t.exit && !Time::Reached(normalized, t.exitTime)) continue;
+            if (t.exit && !Time::Reached(progress(), t.exitTime)) continue;
             if (!std::all_of(t.conditions.begin(), t.conditions.end(), holds)) continue;
             for (const Condition& c : t.conditions)
                 if (rt_->params[c.param].kind == Kind::Trigger) rt_->params[c.param].b = false;

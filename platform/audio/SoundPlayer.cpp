@@ -148,7 +148,10 @@ void SoundPlayer::Start(Output output, bool muted) {
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    // SDL's output thread sleeps one buffer between callbacks and two buffers more when the device
+    // closes, so the silent driver's buffer is kept short: 512 samples made every headless run wait
+    // about 46 ms at its end for nothing. A real device keeps the larger buffer against underruns.
+    want.samples = output == Output::Dummy ? 64 : 512;
     want.callback = Mix;
     s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!s.device) {

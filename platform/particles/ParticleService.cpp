@@ -10,26 +10,52 @@ ParticleService::ParticleService(World& world) {
 
 void ParticleService::Add(ParticleSystem* system) { system->serviceOrder_ = nextOrder_++; }
 
-void ParticleService::SetRunning(ParticleSystem* system, bool running) {
-    auto at = std::lower_bound(running_.begin(), running_.end(), system->serviceOrder_,
+void ParticleService::Insert(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor) {
+    auto at = std::lower_bound(list.begin(), list.end(), system->serviceOrder_,
                                [](const ParticleSystem* a, int order) { return a->serviceOrder_ < order; });
-    long index = at - running_.begin();
-    bool listed = at != running_.end() && *at == system;
-    if (running == listed) return;
-    // A change during the step keeps the walk on the entry it was at, so a system made running
-    // later in creation order is still stepped in this frame, as one earlier is not.
+    if (at != list.end() && *at == system) return;
+    // A system made running later in creation order is still stepped in this frame, as one
+    // earlier is not.
+    long index = at - list.begin();
+    list.insert(at, system);
+    if (cursor && *cursor >= 0 && index <= *cursor) ++*cursor;
+}
+
+void ParticleService::Erase(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor) {
+    auto at = std::lower_bound(list.begin(), list.end(), system->serviceOrder_,
+                               [](const ParticleSystem* a, int order) { return a->serviceOrder_ < order; });
+    if (at == list.end() || *at != system) return;
+    long index = at - list.begin();
+    list.erase(at);
+    if (cursor && *cursor >= 0 && index <= *cursor) --*cursor;
+}
+
+void ParticleService::SetRunning(ParticleSystem* system, bool running) {
+    system->running_ = running;
     if (running) {
-        running_.insert(at, system);
-        if (cursor_ >= 0 && index <= cursor_) ++cursor_;
+        Insert(running_, system, nullptr);
+        Wake(system);
     } else {
-        running_.erase(at);
-        if (cursor_ >= 0 && index <= cursor_) --cursor_;
+        Erase(running_, system, nullptr);
+        system->busy_ = false;
+        Erase(busy_, system, &cursor_);
     }
 }
 
+void ParticleService::Wake(ParticleSystem* system) {
+    if (!system->running_ || system->busy_ || system->Idle()) return;
+    system->busy_ = true;
+    Insert(busy_, system, &cursor_);
+}
+
 void ParticleService::Step(World& world) {
-    for (cursor_ = 0; cursor_ < static_cast<long>(running_.size()); ++cursor_) {
-        ParticleSystem* ps = running_[static_cast<size_t>(cursor_)];
+    for (cursor_ = 0; cursor_ < static_cast<long>(busy_.size()); ++cursor_) {
+        ParticleSystem* ps = busy_[static_cast<size_t>(cursor_)];
+        if (ps->Idle()) {  // its step would do nothing
+            ps->busy_ = false;
+            busy_.erase(busy_.begin() + cursor_--);
+            continue;
+        }
         // Listed means active and enabled (a system leaves the list in its OnDisable).
         if (!ps->IsDestroying()) ps->Simulate(world.deltaTime);
     }

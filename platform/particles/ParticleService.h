@@ -17,13 +17,23 @@ public:
     // A system reports itself when it becomes active and enabled, and when it stops being so; only
     // those are visited per frame (most systems of a scene sit inactive until an effect plays).
     void SetRunning(ParticleSystem* system, bool running);
-    // Each active and enabled system advances by the scaled frame time.
+    // A running system that may have work again (it started playing, or was given particles)
+    // is visited per frame from now on.
+    void Wake(ParticleSystem* system);
+    // Each active and enabled system advances by the scaled frame time. A stopped system with no
+    // particle has nothing to do: it leaves the walk when it is reached so, until it wakes again.
     void Step(World& world);
     // Systems active and enabled now.
     size_t Count() const { return running_.size(); }
 
 private:
+    // Into a list kept in creation order; a change during the step keeps the walk on the entry
+    // it was at.
+    void Insert(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor);
+    void Erase(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor);
+
     int nextOrder_ = 0;
-    std::vector<ParticleSystem*> running_;  // in creation order
-    long cursor_ = -1;                      // the entry of running_ being stepped
+    std::vector<ParticleSystem*> running_;  // active and enabled, in creation order
+    std::vector<ParticleSystem*> busy_;     // those of them that may have work, in creation order
+    long cursor_ = -1;                      // the entry of busy_ being stepped
 };

@@ -95,6 +95,11 @@ void ParticleSystem::OnDisable() {
     if (World* w = world()) w->Service<ParticleService>().SetRunning(this, false);
 }
 
+void ParticleSystem::Wake() {
+    if (busy_ || !running_) return;
+    if (World* w = world()) w->Service<ParticleService>().Wake(this);
+}
+
 void ParticleSystem::Reserve() {
     size_t cap = static_cast<size_t>(std::max(0, maxParticles));
     if (particles_.capacity() < cap) particles_.reserve(cap);
@@ -126,6 +131,7 @@ void ParticleSystem::Play(bool withChildren) {
         emitCarry_ = 0;
         burstCyclesDone_.assign(bursts.size(), 0);
     }
+    Wake();
     if (withChildren) ForEachChildSystem([](ParticleSystem& ps) { ps.Play(false); });
 }
 
@@ -191,9 +197,11 @@ void ParticleSystem::Emit(int count) {
         }
         particles_.push_back(Particle{pos, dir * speedNow, color, size, life, life});
     }
+    Wake();
 }
 
 void ParticleSystem::Move(float dt) {
+    if (particles_.empty()) return;  // no world rotation to fetch for a pool with nothing in it
     Vector3 g{0, -kGravity * gravityModifier * dt, 0};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform()->rotation().Inverse() * g;
     for (size_t i = 0; i < particles_.size();) {

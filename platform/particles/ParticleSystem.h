@@ -109,7 +109,13 @@ public:
 
 private:
     friend class ParticleService;
+    // Stopped with no particle: a step would change nothing.
+    bool Idle() const { return state_ == State::Stopped && particles_.empty(); }
+    // Tells the service that the system may have work again.
+    void Wake();
     int serviceOrder_ = 0;  // creation order within its world's particle service
+    bool running_ = false;  // listed by the service as active and enabled
+    bool busy_ = false;     // listed by the service as having work
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEachChildSystem(F&& fn);

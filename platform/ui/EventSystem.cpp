@@ -1,8 +1,10 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -56,6 +58,29 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
     return false;
 }
 
+// What a component is to the hit test, asked once per concrete type (canvases, groups and graphics
+// are separate branches of the component tree): one look-up per component instead of a cast per
+// kind.
+enum class UiKind : uint8_t { Other, Canvas, Group, Graphic };
+
+UiKind KindOf(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        UiKind kind = UiKind::Other;
+    };
+    static Entry cache[64];  // direct-mapped on the type's address, as ComponentCast does
+    const std::type_info* type = &typeid(*c);
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (e.type != type) {
+        UiKind kind = dynamic_cast<Canvas*>(c)        ? UiKind::Canvas
+                      : dynamic_cast<CanvasGroup*>(c) ? UiKind::Group
+                      : dynamic_cast<Graphic*>(c)     ? UiKind::Graphic
+                                                      : UiKind::Other;
+        e = Entry{type, kind};
+    }
+    return e.kind;
+}
+
 // Depth-first over the scene in hierarchy order, carrying the layout, the canvas groups and the
 // sorting order down from the parents.
 struct HitWalk {
@@ -74,13 +99,16 @@ struct HitWalk {
         CanvasGroup::State below = groups;
         for (const auto& c : go->components()) {
             Component* comp = c.get();
-            if (!canvasSeen)
-                if (auto* cv = ComponentCast::To<Canvas>(comp)) {
+            const UiKind kind = KindOf(comp);
+            if (kind == UiKind::Canvas) {
+                if (!canvasSeen) {
                     canvasSeen = true;
-                    canvas = cv;
-                    continue;
+                    canvas = static_cast<Canvas*>(comp);
                 }
-            if (auto* g = ComponentCast::To<CanvasGroup>(comp)) {
+                continue;
+            }
+            if (kind == UiKind::Group) {
+                auto* g = static_cast<CanvasGroup*>(comp);
                 if (!g->enabled()) continue;
                 if (g->ignoreParentGroups) below = CanvasGroup::State{};
                 below.alpha *= g->alpha;
@@ -88,8 +116,8 @@ struct HitWalk {
                 below.blocksRaycasts = below.blocksRaycasts && g->blocksRaycasts;
                 continue;
             }
-            if (!target)
-                if (auto* g = ComponentCast::To<Graphic>(comp); g && g->enabled() && g->raycastTarget) target = g;
+            if (!target && kind == UiKind::Graphic)
+                if (auto* g = static_cast<Graphic*>(comp); g->enabled() && g->raycastTarget) target = g;
         }
         RectLayout layout;
         if (canvas && !canvas->enabled()) canvas = nullptr;

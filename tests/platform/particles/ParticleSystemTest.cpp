@@ -217,3 +217,35 @@ TEST(ParticleSystem, ReadsFromContentWithRangesAndNamedShapes) {
     EXPECT_TRUE(h.Logged("Prefabs/CutEffect.json: startSize: expected a number or a range [min, max]"));
     EXPECT_EQ(ps->shape, ParticleSystem::Shape::Sphere) << "a bad value leaves the field as it was";
 }
+
+TEST(ParticleSystem, ASystemWithNothingToDoStepsAgainOnceGivenParticlesOrPlayed) {
+    // A stopped, empty system leaves the per-frame walk; emitting into it, playing it, or turning
+    // it off and on must each bring it back.
+    Harness h;
+    ParticleSystem* ps = MakeSystem(h);
+    h.Frames(3);
+    ps->Emit(3);
+    ASSERT_EQ(ps->particleCount(), 3);
+    const float life = ps->particles()[0].remainingLifetime;
+    const Vector3 at = ps->particles()[0].position;
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(ps->particles()[0].remainingLifetime, life - h.step);
+    EXPECT_GT(Vector3::Distance(ps->particles()[0].position, at), 0.f) << "emitted while stopped, moved all the same";
+    h.Frames(59);
+    EXPECT_EQ(ps->particleCount(), 0) << "one second of life";
+    h.Frames(2);
+    ps->Play();
+    h.Frames(6);
+    EXPECT_EQ(ps->particleCount(), 1);
+    ps->gameObject()->SetActive(false);
+    h.Frames(6);
+    EXPECT_EQ(ps->particleCount(), 1) << "an inactive system is not stepped";
+    ps->gameObject()->SetActive(true);
+    h.Frames(6);
+    EXPECT_EQ(ps->particleCount(), 2);
+    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->Emit(2);
+    h.Frames(60);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isStopped());
+}
