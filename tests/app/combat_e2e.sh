@@ -7,6 +7,7 @@
 # $SALON_ARENA_SHOT.
 set -uo pipefail
 program="$1"
+source "$(dirname "$0")/window_shot.sh"
 work="$(mktemp -d)"
 failed=0
 fail() { echo "combat_e2e: $*"; failed=1; }
@@ -81,34 +82,6 @@ check -1 "crate['broken']" "all(p[1] > 0 and abs(p[0]) < 4.5 and abs(p[2]) < 8 f
   || fail "crate: did not break, or its pieces left the floor"
 
 # a real window under Xvfb, a second into the walk, the towers already firing
-if command -v Xvfb >/dev/null; then
-  display=":$((100 + RANDOM % 800))"
-  Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  shot="${SALON_ARENA_SHOT:-/tmp/salon-arena.png}"
-  rm -f "$shot"
-  # the window stays open after its commands: it is closed once the screenshot is written
-  DISPLAY="$display" "$program" --scene CombatArena --save-dir "$work/save-window" --width 540 --height 960 \
-    --exec "wait 0.3" --exec "keydown up" --exec "wait 1.7" --exec "keyup up" --exec "wait 0.3" \
-    --exec "screenshot $shot" >"$work/out" 2>"$work/err" &
-  game=$!
-  for _ in $(seq 400); do [ -s "$shot" ] && break; kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-  sleep 0.3
-  kill -TERM "$game" 2>/dev/null
-  wait "$game" 2>/dev/null
-  grep -q 'no window' "$work/err" && fail "window run: fell back to headless"
-  grep -q '\[error\]' "$work/err" && { fail "window run: errors were logged"; cat "$work/err"; }
-  python3 - "$shot" <<'PY' || fail "window run: the screenshot is missing or blank"
-import sys, zlib, struct
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n"
-# distinct bytes in the image data: a drawn arena has many colours, a blank frame few
-idat = b"".join(data[i + 8:i + 8 + struct.unpack(">I", data[i:i + 4])[0]]
-                for i in range(8, len(data)) if data[i + 4:i + 8] == b"IDAT")
-sys.exit(0 if len(set(zlib.decompress(idat))) > 64 else 1)
-PY
-else
-  echo "combat_e2e: Xvfb is missing; the window part is skipped"
-fi
+window_shot combat_e2e CombatArena "${SALON_ARENA_SHOT:-/tmp/salon-arena.png}" \
+  "wait 0.3" "keydown up" "wait 1.7" "keyup up" "wait 0.3"
 exit $failed

@@ -5,6 +5,7 @@
 # virtual X display, its screenshot kept as $SALON_GALLERY_SHOT.
 set -uo pipefail
 program="$1"
+source "$(dirname "$0")/window_shot.sh"
 work="$(mktemp -d)"
 failed=0
 fail() { echo "gallery_e2e: $*"; failed=1; }
@@ -80,36 +81,6 @@ check "sectionFill == 0.25" "sectionMarkers == [True, True, False, False, False]
   "triggerFill == 0.25" "triggerMarkers == [True, False, False]" || fail "bars down"
 
 # a real window under Xvfb, after a drag and a press of every widget button
-if command -v Xvfb >/dev/null; then
-  display=":$((100 + RANDOM % 800))"
-  Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  shot="${SALON_GALLERY_SHOT:-/tmp/salon-gallery.png}"
-  rm -f "$shot"
-  # the window stays open after its commands: it is closed once the screenshot is written
-  DISPLAY="$display" "$program" --scene KitGallery --save-dir "$work/save-window" --width 540 --height 960 \
-    --exec "wait 0.5" --exec "press 150 1250" --exec "move 300 1330" --exec "move 450 1270" --exec "move 600 1380" \
-    --exec "move 750 1300" --exec "move 900 1420" --exec "release 900 1420" --exec "click BarsUp" --exec "wait 0.6" \
-    --exec "key up" --exec "click SpeedHint" --exec "click PlayEmojis" --exec "wait 0.6" \
-    --exec "screenshot $shot" >"$work/out" 2>"$work/err" &
-  game=$!
-  for _ in $(seq 400); do [ -s "$shot" ] && break; kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-  sleep 0.3
-  kill -TERM "$game" 2>/dev/null
-  wait "$game" 2>/dev/null
-  grep -q 'no window' "$work/err" && fail "window run: fell back to headless"
-  grep -q '\[error\]' "$work/err" && { fail "window run: errors were logged"; cat "$work/err"; }
-  python3 - "$shot" <<'PY' || fail "window run: the screenshot is missing or blank"
-import sys, zlib, struct
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n"
-# distinct bytes in the image data: a drawn gallery has many colours, a blank frame few
-idat = b"".join(data[i + 8:i + 8 + struct.unpack(">I", data[i:i + 4])[0]]
-                for i in range(8, len(data)) if data[i + 4:i + 8] == b"IDAT")
-sys.exit(0 if len(set(zlib.decompress(idat))) > 64 else 1)
-PY
-else
-  echo "gallery_e2e: Xvfb is missing; the window part is skipped"
-fi
+window_shot gallery_e2e KitGallery "${SALON_GALLERY_SHOT:-/tmp/salon-gallery.png}" \
+  "wait 0.5" "press 150 1250" "move 300 1330" "move 450 1270" "move 600 1380" "move 750 1300" "move 900 1420" "release 900 1420" "click BarsUp" "wait 0.6" "key up" "click SpeedHint" "click PlayEmojis" "wait 0.6"
 exit $failed

@@ -6,6 +6,7 @@
 # $SALON_PUZZLE_SHOT.
 set -uo pipefail
 program="$1"
+source "$(dirname "$0")/window_shot.sh"
 work="$(mktemp -d)"
 failed=0
 fail() { echo "puzzle_e2e: $*"; failed=1; }
@@ -102,35 +103,6 @@ if bad:
 PY
 
 # a real window under Xvfb, with a roll on its way
-if command -v Xvfb >/dev/null; then
-  # a display number nobody holds, and time for the server to come up on a busy machine
-  n=$((100 + RANDOM % 800))
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((100 + RANDOM % 800)); done
-  display=":$n"
-  Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 150); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  shot="${SALON_PUZZLE_SHOT:-/tmp/salon-puzzle.png}"
-  rm -f "$shot"
-  DISPLAY="$display" "$program" --scene BlockPuzzle --save-dir "$work/save-window" --width 540 --height 960 \
-    --exec "wait 0.5" --exec "click 540 1127" --exec "wait 1.2" --exec "click 818 1278" --exec "wait 0.3" \
-    --exec "screenshot $shot" >"$work/out" 2>"$work/err" &
-  game=$!
-  for _ in $(seq 400); do [ -s "$shot" ] && break; kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-  sleep 0.3
-  kill -TERM "$game" 2>/dev/null
-  wait "$game" 2>/dev/null
-  grep -q 'no window' "$work/err" && fail "window run: fell back to headless"
-  grep -q '\[error\]' "$work/err" && { fail "window run: errors were logged"; cat "$work/err"; }
-  python3 - "$shot" <<'PY' || fail "window run: the screenshot is missing or blank"
-import sys, zlib, struct
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n"
-idat = b"".join(data[i + 8:i + 8 + struct.unpack(">I", data[i:i + 4])[0]]
-                for i in range(8, len(data)) if data[i + 4:i + 8] == b"IDAT")
-sys.exit(0 if len(set(zlib.decompress(idat))) > 64 else 1)
-PY
-else
-  echo "puzzle_e2e: Xvfb is missing; the window part is skipped"
-fi
+window_shot puzzle_e2e BlockPuzzle "${SALON_PUZZLE_SHOT:-/tmp/salon-puzzle.png}" \
+  "wait 0.5" "click 540 1127" "wait 1.2" "click 818 1278" "wait 0.3"
 exit $failed
