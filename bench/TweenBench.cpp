@@ -101,10 +101,13 @@ static void BM_ReferenceLoop(benchmark::State& state) {
 BENCHMARK(BM_ReferenceLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Four in-place float items each, all running once past 0.5 s (one appended, one joined, two
-// inserted); ns_per_item counts running items, so it compares with BM_FloatFields per tween.
+// inserted). The argument counts running items (a quarter as many sequences), and ns_per_item is
+// per running item, so that BM_FourItemFieldSequences/N compares with BM_FloatFields/N: the same
+// number of floats moving each frame, each sequence's own entry and item list on top.
 static void BM_FourItemFieldSequences(benchmark::State& state) {
     World world;
-    const int n = static_cast<int>(state.range(0));
+    const int items = static_cast<int>(state.range(0));
+    const int n = items / 4;
     std::vector<float> values(static_cast<size_t>(n) * 4);
     TweenEngine::Of(world).Reserve(n * 5);
     for (int i = 0; i < n; ++i) {
@@ -120,4 +123,4 @@ static void BM_FourItemFieldSequences(benchmark::State& state) {
     for (auto _ : state) world.Step(kStep);
     Report(state, n * 4L, AllocationCount() - before);
 }
-BENCHMARK(BM_FourItemFieldSequences)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourItemFieldSequences)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
