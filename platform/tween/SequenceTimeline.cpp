@@ -27,7 +27,7 @@ using Callback = TweenOps::Callback;
 double TweenEngine::SequenceTime(const TweenHot& s, double p) const {
     double t = s.loopType == LoopType::Yoyo && (s.loop & 1) ? s.duration - p : p;
     if (s.ease == Ease::Linear || s.duration <= 0) return t;
-    return s.duration * EaseValue(s.ease, static_cast<float>(t / s.duration));
+    return s.duration * EaseValue(s.ease, static_cast<float>(t * s.rate));
 }
 
 void TweenEngine::SortItems(TweenSlot& seq) {
@@ -38,6 +38,10 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     auto& calls = seq.calls;
     for (size_t i = 1; i < calls.size(); ++i)
         for (size_t j = i; j > 0 && calls[j - 1].at > calls[j].at; --j) std::swap(calls[j - 1], calls[j]);
+    // Fixed from here on: the per-frame walk reads the items through the sequence's entry.
+    for (SequenceItem& item : items) item.begin = item.start + item.child->delay;
+    seq.target = items.data();
+    seq.hot->itemCount = static_cast<uint32_t>(items.size());
 }
 
 bool TweenEngine::StartChild(TweenSlot& c, Mode mode) {
@@ -66,50 +70,54 @@ bool TweenEngine::GotoChild(TweenSlot& c, double x, Mode mode) {
     return true;
 }
 
-bool TweenEngine::MoveItems(TweenSlot& seq, double t, bool forward, Mode mode) {
+bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
     uint32_t gen = seq.generation;
     auto visit = [&](SequenceItem& item) {
         TweenHot& h = *item.hot;
-        double start = item.start + h.delay;
         if (forward && mode == Mode::Play && (h.flags & (Seq | Started | Fresh)) == Started && h.loop == 0) {
             // Moving on within the first play of a started leaf: only its value and its update
-            // callback, the same as the walk below does there, without reading the rest of its slot.
-            double x = std::clamp(t - start, 0.0, h.Span());
+            // callback, the same as the walk below does there, without reading its slot. (Its
+            // plays span at least one duration, so the walk's upper clamp cannot bite short of
+            // the end of this play.)
+            double x = std::max(t - item.begin, 0.0);
             if (x > h.pos && h.duration > 0) {
                 double target = h.pos + (x - h.pos);
                 if (!Time::Reached(target, h.duration)) {
                     h.pos = target;
                     if (h.plug == TweenPlug::FloatField && !(h.callbackMask & (1u << static_cast<int>(Callback::Update)))) {
                         h.flags &= ~Dirty;
-                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
+                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, static_cast<float>(target * h.rate)));
                         return true;
                     }
                     return Step(h, *item.child) && seq.generation == gen;
                 }
             }
         }
-        if (!h.Has(Started) && (!forward || !Time::Reached(t, start))) return true;  // not reached yet
+        if (!h.Has(Started) && (!forward || !Time::Reached(t, item.begin))) return true;  // not reached yet
         TweenSlot& c = *item.child;
         if (!c.Has(Started)) {
             if (!StartChild(c, mode)) return false;
         }
-        double x = std::clamp(t - start, 0.0, c.Span());
+        double x = std::clamp(t - item.begin, 0.0, c.Span());
         // An item that has not moved writes nothing, except at a fresh start: a nested sequence
         // still fires its callbacks at 0 and a zero-length tween reaches its end value at once.
         if (x == c.FullPos() && !c.Has(Fresh)) return true;
         return GotoChild(c, x, mode) && seq.generation == gen;
     };
-    auto& items = seq.items;
+    auto* items = static_cast<SequenceItem*>(seq.target);
+    const size_t count = seq.itemCount;
     if (forward) {
-        // The items' targets (transforms, materials) are scattered: fetch a few items ahead.
+        // The items' entries and their targets (transforms, materials) are scattered: fetch the
+        // first entries at once and then a few items ahead.
         constexpr size_t kAhead = 4;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].hot);
-            if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead].hot->target);
+        for (size_t i = 0; i < std::min(count, 2 * kAhead); ++i) __builtin_prefetch(items[i].hot);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
+            if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
             if (!visit(items[i])) return false;
         }
     } else {
-        for (size_t i = items.size(); i-- > 0;)
+        for (size_t i = count; i-- > 0;)
             if (!visit(items[i])) return false;
     }
     return true;
@@ -126,7 +134,7 @@ bool TweenEngine::MoveTimeline(TweenSlot& seq, double a, double b, bool fresh, M
                 double at = calls[i].at;
                 if (!Time::Reached(b, at)) break;
                 if (!fresh && Time::Reached(a, at)) continue;
-                if (!MoveItems(seq, at, true, mode)) return false;
+                if (!MoveItems(*seq.hot, at, true, mode)) return false;
                 Invoke(calls[i].fn);
                 if (seq.generation != gen) return false;
             }
@@ -135,11 +143,11 @@ bool TweenEngine::MoveTimeline(TweenSlot& seq, double a, double b, bool fresh, M
                 double at = calls[i].at;
                 if (a <= at + TimeEpsilon) continue;
                 if (b > at + TimeEpsilon) break;
-                if (!MoveItems(seq, at, false, mode)) return false;
+                if (!MoveItems(*seq.hot, at, false, mode)) return false;
                 Invoke(calls[i].fn);
                 if (seq.generation != gen) return false;
             }
         }
     }
-    return MoveItems(seq, b, forward, mode);
+    return MoveItems(*seq.hot, b, forward, mode);
 }

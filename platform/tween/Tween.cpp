@@ -26,7 +26,7 @@ Tween MakeTo(TweenPlug plug, Object* target, G getter, S setter, const float* en
     TweenSlot& s = e->NewSlot(plug, target, duration);
     s.getter.emplace<I>(std::move(getter));
     s.setter.emplace<I>(std::move(setter));
-    std::copy(end, end + n, s.to);
+    s.SetTo(end, n);
     return Tween(e->IdOf(s));
 }
 
@@ -71,7 +71,7 @@ Tween Tween::To(Object* target, float* value, float end, float duration) {
     }
     TweenSlot& s = e->NewSlot(TweenPlug::FloatField, target, duration);
     s.target = value;
-    s.to[0] = end;
+    s.hot->to0 = end;
     return Tween(e->IdOf(s));
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <limits>
 #include <string>
@@ -33,13 +34,16 @@ constexpr uint32_t kPlayState = Started | Playing | Backwards | Done | Fresh | D
 }  // namespace
 
 
-// Slots and their dense per-frame entries, side by side with the same index.
+// Slots and their two dense entries, side by side with the same index; the rest array follows
+// the hot one directly (RestOf).
 struct TweenEngine::Chunk {
     TweenHot hot[kChunk];
+    TweenRest rest[kChunk];
     alignas(TweenSlot) unsigned char storage[sizeof(TweenSlot) * kChunk];
     TweenSlot* slots() { return reinterpret_cast<TweenSlot*>(storage); }
+    static_assert(kChunk == kTweenChunk);
     Chunk() {
-        for (uint32_t i = 0; i < kChunk; ++i) new (&slots()[i]) TweenSlot(hot[i]);
+        for (uint32_t i = 0; i < kChunk; ++i) new (&slots()[i]) TweenSlot(hot[i], rest[i]);
     }
     ~Chunk() {
         for (uint32_t i = 0; i < kChunk; ++i) slots()[i].~TweenSlot();
@@ -78,6 +82,7 @@ TweenEngine* TweenEngine::Find(uint32_t serial) {
 
 TweenSlot& TweenEngine::SlotAt(uint32_t index) const { return chunks_[index / kChunk]->slots()[index % kChunk]; }
 TweenHot& TweenEngine::HotAt(uint32_t index) const { return chunks_[index / kChunk]->hot[index % kChunk]; }
+TweenRest& TweenEngine::RestAt(uint32_t index) const { return chunks_[index / kChunk]->rest[index % kChunk]; }
 
 TweenSlot* TweenEngine::Lookup(TweenId id, TweenEngine** engine) {
     TweenEngine* e = Find(id.engine);
@@ -107,6 +112,7 @@ int TweenEngine::PlayingCount() const {
 void TweenEngine::Grow() {
     auto base = static_cast<uint32_t>(PoolSize());
     chunks_.push_back(std::make_unique<Chunk>());
+    static_assert(offsetof(Chunk, rest) == offsetof(Chunk, hot) + sizeof(TweenHot) * kChunk);
     TweenSlot* chunk = chunks_.back()->slots();
     free_.reserve(free_.size() + kChunk);
     for (uint32_t i = kChunk; i-- > 0;) {
@@ -128,7 +134,7 @@ TweenSlot& TweenEngine::NewSlot(TweenPlug plug, Object* target, double duration)
     if (from.empty()) Grow();
     TweenSlot& s = *from.back();
     from.pop_back();
-    s.flags = Alive | Playing | PlayPending | (defaultAutoKill ? AutoKill : 0u) | (sequence ? Seq : 0u);
+    s.flags = Alive | Playing | PlayPending | Waiting | (defaultAutoKill ? AutoKill : 0u) | (sequence ? Seq : 0u);
     s.plug = plug;
     s.ease = sequence ? Ease::Linear : defaultEase;
     s.firstFrame = world_.frameCount + 1;
@@ -145,7 +151,7 @@ TweenSlot& TweenEngine::NewSlot(TweenPlug plug, Object* target, double duration)
         s.flags |= Linked;
     }
     ++alive_;
-    roots_.push_back({s.index, s.generation});
+    roots_.push_back({s.hot, s.index, s.generation});
     return s;
 }
 
@@ -174,6 +180,9 @@ void TweenEngine::Release(TweenSlot& s) {
     s.timeScale = 1;
     s.pos = 0;
     s.duration = 0;
+    s.hot->rate = 0;
+    s.hot->from0 = s.hot->to0 = 0;
+    s.rest->quiet = 0;
     s.loops = 1;
     s.loop = 0;
     s.loopType = LoopType::Restart;
@@ -295,6 +304,7 @@ bool TweenEngine::CheckAlive(TweenSlot& s) {
 // ---- the walk ----
 
 void TweenEngine::Startup(TweenSlot& s) {
+    s.hot->rate = s.duration > 0 ? 1.0 / s.duration : 0.0;
     if (s.IsSequence()) {
         SortItems(s);
     } else {
@@ -317,7 +327,7 @@ bool TweenEngine::SetPos(TweenSlot& s, double p, Mode mode) {
     double a = SequenceTime(*s.hot, s.pos);
     bool fresh = s.Has(Fresh);
     s.pos = p;
-    s.flags &= ~Fresh;
+    s.flags &= ~(Fresh | QuietKnown);
     return MoveTimeline(s, a, SequenceTime(*s.hot, p), fresh, mode);
 }
 
@@ -373,7 +383,7 @@ bool TweenEngine::JumpTo(TweenSlot& s, int loop, double pos) {
     bool done = s.loops >= 0 && loop == s.loops - 1 && Time::Reached(pos, s.duration);
     s.flags = done ? (s.flags | Done) : (s.flags & ~Done);
     if (!s.IsSequence()) return true;
-    s.flags &= ~Dirty;
+    s.flags &= ~(Dirty | QuietKnown);
     return MoveTimeline(s, a, SequenceTime(*s.hot, pos), false, Mode::Jump);
 }
 
@@ -433,20 +443,30 @@ void TweenEngine::Update() {
     const double dt = world_.deltaTime, udt = world_.unscaledDeltaTime;
     // Within a play of a started leaf: no boundary, nothing but the value and the update callback.
     // Everything else takes the full walk. Only what is linked or gathers links reads its slot first.
-    constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested;
+    constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested | Waiting;
     constexpr uint32_t kFastWant = Started | DelayDone;
     const size_t n = roots_.size();  // tweens made by callbacks below wait for the next frame anyway
     // Links can only die through a destruction; while none happened since the last look, linked
     // tweens are not looked at again (a callback that destroys something turns looking back on).
     const unsigned long long epoch = Object::LifeEpoch();
     const bool lifeChanged = epoch != checkedEpoch_;
-    // The dense entries stream in order; a slot is read only by kinds that write through it, and
-    // those fetch the slot some places ahead.
+    // The dense entries stream in order; what they point at is fetched some places ahead: a
+    // sequence's item list (its items' entries are fetched when it moves them), the float a
+    // leaf writes, and the slot of kinds that write through it.
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const RootRef& next = roots_[i + kAhead];
+            if (next.hot->plug == TweenPlug::Float) __builtin_prefetch(&SlotAt(next.index));
+            else __builtin_prefetch(next.hot->target);
+        }
         const RootRef r = roots_[i];
-        TweenHot& h = HotAt(r.index);
-        if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing || h.firstFrame > frame) continue;
+        TweenHot& h = *r.hot;
+        if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) continue;
+        if (h.Has(Waiting)) {
+            if (RestAt(r.index).firstFrame > frame) continue;
+            h.flags &= ~Waiting;
+        }
         try {
             bool look = (h.Has(Linked) && (lifeChanged || Object::LifeEpoch() != epoch)) ||
                         (h.flags & (Seq | LinksGathered)) == Seq;
@@ -460,13 +480,20 @@ void TweenEngine::Update() {
                         h.flags &= ~Dirty;
                         *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
                     } else {
-                        if (i + kAhead < n) __builtin_prefetch(&SlotAt(roots_[i + kAhead].index));
                         Step(h, SlotAt(r.index));
                     }
                     continue;
                 }
             }
-            if (i + kAhead < n) __builtin_prefetch(&SlotAt(roots_[i + kAhead].index));
+            if (!h.Has(DelayDone)) {
+                // Still waiting in its delay: only the dense rest entry moves (AdvanceRoot adds the
+                // time itself once the delay is over).
+                TweenRest& w = RestAt(r.index);
+                if (!Time::Reached(w.delayElapsed + d, w.delay)) {
+                    w.delayElapsed += d;
+                    continue;
+                }
+            }
             if ((h.flags & (kFastMask | Fresh)) == (kFastWant | Seq) && AdvanceSequence(h, r.index, h.pos + d)) continue;
             AdvanceRoot(SlotAt(r.index), d);
         } catch (const std::exception& e) {
@@ -479,32 +506,44 @@ void TweenEngine::Update() {
     }
     checkedEpoch_ = epoch;
     if (rootsDirty_) {
-        std::erase_if(roots_, [this](const RootRef& r) {
-            const TweenHot& h = HotAt(r.index);
-            return h.generation != r.generation || h.Has(Nested);
-        });
+        std::erase_if(roots_, [](const RootRef& r) { return r.hot->generation != r.generation || r.hot->Has(Nested); });
         rootsDirty_ = false;
     }
 }
 
+double TweenEngine::NextCall(const TweenSlot& seq, double t) const {
+    for (const SequenceCallback& c : seq.calls)
+        if (!Time::Reached(t, c.at)) return c.at;  // sorted by position: every one before is reached
+    return std::numeric_limits<double>::infinity();
+}
+
 bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
-    // What AdvanceRoot does for a started sequence that stays inside its play and has no
-    // callbacks placed on its timeline: move the items, then the update callback.
+    // What AdvanceRoot does for a started sequence that stays inside its play and passes none of
+    // the callbacks on its timeline: move the items, then the update callback.
     if (!(to < h.duration - TimeEpsilon)) return false;
-    TweenSlot& s = SlotAt(index);
-    if (!s.calls.empty()) return false;
+    double a = SequenceTime(h, h.pos);
+    double b = SequenceTime(h, to);
+    if (h.Has(Calls)) {
+        // Only forward along the timeline, and only short of the next callback ahead (kept in
+        // the rest entry until the position moves some other way).
+        if (b < a) return false;
+        TweenRest& w = RestAt(index);
+        if (!h.Has(QuietKnown)) {
+            w.quiet = NextCall(SlotAt(index), a);
+            h.flags |= QuietKnown;
+        }
+        if (Time::Reached(b, w.quiet)) return false;
+    }
     uint32_t gen = h.generation;
     {
         DepthScope scope(*this);
         h.flags |= Busy;
-        double a = SequenceTime(h, h.pos);
         h.pos = to;
-        double b = SequenceTime(h, to);
-        bool ok = a == b || MoveItems(s, b, b > a, Mode::Play);
-        if (ok && (h.callbackMask & Bit(Callback::Update))) Fire(s, Callback::Update);
+        bool ok = a == b || MoveItems(h, b, b > a, Mode::Play);
+        if (ok && (h.callbackMask & Bit(Callback::Update))) Fire(SlotAt(index), Callback::Update);
         if (h.generation == gen) h.flags &= ~Busy;
     }
-    if (h.generation == gen && s.pending != TweenPending::None) RunPending(s);
+    if (h.generation == gen && h.pending != TweenPending::None) RunPending(SlotAt(index));
     return true;
 }
 

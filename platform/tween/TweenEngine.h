@@ -14,6 +14,7 @@
 
 struct TweenSlot;
 struct TweenHot;
+struct TweenRest;
 struct TweenLink;
 struct WalkResult;
 enum class TweenPlug : uint8_t;
@@ -88,9 +89,10 @@ public:
 
 private:
     enum class Mode { Play, Jump };
-    static constexpr uint32_t kChunk = 1024;
+    static constexpr uint32_t kChunk = 1024;  // kTweenChunk
     static constexpr size_t kSequenceRoom = 16;
     struct RootRef {
+        TweenHot* hot;  // the entry of `index` (chunks never move)
         uint32_t index;
         uint32_t generation;
     };
@@ -126,14 +128,19 @@ private:
     void Grow();
     TweenSlot& SlotAt(uint32_t index) const;
     TweenHot& HotAt(uint32_t index) const;
+    TweenRest& RestAt(uint32_t index) const;
 
     // Sequence timeline (SequenceTimeline.cpp).
     double SequenceTime(const TweenHot& s, double p) const;
     // A sequence moved on within a play, with no callbacks of its own on the way; false when the
     // full walk is needed.
     bool AdvanceSequence(TweenHot& h, uint32_t index, double to);
+    // The position of the first callback of a started sequence that the timeline position t has
+    // not reached; infinity when none is left.
+    double NextCall(const TweenSlot& seq, double t) const;
     bool MoveTimeline(TweenSlot& seq, double from, double to, bool fresh, Mode mode);
-    bool MoveItems(TweenSlot& seq, double t, bool forward, Mode mode);
+    // Moves a started sequence's items (read through its entry) to its timeline position t.
+    bool MoveItems(TweenHot& seq, double t, bool forward, Mode mode);
     bool GotoChild(TweenSlot& child, double x, Mode mode);
     bool StartChild(TweenSlot& child, Mode mode);
     void SortItems(TweenSlot& seq);

@@ -63,7 +63,7 @@ int Components(TweenPlug plug) {
 }  // namespace
 
 void ReadTweenStart(TweenSlot& s) {
-    float* f = s.from;
+    float f[4] = {};
     switch (s.plug) {
         case TweenPlug::None: return;
         case TweenPlug::Float: f[0] = std::get<1>(s.getter)(); break;
@@ -87,57 +87,104 @@ void ReadTweenStart(TweenSlot& s) {
         case TweenPlug::MaterialAlpha: f[0] = M(s)->GetColor(s.property).a; break;
         case TweenPlug::LightIntensity: f[0] = static_cast<Light*>(s.target)->intensity; break;
     }
+    s.SetFrom(f);
     if (!(s.flags & TweenFlag::Relative)) return;
+    float to[4];
+    s.To(to);
     int n = Components(s.plug);
-    for (int i = 0; i < n; ++i) s.to[i] += s.from[i];
-    if (n == 0) Put(s.to, Q(s.from) * Q(s.to));  // the end turn is applied after the start orientation
+    for (int i = 0; i < n; ++i) to[i] += f[i];
+    if (n == 0) Put(to, Q(f) * Q(to));  // the end turn is applied after the start orientation
+    s.SetTo(to, 4);
 }
 
 void WriteTweenValue(TweenHot& h, TweenSlot& s) {
-    // Only what a kind needs beyond the dense entry (setters, property names, hops) is read from
-    // the slot.
+    // Only what a kind needs beyond the dense entries (setters, property names, hops) is read
+    // from the slot, and only kinds of more than one component read the second dense line.
     float t = h.Progress();
     Mix mix{EaseValue(h.ease, t)};
-    const float *a = h.from, *b = h.to;
+    const float a0 = h.from0, b0 = h.to0;
     bool snap = h.flags & TweenFlag::Snapping;
+    struct Wide {
+        float a[4], b[4];
+        explicit Wide(TweenHot& h) {
+            const TweenRest& r = RestOf(h);
+            a[0] = h.from0, a[1] = r.from[0], a[2] = r.from[1], a[3] = r.from[2];
+            b[0] = h.to0, b[1] = r.to[0], b[2] = r.to[1], b[3] = r.to[2];
+        }
+    };
     switch (h.plug) {
         case TweenPlug::None: return;
-        case TweenPlug::Float: (*std::get_if<1>(&s.setter))(mix(a[0], b[0])); return;
+        case TweenPlug::Float: (*std::get_if<1>(&s.setter))(mix(a0, b0)); return;
         case TweenPlug::FloatField: *static_cast<float*>(h.target) = h.Mix(mix.e); return;
-        case TweenPlug::Vector3: (*std::get_if<2>(&s.setter))(mix(a, b)); return;
-        case TweenPlug::Color: (*std::get_if<3>(&s.setter))(mix.Colour(a, b)); return;
-        case TweenPlug::Quaternion: (*std::get_if<4>(&s.setter))(mix.Turn(a, b)); return;
+        case TweenPlug::Vector3: {
+            Wide w(h);
+            (*std::get_if<2>(&s.setter))(mix(w.a, w.b));
+            return;
+        }
+        case TweenPlug::Color: {
+            Wide w(h);
+            (*std::get_if<3>(&s.setter))(mix.Colour(w.a, w.b));
+            return;
+        }
+        case TweenPlug::Quaternion: {
+            Wide w(h);
+            (*std::get_if<4>(&s.setter))(mix.Turn(w.a, w.b));
+            return;
+        }
         case TweenPlug::Position: {
-            Vector3 p = mix(a, b);
+            Wide w(h);
+            Vector3 p = mix(w.a, w.b);
             TH(h)->SetPosition(snap ? Snap(p) : p);
             return;
         }
         case TweenPlug::LocalPosition: {
-            Vector3 p = mix(a, b);
+            Wide w(h);
+            Vector3 p = mix(w.a, w.b);
             TH(h)->SetLocalPosition(snap ? Snap(p) : p);
             return;
         }
         case TweenPlug::PositionAxis: {
-            float v = mix(a[0], b[0]);
+            float v = mix(a0, b0);
             TH(h)->SetPosition(WithAxis(TH(h)->position(), h.axis, snap ? Snap(v) : v));
             return;
         }
         case TweenPlug::LocalPositionAxis: {
-            float v = mix(a[0], b[0]);
+            float v = mix(a0, b0);
             TH(h)->SetLocalPosition(WithAxis(TH(h)->localPosition(), h.axis, snap ? Snap(v) : v));
             return;
         }
-        case TweenPlug::Rotation: TH(h)->SetRotation(mix.Turn(a, b)); return;
-        case TweenPlug::LocalRotation: TH(h)->SetLocalRotation(mix.Turn(a, b)); return;
-        case TweenPlug::RotationEuler: TH(h)->SetRotation(Quaternion::Euler(mix(a, b))); return;
-        case TweenPlug::LocalRotationEuler: TH(h)->SetLocalRotation(Quaternion::Euler(mix(a, b))); return;
-        case TweenPlug::Scale: TH(h)->SetLocalScale(mix(a, b)); return;
-        case TweenPlug::ScaleAxis: TH(h)->SetLocalScale(WithAxis(TH(h)->localScale(), h.axis, mix(a[0], b[0]))); return;
+        case TweenPlug::Rotation: {
+            Wide w(h);
+            TH(h)->SetRotation(mix.Turn(w.a, w.b));
+            return;
+        }
+        case TweenPlug::LocalRotation: {
+            Wide w(h);
+            TH(h)->SetLocalRotation(mix.Turn(w.a, w.b));
+            return;
+        }
+        case TweenPlug::RotationEuler: {
+            Wide w(h);
+            TH(h)->SetRotation(Quaternion::Euler(mix(w.a, w.b)));
+            return;
+        }
+        case TweenPlug::LocalRotationEuler: {
+            Wide w(h);
+            TH(h)->SetLocalRotation(Quaternion::Euler(mix(w.a, w.b)));
+            return;
+        }
+        case TweenPlug::Scale: {
+            Wide w(h);
+            TH(h)->SetLocalScale(mix(w.a, w.b));
+            return;
+        }
+        case TweenPlug::ScaleAxis: TH(h)->SetLocalScale(WithAxis(TH(h)->localScale(), h.axis, mix(a0, b0))); return;
         case TweenPlug::Jump:
         case TweenPlug::LocalJump: {
             // The hop follows the linear clock: each of the `jumps` shares of the play is one
             // parabola 4u(1 - u) of height jumpPower over the eased straight path.
-            Vector3 p = mix(a, b);
+            Wide w(h);
+            Vector3 p = mix(w.a, w.b);
             float u = t * static_cast<float>(s.jumps);
             float frac = t >= 1.f ? 0.f : u - std::floor(u);
             p.y += s.jumpPower * 4.f * frac * (1.f - frac);
@@ -146,13 +193,17 @@ void WriteTweenValue(TweenHot& h, TweenSlot& s) {
             else TH(h)->SetLocalPosition(p);
             return;
         }
-        case TweenPlug::MaterialColor: MH(h)->SetColor(s.property, mix.Colour(a, b)); return;
+        case TweenPlug::MaterialColor: {
+            Wide w(h);
+            MH(h)->SetColor(s.property, mix.Colour(w.a, w.b));
+            return;
+        }
         case TweenPlug::MaterialAlpha: {
             Color c = MH(h)->GetColor(s.property);
-            c.a = mix(a[0], b[0]);
+            c.a = mix(a0, b0);
             MH(h)->SetColor(s.property, c);
             return;
         }
-        case TweenPlug::LightIntensity: static_cast<Light*>(h.target)->intensity = mix(a[0], b[0]); return;
+        case TweenPlug::LightIntensity: static_cast<Light*>(h.target)->intensity = mix(a0, b0); return;
     }
 }

@@ -32,16 +32,19 @@ TweenSlot* Make(const char* what, Object* object, void* target, TweenPlug plug, 
 Tween Handle(TweenSlot* s) { return s ? Tween(TweenEngine::Current()->IdOf(*s)) : Tween(); }
 
 void End(TweenSlot* s, Vector3 v) {
-    if (s) s->to[0] = v.x, s->to[1] = v.y, s->to[2] = v.z;
+    const float e[] = {v.x, v.y, v.z};
+    if (s) s->SetTo(e, 3);
 }
 void End(TweenSlot* s, float v) {
-    if (s) s->to[0] = v;
+    if (s) s->SetTo(&v, 1);
 }
 void End(TweenSlot* s, Quaternion q) {
-    if (s) s->to[0] = q.x, s->to[1] = q.y, s->to[2] = q.z, s->to[3] = q.w;
+    const float e[] = {q.x, q.y, q.z, q.w};
+    if (s) s->SetTo(e, 4);
 }
 void End(TweenSlot* s, Color c) {
-    if (s) s->to[0] = c.r, s->to[1] = c.g, s->to[2] = c.b, s->to[3] = c.a;
+    const float e[] = {c.r, c.g, c.b, c.a};
+    if (s) s->SetTo(e, 4);
 }
 void Snapping(TweenSlot* s, bool on) {
     if (s && on) s->flags |= TweenFlag::Snapping;

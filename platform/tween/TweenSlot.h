@@ -63,6 +63,9 @@ enum : uint32_t {
     Snapping = 1u << 15,
     LinksGathered = 1u << 16,
     Linked = 1u << 17,      // has links to watch
+    Waiting = 1u << 18,     // made recently: its first frame (TweenRest::firstFrame) may not have come yet
+    Calls = 1u << 19,       // a sequence with callbacks on its timeline
+    QuietKnown = 1u << 20,  // a sequence whose TweenRest::quiet holds its next callback ahead
 };
 }
 
@@ -82,6 +85,7 @@ struct TweenHot;
 
 struct SequenceItem {
     double start = 0;  // where it was placed; the child's own delay comes on top
+    double begin = 0;  // start + the child's delay, worked out when the sequence starts
     TweenSlot* child = nullptr;
     TweenHot* hot = nullptr;  // the child's per-frame fields
 };
@@ -91,75 +95,97 @@ struct SequenceCallback {
     std::function<void()> fn;
 };
 
-// What every update reads and writes, kept in a dense array beside the slots (one entry per
-// slot, same index), so that the per-frame walk over many tweens streams through memory instead
-// of visiting a scattered slot several cache lines long.
-struct TweenHot {
+// What every update reads and writes, one cache line per slot in a dense array beside the slots
+// (same index), so that the per-frame walk over many tweens streams through memory instead of
+// visiting a scattered slot several cache lines long. A one-float tween inside a play needs
+// nothing else. Values hold their first component here and the others in TweenRest.
+struct alignas(64) TweenHot {
     double pos = 0;
     double duration = 0;
-    double delay = 0;
-    void* target = nullptr;  // the Transform, Material, Light or float of a shortcut
+    double rate = 0;  // 1 / duration (0 when the duration is 0), set when it starts
+    // The Transform, Material, Light or float of a shortcut; a sequence's sorted items once it
+    // has started (its item list cannot change from then on).
+    void* target = nullptr;
     uint32_t flags = 0;
     uint32_t generation = 1;
-    int32_t firstFrame = 0;  // first frame whose update advances it
     float timeScale = 1;
-    int32_t loops = 1;  // total plays; -1 forever
     int32_t loop = 0;
-    float from[4] = {}, to[4] = {};
+    union {
+        float from0 = 0;     // a leaf's start value (its first component)
+        uint32_t itemCount;  // a started sequence's items
+    };
+    float to0 = 0;
     Ease ease = Ease::OutQuad;
     TweenPlug plug = TweenPlug::None;
     LoopType loopType = LoopType::Restart;
     uint8_t callbackMask = 0;  // bit per TweenOps::Callback that is set
     uint8_t axis = 0;
+    TweenPending pending = TweenPending::None;  // a control that waits for the end of its update
 
     bool Has(uint32_t f) const { return (flags & f) != 0; }
-    // Every play; infinity when looping forever.
-    double Span() const { return loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops; }
     // Linear progress at the current position; the mirrored plays of a yoyo run backwards.
     float Progress() const {
         bool mirrored = loopType == LoopType::Yoyo && (loop & 1);
         if (duration <= 0) return mirrored ? 0.f : 1.f;
-        return static_cast<float>((mirrored ? duration - pos : pos) / duration);
+        return static_cast<float>((mirrored ? duration - pos : pos) * rate);
     }
     // The single value of a one-component tween at eased progress e (exactly the end at e = 1).
-    float Mix(float e) const { return e == 1.f ? to[0] : from[0] + (to[0] - from[0]) * e; }
+    float Mix(float e) const { return e == 1.f ? to0 : from0 + (to0 - from0) * e; }
 };
 
+// The rest of the dense fields: what a play's boundaries, a delay, the first frame and values of
+// more than one component read. One line per slot, in a second array of the same chunk.
+struct alignas(64) TweenRest {
+    float from[3] = {}, to[3] = {};  // components 1..3 of the start and end values
+    double delay = 0;
+    double delayElapsed = 0;
+    double quiet = 0;    // a sequence's next callback ahead on its timeline, while QuietKnown
+    int32_t loops = 1;   // total plays; -1 forever
+    int32_t firstFrame = 0;  // first frame whose update advances it
+};
+static_assert(sizeof(TweenHot) == 64 && sizeof(TweenRest) == 64);
+
+// Slots per chunk of the pool. A chunk keeps its TweenHot array and its TweenRest array back to
+// back, so an entry's rest lies one array further on (TweenEngine::Chunk).
+constexpr uint32_t kTweenChunk = 1024;
+inline TweenRest& RestOf(TweenHot& h) {
+    return *reinterpret_cast<TweenRest*>(reinterpret_cast<char*>(&h) + kTweenChunk * sizeof(TweenHot));
+}
+
 struct TweenSlot {
-    explicit TweenSlot(TweenHot& h) : hot(&h) {}
+    TweenSlot(TweenHot& h, TweenRest& r) : hot(&h), rest(&r) {}
     TweenSlot(const TweenSlot&) = delete;
     TweenSlot& operator=(const TweenSlot&) = delete;
 
-    // The per-frame fields live in the dense array; the setter sits right after the pointer to
+    // The per-frame fields live in the dense arrays; the setter sits right after the pointers to
     // them, so that a float tween through a setter reads one line of its slot.
     TweenHot* const hot;
+    TweenRest* const rest;
     std::variant<std::monostate, std::function<void(float)>, std::function<void(::Vector3)>,
                  std::function<void(::Color)>, std::function<void(::Quaternion)>>
         setter;
-    // Names for the fields of this slot's entry in the dense array.
+    // Names for the fields of this slot's dense entries.
     uint32_t& flags = hot->flags;
     uint32_t& generation = hot->generation;
-    int32_t& firstFrame = hot->firstFrame;
     float& timeScale = hot->timeScale;
     double& pos = hot->pos;
     double& duration = hot->duration;
-    int32_t& loops = hot->loops;
     int32_t& loop = hot->loop;
     Ease& ease = hot->ease;
     TweenPlug& plug = hot->plug;
     LoopType& loopType = hot->loopType;
     uint8_t& callbackMask = hot->callbackMask;
     uint8_t& axis = hot->axis;
-    float (&from)[4] = hot->from;
-    float (&to)[4] = hot->to;
     void*& target = hot->target;
-    double& delay = hot->delay;
+    TweenPending& pending = hot->pending;
+    int32_t& loops = rest->loops;
+    int32_t& firstFrame = rest->firstFrame;
+    double& delay = rest->delay;
+    double& delayElapsed = rest->delayElapsed;
 
-    TweenPending pending = TweenPending::None;
     std::vector<TweenLink> links;
 
     // The rest.
-    double delayElapsed = 0;
     double pendingPosition = 0;
     bool pendingFlag = false;
     float jumpPower = 0;
@@ -179,7 +205,15 @@ struct TweenSlot {
 
     bool Has(uint32_t f) const { return (flags & f) != 0; }
     bool IsSequence() const { return Has(TweenFlag::Seq); }
-    double Span() const { return hot->Span(); }
+    // Every play; infinity when looping forever.
+    double Span() const { return loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops; }
+    // The start and end values, all four components (those a kind does not use are 0).
+    void From(float (&v)[4]) const { v[0] = hot->from0, v[1] = rest->from[0], v[2] = rest->from[1], v[3] = rest->from[2]; }
+    void To(float (&v)[4]) const { v[0] = hot->to0, v[1] = rest->to[0], v[2] = rest->to[1], v[3] = rest->to[2]; }
+    void SetFrom(const float (&v)[4]) { hot->from0 = v[0], rest->from[0] = v[1], rest->from[1] = v[2], rest->from[2] = v[3]; }
+    void SetTo(const float* v, int n) {
+        for (int i = 0; i < 4; ++i) (i == 0 ? hot->to0 : rest->to[i - 1]) = i < n ? v[i] : 0.f;
+    }
     double FullPos() const { return loop * duration + pos; }
     // Timeline position at time p of the current play.
     double Timeline(double p) const {

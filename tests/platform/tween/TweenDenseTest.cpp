@@ -3,6 +3,8 @@
 // reusing slots must leave nothing of the old tween in the new one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/tween/Sequence.h"
@@ -105,4 +107,123 @@ TEST(TweenDense, SequencesOfInPlaceFloatsMatchSetterItemsAndAKilledSequenceFrees
     h.Frames(1);
     EXPECT_EQ(x, 1.f);
     EXPECT_TRUE(t.IsActive());
+}
+
+// A sequence at the top moves along its play without the full walk while no callback lies ahead
+// within the frame; inside another sequence it always takes the full walk. Both must fire the
+// same callbacks in the same frames with the items in the same places, through loops, eased
+// timelines (an overshoot runs the timeline back), time scale changes, jumps back over a callback
+// already fired, restarts and a killed sequence whose slot serves anew.
+TEST(TweenDense, SequenceCallbacksFireInTheSameFramesAtTheTopAsInsideAnotherSequence) {
+    enum class Act { None, Goto, Restart, TimeScale, KillAndRemake };
+    struct Case {
+        const char* name;
+        int loops;
+        LoopType type;
+        Ease ease;
+        int actAt;  // frame after which the control runs
+        Act act;
+        float value;  // the Goto position or the time scale
+    };
+    const Case cases[] = {
+        {"one play", 1, LoopType::Restart, Ease::Linear, 0, Act::None, 0},
+        {"restart loops fire the callback at 0 again", 3, LoopType::Restart, Ease::Linear, 0, Act::None, 0},
+        {"yoyo plays fire backwards in the mirrored play", 3, LoopType::Yoyo, Ease::Linear, 0, Act::None, 0},
+        {"an overshooting ease runs back over a callback", 2, LoopType::Restart, Ease::OutBack, 0, Act::None, 0},
+        {"a jump back before a fired callback", 1, LoopType::Restart, Ease::Linear, 7, Act::Goto, 0.25f},
+        {"a jump forward past callbacks fires none", 2, LoopType::Yoyo, Ease::Linear, 2, Act::Goto, 1.75f},
+        {"a restart mid-play", 2, LoopType::Restart, Ease::InOutQuad, 9, Act::Restart, 0},
+        {"time scale changed mid-play", 2, LoopType::Yoyo, Ease::Linear, 3, Act::TimeScale, 2.5f},
+        {"killed and made again on the reused slot", 2, LoopType::Restart, Ease::Linear, 5, Act::KillAndRemake, 0},
+    };
+    const float at[] = {0.f, 0.375f, 0.5f, 1.f, 1.25f};  // callbacks; the lanes span 1.25 s
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.step = kStep;
+        struct Side {
+            float lane[2] = {};
+            std::vector<std::pair<int, int>> fired;  // (frame, callback)
+            std::vector<float> seen;                 // the lanes while each callback ran
+            Sequence top;                            // what the controls drive
+        } sides[2];
+        auto build = [&](Side& side, bool nested) {
+            side.lane[0] = side.lane[1] = 0;
+            Sequence q = Sequence::Create();
+            q.Append(Tween::To(nullptr, &side.lane[0], 4.f, 1.f)).Insert(0.5f, Through(side.lane[1], -2.f, 0.75f));
+            for (int k = 0; k < 5; ++k)
+                q.InsertCallback(at[k], [&h, &side, k] {
+                    side.fired.emplace_back(h.world().frameCount, k);
+                    side.seen.push_back(side.lane[0]);
+                    side.seen.push_back(side.lane[1]);
+                });
+            q.SetLoops(c.loops, c.type).SetEase(c.ease);
+            if (!nested) return q;
+            Sequence outer = Sequence::Create();
+            outer.Insert(0, q);
+            return outer;
+        };
+        for (int s = 0; s < 2; ++s) sides[s].top = build(sides[s], s == 1);
+        for (int frame = 1; frame <= 48; ++frame) {
+            h.Frames(1);
+            ASSERT_EQ(sides[0].lane[0], sides[1].lane[0]) << "frame " << frame;
+            ASSERT_EQ(sides[0].lane[1], sides[1].lane[1]) << "frame " << frame;
+            if (frame != c.actAt) continue;
+            for (int s = 0; s < 2; ++s) {
+                Sequence& q = sides[s].top;
+                switch (c.act) {
+                    case Act::None: break;
+                    case Act::Goto: q.Goto(c.value, true); break;
+                    case Act::Restart: q.Restart(); break;
+                    case Act::TimeScale: q.SetTimeScale(c.value); break;
+                    case Act::KillAndRemake:
+                        q.Kill();
+                        q = build(sides[s], s == 1);
+                        break;
+                }
+            }
+        }
+        EXPECT_FALSE(sides[0].fired.empty());
+        EXPECT_EQ(sides[0].fired, sides[1].fired);
+        EXPECT_EQ(sides[0].seen, sides[1].seen);
+        EXPECT_FALSE(sides[0].top.IsActive());
+    }
+}
+
+// A tween or sequence waiting in its delay moves only its dense entries; the delay counts scaled
+// time, starts again with a restart that includes it, and nothing of it stays with a reused slot.
+TEST(TweenDense, DelaysCountScaledTimeThroughRestartsAndReusedSlots) {
+    Harness h;
+    h.step = kStep;
+    float leaf = 0, lane = 0;
+    int startedAt = -1, calledAt = -1;
+    Tween t = Tween::To(nullptr, &leaf, 8.f, 1.f).SetEase(Ease::Linear).SetDelay(0.5f).SetTimeScale(2.f);
+    t.OnStart([&] { startedAt = h.world().frameCount; });
+    Sequence q = Sequence::Create();
+    q.Append(Tween::To(nullptr, &lane, 8.f, 1.f).SetEase(Ease::Linear)).InsertCallback(0, [&] {
+        calledAt = h.world().frameCount;
+    });
+    q.SetDelay(0.25f);
+    // The tween plays 2 × 1/8 s per frame after 1/2 s of delay; the sequence 1/8 s after 1/4 s.
+    auto expect = [](double t) { return static_cast<float>(8 * std::clamp(t, 0.0, 1.0)); };
+    for (int f = 1; f <= 5; ++f) {  // the tween at 3/4 of its play
+        h.Frames(1);
+        EXPECT_EQ(leaf, expect(f * 0.25 - 0.5)) << "frame " << f;
+        EXPECT_EQ(lane, expect(f * 0.125 - 0.25)) << "frame " << f;
+    }
+    EXPECT_EQ(startedAt, 2);
+    EXPECT_EQ(calledAt, 2);
+    t.Restart(true);  // back to the start value at once, then the whole delay again
+    EXPECT_EQ(leaf, 0.f);
+    for (int f = 1; f <= 4; ++f) {
+        h.Frames(1);
+        EXPECT_EQ(leaf, expect(f * 0.25 - 0.5)) << "after the restart, frame " << f;
+    }
+    t.Kill();
+    q.Kill();
+    float fresh = 0;
+    Tween::To(nullptr, &fresh, 8.f, 1.f).SetEase(Ease::Linear);  // on a reused slot, with no delay
+    h.Frames(1);
+    EXPECT_EQ(fresh, 1.f);
+    EXPECT_EQ(TweenEngine::Of(h.world()).AliveCount(), 1);
 }
