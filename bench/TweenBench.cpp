@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/World.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenShortcuts.h"
 
 namespace {
 constexpr float kStep = 1.f / 60.f;
@@ -124,3 +127,28 @@ static void BM_FourItemFieldSequences(benchmark::State& state) {
     Report(state, n * 4L, AllocationCount() - before);
 }
 BENCHMARK(BM_FourItemFieldSequences)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Shaped like a salon guest's growing hair: sequences of nine linear one-axis scale items on
+// their own transforms, all placed at 1 s, with callbacks further on (none passed while
+// measured) and the guest as owner; ns_per_item counts running items.
+static void BM_HairLikeSequences(benchmark::State& state) {
+    World world;
+    const int n = static_cast<int>(state.range(0));
+    constexpr int kItems = 9;
+    TweenEngine::Of(world).Reserve(n * (kItems + 1));
+    for (int i = 0; i < n; ++i) {
+        GameObject* guest = world.CreateGameObject("Guest");
+        Sequence s = Sequence::Create(guest);
+        s.InsertCallback(1.f, [] {});
+        for (int k = 0; k < kItems; ++k) {
+            GameObject* strand = world.CreateGameObject("Strand", guest->transform());
+            s.Insert(1.f, TweenScaleY(strand->transform(), 2.f, kLong).SetEase(Ease::Linear));
+        }
+        for (int k = 1; k <= 3; ++k) s.InsertCallback(kLong * 0.25f * static_cast<float>(k), [] {});
+    }
+    world.RunFrames(70, kStep);  // past 1 s: every item has started, the first callback passed
+    long before = AllocationCount();
+    for (auto _ : state) world.Step(kStep);
+    Report(state, static_cast<long>(n) * kItems, AllocationCount() - before);
+}
+BENCHMARK(BM_HairLikeSequences)->Arg(4)->Arg(1000)->Unit(benchmark::kMicrosecond);

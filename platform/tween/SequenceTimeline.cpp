@@ -16,13 +16,19 @@
 //   - Jumps move the items but fire no callbacks.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Time.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenSlot.h"
+#include "platform/tween/TweenWrites.h"
 
 using namespace TweenFlag;
 using Callback = TweenOps::Callback;
+
+namespace {
+constexpr uint8_t kUpdateBit = 1u << static_cast<int>(Callback::Update);
+}
 
 double TweenEngine::SequenceTime(const TweenHot& s, double p) const {
     double t = s.loopType == LoopType::Yoyo && (s.loop & 1) ? s.duration - p : p;
@@ -70,55 +76,59 @@ bool TweenEngine::GotoChild(TweenSlot& c, double x, Mode mode) {
     return true;
 }
 
-bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
+bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool forward, Mode mode) {
+    TweenHot& h = *item.hot;
+    if (!h.Has(Started) && (!forward || !Time::Reached(t, item.begin))) return true;  // not reached yet
     uint32_t gen = seq.generation;
-    auto visit = [&](SequenceItem& item) {
+    TweenSlot& c = *item.child;
+    if (!c.Has(Started)) {
+        if (!StartChild(c, mode)) return false;
+    }
+    double x = std::clamp(t - item.begin, 0.0, c.Span());
+    // An item that has not moved writes nothing, except at a fresh start: a nested sequence
+    // still fires its callbacks at 0 and a zero-length tween reaches its end value at once.
+    if (x == c.FullPos() && !c.Has(Fresh)) return true;
+    return GotoChild(c, x, mode) && seq.generation == gen;
+}
+
+bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
+    auto* items = static_cast<SequenceItem*>(seq.target);
+    const size_t count = seq.itemCount;
+    if (!forward) {
+        for (size_t i = count; i-- > 0;)
+            if (!MoveItem(seq, items[i], t, forward, mode)) return false;
+        return true;
+    }
+    uint32_t gen = seq.generation;
+    // The items' entries and their targets (transforms, materials) are scattered: fetch the
+    // first entries at once and then a few items ahead.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < std::min(count, 2 * kAhead); ++i) __builtin_prefetch(items[i].hot);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
+        if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
+        SequenceItem& item = items[i];
         TweenHot& h = *item.hot;
-        if (forward && mode == Mode::Play && (h.flags & (Seq | Started | Fresh)) == Started && h.loop == 0) {
+        if (mode == Mode::Play && (h.flags & (Seq | Started | Fresh)) == Started && h.loop == 0) {
             // Moving on within the first play of a started leaf: only its value and its update
-            // callback, the same as the walk below does there, without reading its slot. (Its
-            // plays span at least one duration, so the walk's upper clamp cannot bite short of
-            // the end of this play.)
+            // callback, the same as the walk in MoveItem does there, without reading its slot.
+            // (Its plays span at least one duration, so the walk's upper clamp cannot bite short
+            // of the end of this play.)
             double x = std::max(t - item.begin, 0.0);
             if (x > h.pos && h.duration > 0) {
                 double target = h.pos + (x - h.pos);
                 if (!Time::Reached(target, h.duration)) {
                     h.pos = target;
-                    if (h.plug == TweenPlug::FloatField && !(h.callbackMask & (1u << static_cast<int>(Callback::Update)))) {
-                        h.flags &= ~Dirty;
-                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, static_cast<float>(target * h.rate)));
-                        return true;
-                    }
-                    return Step(h, *item.child) && seq.generation == gen;
+                    h.flags &= ~Dirty;
+                    if (!(h.callbackMask & kUpdateBit) &&
+                        WriteCommonValue(h, static_cast<float>(target * h.rate)))
+                        continue;
+                    if (!Step(h, *item.child) || seq.generation != gen) return false;
+                    continue;
                 }
             }
         }
-        if (!h.Has(Started) && (!forward || !Time::Reached(t, item.begin))) return true;  // not reached yet
-        TweenSlot& c = *item.child;
-        if (!c.Has(Started)) {
-            if (!StartChild(c, mode)) return false;
-        }
-        double x = std::clamp(t - item.begin, 0.0, c.Span());
-        // An item that has not moved writes nothing, except at a fresh start: a nested sequence
-        // still fires its callbacks at 0 and a zero-length tween reaches its end value at once.
-        if (x == c.FullPos() && !c.Has(Fresh)) return true;
-        return GotoChild(c, x, mode) && seq.generation == gen;
-    };
-    auto* items = static_cast<SequenceItem*>(seq.target);
-    const size_t count = seq.itemCount;
-    if (forward) {
-        // The items' entries and their targets (transforms, materials) are scattered: fetch the
-        // first entries at once and then a few items ahead.
-        constexpr size_t kAhead = 4;
-        for (size_t i = 0; i < std::min(count, 2 * kAhead); ++i) __builtin_prefetch(items[i].hot);
-        for (size_t i = 0; i < count; ++i) {
-            if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
-            if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
-            if (!visit(items[i])) return false;
-        }
-    } else {
-        for (size_t i = count; i-- > 0;)
-            if (!visit(items[i])) return false;
+        if (!MoveItem(seq, item, t, forward, mode)) return false;
     }
     return true;
 }
@@ -150,4 +160,40 @@ bool TweenEngine::MoveTimeline(TweenSlot& seq, double a, double b, bool fresh, M
         }
     }
     return MoveItems(*seq.hot, b, forward, mode);
+}
+
+double TweenEngine::NextCall(const TweenSlot& seq, double t) const {
+    for (const SequenceCallback& c : seq.calls)
+        if (!Time::Reached(t, c.at)) return c.at;  // sorted by position: every one before is reached
+    return std::numeric_limits<double>::infinity();
+}
+
+bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
+    // What AdvanceRoot does for a started sequence that stays inside its play and passes none of
+    // the callbacks on its timeline: move the items, then the update callback.
+    if (!(to < h.duration - TimeEpsilon)) return false;
+    double a = SequenceTime(h, h.pos);
+    double b = SequenceTime(h, to);
+    if (h.Has(Calls)) {
+        // Only forward along the timeline, and only short of the next callback ahead (kept in
+        // the rest entry until the position moves some other way).
+        if (b < a) return false;
+        TweenRest& w = RestOf(h);
+        if (!h.Has(QuietKnown)) {
+            w.quiet = NextCall(SlotAt(index), a);
+            h.flags |= QuietKnown;
+        }
+        if (Time::Reached(b, w.quiet)) return false;
+    }
+    uint32_t gen = h.generation;
+    {
+        DepthScope scope(*this);
+        h.flags |= Busy;
+        h.pos = to;
+        bool ok = a == b || MoveItems(h, b, b > a, Mode::Play);
+        if (ok && (h.callbackMask & kUpdateBit)) Fire(SlotAt(index), Callback::Update);
+        if (h.generation == gen) h.flags &= ~Busy;
+    }
+    if (h.generation == gen && h.pending != TweenPending::None) RunPending(SlotAt(index));
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/tween/TweenSlot.h"
+#include "platform/tween/TweenWrites.h"
 
 using namespace TweenFlag;
 using Callback = TweenOps::Callback;
@@ -50,14 +51,13 @@ struct TweenEngine::Chunk {
     }
 };
 
-TweenEngine::DepthScope::~DepthScope() {
-    if (--engine.depth_ > 0 || engine.pendingFree_.empty()) return;
+void TweenEngine::FreePending() {
     // Release may not run callbacks, so nothing is added to the list while it is drained.
-    for (TweenSlot* s : engine.pendingFree_) {
-        engine.Release(*s);
-        engine.PutBack(*s);
+    for (TweenSlot* s : pendingFree_) {
+        Release(*s);
+        PutBack(*s);
     }
-    engine.pendingFree_.clear();
+    pendingFree_.clear();
 }
 
 TweenEngine::TweenEngine(World& world) : world_(world) {
@@ -453,7 +453,7 @@ void TweenEngine::Update() {
     // The dense entries stream in order; what they point at is fetched some places ahead: a
     // sequence's item list (its items' entries are fetched when it moves them), the float a
     // leaf writes, and the slot of kinds that write through it.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const RootRef& next = roots_[i + kAhead];
@@ -464,7 +464,7 @@ void TweenEngine::Update() {
         TweenHot& h = *r.hot;
         if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) continue;
         if (h.Has(Waiting)) {
-            if (RestAt(r.index).firstFrame > frame) continue;
+            if (RestOf(h).firstFrame > frame) continue;
             h.flags &= ~Waiting;
         }
         try {
@@ -488,7 +488,7 @@ void TweenEngine::Update() {
             if (!h.Has(DelayDone)) {
                 // Still waiting in its delay: only the dense rest entry moves (AdvanceRoot adds the
                 // time itself once the delay is over).
-                TweenRest& w = RestAt(r.index);
+                TweenRest& w = RestOf(h);
                 if (!Time::Reached(w.delayElapsed + d, w.delay)) {
                     w.delayElapsed += d;
                     continue;
@@ -511,56 +511,12 @@ void TweenEngine::Update() {
     }
 }
 
-double TweenEngine::NextCall(const TweenSlot& seq, double t) const {
-    for (const SequenceCallback& c : seq.calls)
-        if (!Time::Reached(t, c.at)) return c.at;  // sorted by position: every one before is reached
-    return std::numeric_limits<double>::infinity();
-}
-
-bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
-    // What AdvanceRoot does for a started sequence that stays inside its play and passes none of
-    // the callbacks on its timeline: move the items, then the update callback.
-    if (!(to < h.duration - TimeEpsilon)) return false;
-    double a = SequenceTime(h, h.pos);
-    double b = SequenceTime(h, to);
-    if (h.Has(Calls)) {
-        // Only forward along the timeline, and only short of the next callback ahead (kept in
-        // the rest entry until the position moves some other way).
-        if (b < a) return false;
-        TweenRest& w = RestAt(index);
-        if (!h.Has(QuietKnown)) {
-            w.quiet = NextCall(SlotAt(index), a);
-            h.flags |= QuietKnown;
-        }
-        if (Time::Reached(b, w.quiet)) return false;
-    }
-    uint32_t gen = h.generation;
-    {
-        DepthScope scope(*this);
-        h.flags |= Busy;
-        h.pos = to;
-        bool ok = a == b || MoveItems(h, b, b > a, Mode::Play);
-        if (ok && (h.callbackMask & Bit(Callback::Update))) Fire(SlotAt(index), Callback::Update);
-        if (h.generation == gen) h.flags &= ~Busy;
-    }
-    if (h.generation == gen && h.pending != TweenPending::None) RunPending(SlotAt(index));
-    return true;
-}
-
 bool TweenEngine::Step(TweenHot& h, TweenSlot& s) {
-    // The value of a one-float tween is worked out here from the dense entry alone; other kinds
-    // go through their plug.
-    if (h.plug == TweenPlug::FloatField) {
-        h.flags &= ~Dirty;
-        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
-    } else if (h.plug == TweenPlug::Float) {
-        h.flags &= ~Dirty;
-        float v = h.Mix(EaseValue(h.ease, h.Progress()));
-        (*std::get_if<1>(&s.setter))(v);
-    } else {
-        h.flags &= ~Dirty;
-        WriteTweenValue(h, s);
-    }
+    // The common kinds are written from the dense entries alone; a float through a setter calls
+    // it here, the other kinds go through their plug.
+    h.flags &= ~Dirty;
+    if (h.plug == TweenPlug::Float) (*std::get_if<1>(&s.setter))(h.Mix(EaseValue(h.ease, h.Progress())));
+    else if (!WriteCommonValue(h, h.Progress())) WriteTweenValue(h, s);
     if (h.callbackMask & Bit(Callback::Update)) return Fire(s, Callback::Update);
     return true;
 }

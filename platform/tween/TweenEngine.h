@@ -17,6 +17,7 @@ struct TweenHot;
 struct TweenRest;
 struct TweenLink;
 struct WalkResult;
+struct SequenceItem;
 enum class TweenPlug : uint8_t;
 
 class TweenEngine : public WorldService {
@@ -100,9 +101,12 @@ private:
     // Frees wait while an update or a callback is running, so that no slot in use is reused.
     struct DepthScope {
         explicit DepthScope(TweenEngine& e) : engine(e) { ++engine.depth_; }
-        ~DepthScope();
+        ~DepthScope() {
+            if (--engine.depth_ == 0 && !engine.pendingFree_.empty()) engine.FreePending();
+        }
         TweenEngine& engine;
     };
+    void FreePending();
 
     void Update();
     void AdvanceRoot(TweenSlot& s, double dt);
@@ -141,6 +145,7 @@ private:
     bool MoveTimeline(TweenSlot& seq, double from, double to, bool fresh, Mode mode);
     // Moves a started sequence's items (read through its entry) to its timeline position t.
     bool MoveItems(TweenHot& seq, double t, bool forward, Mode mode);
+    bool MoveItem(TweenHot& seq, SequenceItem& item, double t, bool forward, Mode mode);
     bool GotoChild(TweenSlot& child, double x, Mode mode);
     bool StartChild(TweenSlot& child, Mode mode);
     void SortItems(TweenSlot& seq);

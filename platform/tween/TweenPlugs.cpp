@@ -6,6 +6,7 @@
 #include "platform/Material.h"
 #include "platform/Transform.h"
 #include "platform/tween/TweenSlot.h"
+#include "platform/tween/TweenWrites.h"
 
 namespace {
 void Put(float* v, Vector3 x) { v[0] = x.x, v[1] = x.y, v[2] = x.z; }
@@ -34,10 +35,6 @@ struct Mix {
         return Quaternion::Slerp(Q(a), Q(b), e);
     }
 };
-
-// One axis replaced, built in registers (writing one lane through an index and reading the
-// whole vector back stalls on the store).
-Vector3 WithAxis(Vector3 v, int axis, float x) { return {axis == 0 ? x : v.x, axis == 1 ? x : v.y, axis == 2 ? x : v.z}; }
 
 float Snap(float v) { return static_cast<float>(Mathf::RoundToInt(v)); }
 Vector3 Snap(Vector3 v) { return {Snap(v.x), Snap(v.y), Snap(v.z)}; }
