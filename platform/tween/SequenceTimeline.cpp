@@ -101,11 +101,12 @@ bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
     }
     uint32_t gen = seq.generation;
     // The items' entries and their targets (transforms, materials) are scattered: fetch the
-    // first entries at once and then a few items ahead.
-    constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < std::min(count, 2 * kAhead); ++i) __builtin_prefetch(items[i].hot);
+    // entries of a sequence's first items all at once (their misses overlap), then further
+    // entries and the targets a few items ahead.
+    constexpr size_t kAhead = 4, kAtOnce = 16;
+    for (size_t i = 0; i < std::min(count, kAtOnce); ++i) __builtin_prefetch(items[i].hot);
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
+        if (i + kAtOnce < count) __builtin_prefetch(items[i + kAtOnce].hot);
         if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
         SequenceItem& item = items[i];
         TweenHot& h = *item.hot;

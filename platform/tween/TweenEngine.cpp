@@ -450,16 +450,19 @@ void TweenEngine::Update() {
     // tweens are not looked at again (a callback that destroys something turns looking back on).
     const unsigned long long epoch = Object::LifeEpoch();
     const bool lifeChanged = epoch != checkedEpoch_;
-    // The dense entries stream in order; what they point at is fetched some places ahead: a
-    // sequence's item list (its items' entries are fetched when it moves them), the float a
-    // leaf writes, and the slot of kinds that write through it.
-    constexpr size_t kAhead = 32;
+    // The roots' entries are fetched some places ahead, and what they point at (a sequence's
+    // item list, the float or transform a leaf writes, the slot of a kind that writes through
+    // it) half as far ahead, once its entry has arrived; the first ones before the walk starts.
+    constexpr size_t kAhead = 32, kTargetAhead = 16;
+    auto fetchTarget = [this](const RootRef& r) {
+        if (r.hot->plug == TweenPlug::Float) __builtin_prefetch(&SlotAt(r.index));
+        else __builtin_prefetch(r.hot->target);
+    };
+    for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(roots_[i].hot);
+    for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) fetchTarget(roots_[i]);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const RootRef& next = roots_[i + kAhead];
-            if (next.hot->plug == TweenPlug::Float) __builtin_prefetch(&SlotAt(next.index));
-            else __builtin_prefetch(next.hot->target);
-        }
+        if (i + kAhead < n) __builtin_prefetch(roots_[i + kAhead].hot);
+        if (i + kTargetAhead < n) fetchTarget(roots_[i + kTargetAhead]);
         const RootRef r = roots_[i];
         TweenHot& h = *r.hot;
         if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) continue;

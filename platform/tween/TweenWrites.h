@@ -15,7 +15,7 @@ inline Vector3 WithAxis(Vector3 v, int axis, float x) {
 
 // Writes the value at linear progress t (TweenHot::Progress, or the position times the rate within
 // a first play); false, writing nothing, for kinds left to WriteTweenValue.
-inline bool WriteCommonValue(TweenHot& h, float t) {
+[[gnu::always_inline]] inline bool WriteCommonValue(TweenHot& h, float t) {
     auto three = [&h](float e) {
         const TweenRest& r = RestOf(h);
         auto mix = [e](float a, float b) { return e == 1.f ? b : a + (b - a) * e; };
