@@ -152,6 +152,7 @@ void TweenEngine::Place(TweenSlot& seq, TweenSlot& child, double position, bool 
             bool known = false;
             for (const TweenLink& k : seq.links) known = known || k.life == l.life;
             if (!known) {
+                Room(seq.links, kSequenceRoom);
                 seq.links.push_back(l);
                 seq.flags |= Linked;
             }
@@ -179,6 +180,7 @@ void TweenEngine::PlaceCallback(TweenSlot& seq, double position, std::function<v
         return;
     }
     position = NotNegative(position, "a callback");
+    Room(seq.calls, kSequenceRoom / 2);
     seq.calls.push_back({position, std::move(fn)});
     seq.flags |= Calls;
     seq.duration = std::max(seq.duration, position);

@@ -139,14 +139,9 @@ TweenSlot& TweenEngine::NewSlot(TweenPlug plug, Object* target, double duration)
     s.ease = sequence ? Ease::Linear : defaultEase;
     s.firstFrame = world_.frameCount + 1;
     s.duration = std::max(0.0, duration);
-    if (sequence) {
-        // Room a slot keeps from its first sequence on (lists are cleared, never shrunk), so that
-        // sequences made in play on reused slots do not grow their lists.
-        s.items.reserve(kSequenceRoom);
-        s.calls.reserve(kSequenceRoom / 2);
-        s.links.reserve(kSequenceRoom);
-    }
+    if (sequence) Room(s.items, kSequenceRoom);
     if (target) {
+        if (sequence) Room(s.links, kSequenceRoom);
         s.links.push_back(MakeLink(target));
         s.flags |= Linked;
     }
@@ -171,6 +166,7 @@ void TweenEngine::AddLink(TweenSlot& s, Object* o) {
     if (!o) return;
     for (const TweenLink& l : s.links)
         if (l.life == o->Life()) return;
+    if (s.IsSequence()) Room(s.links, kSequenceRoom);
     s.links.push_back(MakeLink(o));
     s.flags |= Linked;
 }
@@ -280,6 +276,7 @@ void TweenEngine::GatherLinks(TweenSlot& root, TweenSlot& from) {
             bool known = false;
             for (const TweenLink& k : root.links) known = known || k.life == l.life;
             if (!known) {
+                Room(root.links, kSequenceRoom);
                 root.links.push_back(l);
                 root.flags |= Linked;
             }

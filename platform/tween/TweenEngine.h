@@ -92,6 +92,14 @@ private:
     enum class Mode { Play, Jump };
     static constexpr uint32_t kChunk = 1024;  // kTweenChunk
     static constexpr size_t kSequenceRoom = 16;
+    // Room a sequence's list keeps from its first use on (lists are cleared, never shrunk), so
+    // that sequences made in play on reused slots do not grow their lists. Callbacks and links
+    // get theirs when the first one comes, so the item lists of sequences with neither lie
+    // close together on the heap.
+    template <class T>
+    static void Room(std::vector<T>& list, size_t n) {
+        if (list.capacity() < n) list.reserve(n);
+    }
     struct RootRef {
         TweenHot* hot;  // the entry of `index` (chunks never move)
         uint32_t index;
