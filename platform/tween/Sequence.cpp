@@ -143,7 +143,7 @@ void TweenEngine::Place(TweenSlot& seq, TweenSlot& child, double position, bool 
     child.flags = (child.flags | Nested) & ~Playing;
     child.parent = &seq;
     rootsDirty_ = true;
-    seq.items.push_back({position, 0, &child, child.hot});
+    seq.items.push_back({position, &child, child.hot});
     seq.duration = std::max(seq.duration, position + span);
     seq.lastStart = position;
     if (seq.Has(LinksGathered)) {

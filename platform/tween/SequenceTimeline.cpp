@@ -45,7 +45,7 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     for (size_t i = 1; i < calls.size(); ++i)
         for (size_t j = i; j > 0 && calls[j - 1].at > calls[j].at; --j) std::swap(calls[j - 1], calls[j]);
     // Fixed from here on: the per-frame walk reads the items through the sequence's entry.
-    for (SequenceItem& item : items) item.begin = item.start + item.child->delay;
+    for (SequenceItem& item : items) item.start += item.child->delay;
     seq.target = items.data();
     seq.hot->itemCount = static_cast<uint32_t>(items.size());
 }
@@ -78,13 +78,13 @@ bool TweenEngine::GotoChild(TweenSlot& c, double x, Mode mode) {
 
 bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool forward, Mode mode) {
     TweenHot& h = *item.hot;
-    if (!h.Has(Started) && (!forward || !Time::Reached(t, item.begin))) return true;  // not reached yet
+    if (!h.Has(Started) && (!forward || !Time::Reached(t, item.start))) return true;  // not reached yet
     uint32_t gen = seq.generation;
     TweenSlot& c = *item.child;
     if (!c.Has(Started)) {
         if (!StartChild(c, mode)) return false;
     }
-    double x = std::clamp(t - item.begin, 0.0, c.Span());
+    double x = std::clamp(t - item.start, 0.0, c.Span());
     // An item that has not moved writes nothing, except at a fresh start: a nested sequence
     // still fires its callbacks at 0 and a zero-length tween reaches its end value at once.
     if (x == c.FullPos() && !c.Has(Fresh)) return true;
@@ -115,7 +115,7 @@ bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
             // callback, the same as the walk in MoveItem does there, without reading its slot.
             // (Its plays span at least one duration, so the walk's upper clamp cannot bite short
             // of the end of this play.)
-            double x = std::max(t - item.begin, 0.0);
+            double x = std::max(t - item.start, 0.0);
             if (x > h.pos && h.duration > 0) {
                 double target = h.pos + (x - h.pos);
                 if (!Time::Reached(target, h.duration)) {

@@ -84,8 +84,9 @@ struct WalkResult {
 struct TweenHot;
 
 struct SequenceItem {
-    double start = 0;  // where it was placed; the child's own delay comes on top
-    double begin = 0;  // start + the child's delay, worked out when the sequence starts
+    // Where it was placed; once the sequence has started, where the child begins to play (its
+    // own delay added then, when nothing can move it any more).
+    double start = 0;
     TweenSlot* child = nullptr;
     TweenHot* hot = nullptr;  // the child's per-frame fields
 };
