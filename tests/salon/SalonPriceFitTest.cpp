@@ -34,15 +34,22 @@ std::string Named(Window w) { return std::to_string(int(w.w)) + "x" + std::to_st
 void PrintTo(const Window& w, std::ostream* os) { *os << Named(w); }
 const Window kWindows[] = {{540, 960}, {1080, 1920}, {1280, 720}, {720, 1280}};
 
-// A price, the coin beside it and the button around it, by their paths in the upgrade screen.
+// A price, the coin beside it, the button around it and the button's icon (null: none), by their
+// paths in the upgrade screen.
 struct PriceBox {
-    const char *price, *coin, *box;
+    const char *price, *coin, *box, *icon;
 };
-const PriceBox kBoxes[] = {{"Hair/Money/Price", "Hair/Money/Coin", "Hair"},
-                           {"GrowSpeed/Money/Price", "GrowSpeed/Money/Coin", "GrowSpeed"},
-                           {"Income/Money/Price", "Income/Money/Coin", "Income"},
-                           {"NewGuest/Money/Price", "NewGuest/Money/Coin", "NewGuest"},
-                           {"Gold/Amount", "Gold/Coin", "Gold"}};
+const PriceBox kBoxes[] = {{"Hair/Money/Price", "Hair/Money/Coin", "Hair", "Hair/Icon"},
+                           {"GrowSpeed/Money/Price", "GrowSpeed/Money/Coin", "GrowSpeed", "GrowSpeed/Icon"},
+                           {"Income/Money/Price", "Income/Money/Coin", "Income", "Income/Icon"},
+                           {"NewGuest/Money/Price", "NewGuest/Money/Coin", "NewGuest", "NewGuest/Icon"},
+                           {"Gold/Amount", "Gold/Coin", "Gold", nullptr}};
+
+// Whether two rectangles come closer than `gap` to each other.
+bool Near(Rect a, Rect b, float gap) {
+    return a.x < b.x + b.width + gap && b.x < a.x + a.width + gap && a.y < b.y + b.height + gap &&
+           b.y < a.y + a.height + gap;
+}
 
 struct Span {
     float left, right;
@@ -113,6 +120,14 @@ struct PriceFit : ::testing::TestWithParam<Window> {
             EXPECT_LE(ink.right, r.x + r.width - clear)
                 << when << ": \"" << label->text << "\" of " << b.price << " touches the edge of " << b.box;
             EXPECT_GE(ink.left, r.x + clear) << when << ": \"" << label->text << "\" of " << b.price;
+            if (b.icon) {
+                RectTransform* icon = RectAt(b.icon);
+                ASSERT_NE(icon, nullptr) << b.icon;
+                Rect i = icon->ScreenRect(), p = price->ScreenRect();
+                EXPECT_FALSE(Near(i, c, clear)) << when << ": the coin of " << b.price << " touches " << b.icon;
+                EXPECT_FALSE(Near(i, {ink.left, p.y, ink.right - ink.left, p.height}, clear))
+                    << when << ": \"" << label->text << "\" of " << b.price << " touches " << b.icon;
+            }
             ++checked;
         }
     }
