@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the salon's upgrade screen, Templates/UI/UpgradePanel.json: the gold counter, the tap hint,
-the three upgrade buttons (hair, speed, income), the new-guest button and the tap ripples, with the
-references the screen's components hold. Standard library only; the same output on every run:
+"""Writes the salon's two screens over the seats: the start menu, Templates/UI/MainMenu.json (the
+title and the start button, with its animation Templates/UI/Anim/MainMenu.json), and the upgrade screen, Templates/UI/UpgradePanel.json (the gold
+counter, the tap hint, the three upgrade buttons, the new-guest button and the tap ripples), with
+the references the screens' components hold. Standard library only; the same output on every run:
     python3 tools/gen_salon_ui.py
-Edit the layout here rather than in the written file, which this tool overwrites.
+Edit the layout here rather than in the written files, which this tool overwrites.
 
 Units are canvas units of the 1080 x 1920 portrait reference (the main canvas matches the
 window's height). Where a price sits: each button has a money row (a coin, then the price's
@@ -12,7 +13,8 @@ price alone, about its own centre, up to `PULSE`, and the row is laid out so tha
 widest fitted amount stays clear of the coin and of the button's edge. The salon's camera framings
 (tools/gen_salon_content.py) keep the seats between the top of the highest button (the new guest's,
 `NEW_GUEST_Y + NEW_GUEST_SIZE[1] / 2` from the bottom) and the counter's bottom edge
-(`-GOLD_Y + GOLD_SIZE[1] / 2` below the top).
+(`-GOLD_Y + GOLD_SIZE[1] / 2` below the top); the menu's title and start button keep to the same
+bands, the title at the top and the button among the upgrade buttons' rows.
 """
 from content_json import res
 
@@ -163,5 +165,52 @@ panel = {
     ],
 }
 
+# The start menu: its title and button each grow in about their own centres and shrink away when
+# the menu hides (Templates/UI/Anim/MainMenu), so the button stands still where a quick first tap
+# lands; a menu scaled as a whole would slide the low button in from the middle under the pointer.
+MENU_PARTS = ("Content/Title", "Content/TapToStart")
+
+
+def grow(start, end, length=0.3):
+    return {"length": length, "curves": [
+        {"path": path, "property": "localScale." + axis,
+         "curve": {"keys": [{"time": 0, "value": start}, {"time": length, "value": end}]}}
+        for path in MENU_PARTS for axis in "xy"]}
+
+
+menu_anim = {
+    "type": "AnimatorController",
+    "parameters": [{"name": "isShow", "type": "Bool", "defaultBool": True}],
+    "layers": [{
+        "defaultState": "Show",
+        "states": [{"name": "Show", "clip": grow(0, 1)}, {"name": "Hide", "clip": grow(1, 0)}],
+        "transitions": [
+            {"from": "Show", "to": "Hide", "conditions": [{"mode": "IfNot", "parameter": "isShow"}]},
+            {"from": "Hide", "to": "Show", "conditions": [{"mode": "If", "parameter": "isShow"}]},
+        ],
+    }],
+}
+
+menu = {
+    "name": "MainMenu", "rect": True, "layer": "UI",
+    "transform": rect((0, 0), (1, 1), (0, 0)),
+    "components": [
+        {"type": "CanvasGroup"},
+        {"type": "MainMenuPanel"},
+        {"type": "Animator", "runtimeAnimatorController": {"asset": "Templates/UI/Anim/MainMenu"}},
+    ],
+    "children": [node("Content", rect((0, 0), (1, 1), (0, 0)), children=[
+        node("Title", rect((0.5, 1), (0.5, 1), (900, 160), (0, -100)), [label("Hair Salon", 120)]),
+        node("TapToStart", rect((0.5, 0), (0.5, 0), (620, 180), (0, 400)), [
+            {"type": "Image", "color": "#FFB23FFF"},
+            {"type": "Button", "onClick": [{"target": {"ref": "", "component": "MainMenuPanel"},
+                                            "method": "OnTapToStartPressed"}]},
+            {"type": "InputMask"},
+        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64)])]),
+    ])],
+}
+
 if __name__ == "__main__":
+    res("Templates/UI/MainMenu", menu)
+    res("Templates/UI/Anim/MainMenu", menu_anim)
     res("Templates/UI/UpgradePanel", panel)
