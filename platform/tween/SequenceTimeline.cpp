@@ -100,13 +100,11 @@ bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
         return true;
     }
     uint32_t gen = seq.generation;
-    // The items' entries and their targets (transforms, materials) are scattered: fetch the
-    // entries of a sequence's first items all at once (their misses overlap), then further
-    // entries and the targets a few items ahead.
-    constexpr size_t kAhead = 4, kAtOnce = 16;
-    for (size_t i = 0; i < std::min(count, kAtOnce); ++i) __builtin_prefetch(items[i].hot);
+    // The items' entries and their targets (transforms, materials) may be scattered: fetch the
+    // entries some items ahead and the targets half as far.
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAtOnce < count) __builtin_prefetch(items[i + kAtOnce].hot);
+        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
         if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
         SequenceItem& item = items[i];
         TweenHot& h = *item.hot;
@@ -173,8 +171,10 @@ bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
     // What AdvanceRoot does for a started sequence that stays inside its play and passes none of
     // the callbacks on its timeline: move the items, then the update callback.
     if (!(to < h.duration - TimeEpsilon)) return false;
-    double a = SequenceTime(h, h.pos);
-    double b = SequenceTime(h, to);
+    // A linear clock (nearly every sequence) in a forward play: its timeline is its position.
+    bool plain = h.ease == Ease::Linear && !(h.loopType == LoopType::Yoyo && (h.loop & 1));
+    double a = plain ? h.pos : SequenceTime(h, h.pos);
+    double b = plain ? to : SequenceTime(h, to);
     if (h.Has(Calls)) {
         // Only forward along the timeline, and only short of the next callback ahead (kept in
         // the rest entry until the position moves some other way).

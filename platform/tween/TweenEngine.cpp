@@ -82,7 +82,6 @@ TweenEngine* TweenEngine::Find(uint32_t serial) {
 
 TweenSlot& TweenEngine::SlotAt(uint32_t index) const { return chunks_[index / kChunk]->slots()[index % kChunk]; }
 TweenHot& TweenEngine::HotAt(uint32_t index) const { return chunks_[index / kChunk]->hot[index % kChunk]; }
-TweenRest& TweenEngine::RestAt(uint32_t index) const { return chunks_[index / kChunk]->rest[index % kChunk]; }
 
 TweenSlot* TweenEngine::Lookup(TweenId id, TweenEngine** engine) {
     TweenEngine* e = Find(id.engine);

@@ -140,7 +140,6 @@ private:
     void Grow();
     TweenSlot& SlotAt(uint32_t index) const;
     TweenHot& HotAt(uint32_t index) const;
-    TweenRest& RestAt(uint32_t index) const;
 
     // Sequence timeline (SequenceTimeline.cpp).
     double SequenceTime(const TweenHot& s, double p) const;
