@@ -41,6 +41,8 @@ public:
     const JsonValue* Find(std::string_view key) const;
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
     void Set(std::string key, JsonValue v);
+    // Moves the member `key` out into `out` and removes it; false when there is none.
+    bool Take(std::string_view key, JsonValue& out);
 
     // Typed reads with a fallback for a missing or differently typed member.
     std::string GetString(std::string_view key, std::string fallback = "") const;

@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/TypeCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -64,21 +65,13 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
 enum class UiKind : uint8_t { Other, Canvas, Group, Graphic };
 
 UiKind KindOf(Component* c) {
-    struct Entry {
-        const std::type_info* type = nullptr;
-        UiKind kind = UiKind::Other;
-    };
-    static Entry cache[64];  // direct-mapped on the type's address, as ComponentCast does
-    const std::type_info* type = &typeid(*c);
-    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
-    if (e.type != type) {
-        UiKind kind = dynamic_cast<Canvas*>(c)        ? UiKind::Canvas
-                      : dynamic_cast<CanvasGroup*>(c) ? UiKind::Group
-                      : dynamic_cast<Graphic*>(c)     ? UiKind::Graphic
-                                                      : UiKind::Other;
-        e = Entry{type, kind};
-    }
-    return e.kind;
+    static TypeCache<UiKind> cache;
+    return cache.Get(&typeid(*c), [c] {
+        return dynamic_cast<Canvas*>(c)        ? UiKind::Canvas
+               : dynamic_cast<CanvasGroup*>(c) ? UiKind::Group
+               : dynamic_cast<Graphic*>(c)     ? UiKind::Graphic
+                                               : UiKind::Other;
+    });
 }
 
 // Depth-first over the scene in hierarchy order, carrying the layout, the canvas groups and the
