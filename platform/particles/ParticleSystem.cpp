@@ -204,18 +204,21 @@ void ParticleSystem::Move(float dt) {
     if (particles_.empty()) return;  // no world rotation to fetch for a pool with nothing in it
     Vector3 g{0, -kGravity * gravityModifier * dt, 0};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform()->rotation().Inverse() * g;
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    // Over the array itself, its live count in a local: the vector is cut to it once at the end.
+    Particle* const pool = particles_.data();
+    size_t live = particles_.size();
+    for (size_t i = 0; i < live;) {
+        Particle& p = pool[i];
         p.remainingLifetime -= dt;
         if (p.remainingLifetime <= kLifeEpsilon) {
-            p = particles_.back();  // order is not kept: the pool stays packed
-            particles_.pop_back();
+            p = pool[--live];  // order is not kept: the pool stays packed
             continue;
         }
         p.velocity = p.velocity + g;
         p.position = p.position + p.velocity * dt;
         ++i;
     }
+    particles_.resize(live);  // only ever shorter: nothing is allocated
 }
 
 void ParticleSystem::Emission(float dt) {
