@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -184,16 +185,23 @@ public:
     // nothing in the file: it is left out, and so is the commit of an event made only of such
     // writes.
     void SetInt(const std::string& key, int value) override {
-        if (Holds(key, kInt, [value](sqlite3_stmt* s) {
+        // The integers this store wrote are remembered, so the game's most frequent write (the
+        // purse after each payment) is compared without a read of the file.
+        auto known = _knownInts.find(key);
+        if (known != _knownInts.end() && known->second == value) return;
+        if (!Holds(key, kInt, [value](sqlite3_stmt* s) {
                 return sqlite3_column_type(s, 1) == SQLITE_INTEGER && sqlite3_column_int64(s, 1) == value;
-            }))
-            return;
-        sqlite3_stmt* s = BeginSet(key, kInt);
-        sqlite3_bind_int(s, 3, value);
-        Run(s, "write", key);
+            })) {
+            sqlite3_stmt* s = BeginSet(key, kInt);
+            sqlite3_bind_int(s, 3, value);
+            if (!Run(s, "write", key)) return;
+        }
+        if (known != _knownInts.end()) known->second = value;
+        else _knownInts.emplace(key, value);
     }
 
     void SetFloat(const std::string& key, float value) override {
+        _knownInts.erase(key);
         const double d = static_cast<double>(value);
         if (Holds(key, kFloat, [d](sqlite3_stmt* s) {
                 // Bit for bit: 0 and -0 differ; a NaN is kept as NULL.
@@ -210,6 +218,7 @@ public:
     }
 
     void SetString(const std::string& key, const std::string& value) override {
+        _knownInts.erase(key);
         if (Holds(key, kString, [&value](sqlite3_stmt* s) {
                 if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
                 const void* text = sqlite3_column_blob(s, 1);
@@ -223,12 +232,14 @@ public:
     }
 
     void DeleteKey(const std::string& key) override {
+        _knownInts.erase(key);
         sqlite3_stmt* s = _delete.get();
         BindKey(s, key);
         Run(s, "delete", key);
     }
 
     void DeleteAll() override {
+        _knownInts.clear();
         // Nothing deleted may come back: the backup of the last clean close goes too.
         if (Run(_deleteAll.get(), "delete", "every key")) RemoveBackup(_path);
     }
@@ -288,6 +299,8 @@ public:
         } else if (_open) {
             Exec(_rollback.get(), "roll back");
         }
+        // A transaction that did not commit leaves values this store no longer knows.
+        if (!committed) _knownInts.clear();
         _open = false;
         _doomed = false;
         _beginFailed = false;
@@ -383,6 +396,7 @@ private:
     // A full disk fails every write: one line when writing starts failing, one when it works
     // again, and a new line only for a new failure after that.
     void WriteFailed(const char* what, const std::string& key) {
+        _knownInts.clear();
         if (_writeFailing) return;
         _writeFailing = true;
         Log::Error("preference store " + _path + ": cannot " + what + (key.empty() ? "" : " '" + key + "'") + ": " +
@@ -448,6 +462,10 @@ private:
     bool _keepBackup = false;
     bool _writeFailing = false;
     std::unordered_set<std::string> _warned;
+    // Integer values as this store last wrote them (or found them when a write would have changed
+    // nothing), own uncommitted writes included; forgotten whenever a write fails or a transaction
+    // ends without its commit. The store is the only writer of its file while it is open.
+    std::unordered_map<std::string, int> _knownInts;
 };
 
 enum class OpenStatus { Ok, Damaged, Failed };

@@ -121,6 +121,34 @@ TEST_P(PrefTransactionContract, RollbackAtAnyDepthUndoesEveryWriteOfTheTransacti
     EXPECT_EQ(store->GetInt("gold"), 7);
 }
 
+// A value written again after the write was undone (a rollback, a delete, another type in
+// between) is written again, and a later reader sees it.
+TEST_P(PrefTransactionContract, AWriteRepeatedAfterItWasUndoneIsWrittenAgain) {
+    store->BeginTransaction();
+    store->SetInt("gold", 90);
+    store->RollbackTransaction();
+    store->SetInt("gold", 90);
+    EXPECT_EQ(store->GetInt("gold"), 90);
+
+    store->DeleteKey("level");
+    store->SetInt("level", 1);
+    EXPECT_EQ(store->GetInt("level"), 1);
+
+    store->SetString("gold", "ninety");
+    store->SetInt("gold", 90);
+    EXPECT_EQ(store->GetInt("gold"), 90);
+
+    store->DeleteAll();
+    store->SetInt("gold", 90);
+    EXPECT_EQ(store->GetInt("gold"), 90);
+    if (GetParam()) {
+        store.reset();  // closed: what the next launch reads
+        auto reopened = OpenSqlitePrefStore(path());
+        EXPECT_EQ(reopened->GetInt("gold"), 90);
+        EXPECT_EQ(reopened->GetInt("level", -1), -1);
+    }
+}
+
 TEST_P(PrefTransactionContract, ScopeGuardRollsBackUnlessCommittedAndEndsWithoutBeginAreRefused) {
     {
         PrefTransaction tx(*store);
