@@ -79,8 +79,6 @@ SALON_REGISTER(ParticleSystem, Component) {
     t.Field("coneAngle", &ParticleSystem::coneAngle);
 }
 
-float ParticleRange::Pick(RandomSource& random) const { return min == max ? min : random.Range(min, max); }
-
 void ParticleSystem::Awake() {
     if (World* w = world()) w->Service<ParticleService>().Add(this);
     Reserve();
