@@ -65,13 +65,17 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
 enum class UiKind : uint8_t { Other, Canvas, Group, Graphic };
 
 UiKind KindOf(Component* c) {
+    // Kept on the component as the kind plus one (0: not looked at yet).
+    if (c->hitKind) return static_cast<UiKind>(c->hitKind - 1);
     static TypeCache<UiKind> cache;
-    return cache.Get(&typeid(*c), [c] {
+    const UiKind kind = cache.Get(&typeid(*c), [c] {
         return dynamic_cast<Canvas*>(c)        ? UiKind::Canvas
                : dynamic_cast<CanvasGroup*>(c) ? UiKind::Group
                : dynamic_cast<Graphic*>(c)     ? UiKind::Graphic
                                                : UiKind::Other;
     });
+    c->hitKind = static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1);
+    return kind;
 }
 
 // Depth-first over the scene in hierarchy order, carrying the layout, the canvas groups and the
