@@ -258,6 +258,9 @@ private:
         if (depth > kJsonMaxDepth) return false;
         ++p_;
         out = JsonValue::MakeArray();
+        // A mesh is arrays of thousands of [x, y, z]: each array gets its room once instead of
+        // growing item by item (only near the top, so deep nesting is not scanned over and over).
+        if (depth <= kCountedDepth) out.Reserve(CountItems());
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
@@ -339,6 +342,36 @@ private:
             }
             run = ++p_;
         }
+    }
+    static constexpr size_t kCountedDepth = 8;
+    // The items of the array whose '[' was just passed, counted by its commas at its own level (a
+    // hint for the room to reserve: a malformed text is refused later anyway).
+    size_t CountItems() const {
+        size_t commas = 0, depth = 0;
+        bool any = false;
+        for (const char* q = p_; q < end_; ++q) {
+            switch (*q) {
+                case '"':
+                    for (++q; q < end_ && *q != '"'; ++q)
+                        if (*q == '\\') ++q;
+                    any = true;
+                    break;
+                case '[':
+                case '{': ++depth; any = true; break;
+                case ']':
+                case '}':
+                    if (depth == 0) return any ? commas + 1 : 0;
+                    --depth;
+                    break;
+                case ',': commas += depth == 0; break;
+                case ' ':
+                case '\n':
+                case '\r':
+                case '\t': break;
+                default: any = true;
+            }
+        }
+        return 0;
     }
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
     bool Number(JsonValue& out) {

@@ -35,6 +35,7 @@ public:
     size_t Size() const { return kind_ == Kind::Array ? items_.size() : members_.size(); }
     const JsonValue& operator[](size_t i) const { return items_[i]; }
     void Push(JsonValue v) { items_.push_back(std::move(v)); }
+    void Reserve(size_t items) { items_.reserve(items); }
 
     // Objects
     const std::vector<std::pair<std::string, JsonValue>>& Members() const { return members_; }
