@@ -59,20 +59,21 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
     return false;
 }
 
-// What a component is to the hit test, asked once per concrete type (canvases, groups and graphics
-// are separate branches of the component tree): one look-up per component instead of a cast per
-// kind.
-enum class UiKind : uint8_t { Other, Canvas, Group, Graphic };
+// What a component is to the hit test, asked once per concrete type (canvases, groups, graphics
+// and rectangles are separate branches of the component tree): one look-up per component instead
+// of a cast per kind.
+enum class UiKind : uint8_t { Other, Canvas, Group, Graphic, Rect };
 
 UiKind KindOf(Component* c) {
     // Kept on the component as the kind plus one (0: not looked at yet).
     if (c->hitKind) return static_cast<UiKind>(c->hitKind - 1);
     static TypeCache<UiKind> cache;
     const UiKind kind = cache.Get(&typeid(*c), [c] {
-        return dynamic_cast<Canvas*>(c)        ? UiKind::Canvas
-               : dynamic_cast<CanvasGroup*>(c) ? UiKind::Group
-               : dynamic_cast<Graphic*>(c)     ? UiKind::Graphic
-                                               : UiKind::Other;
+        return dynamic_cast<Canvas*>(c)          ? UiKind::Canvas
+               : dynamic_cast<CanvasGroup*>(c)   ? UiKind::Group
+               : dynamic_cast<Graphic*>(c)       ? UiKind::Graphic
+               : dynamic_cast<RectTransform*>(c) ? UiKind::Rect
+                                                 : UiKind::Other;
     });
     c->hitKind = static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1);
     return kind;
@@ -124,7 +125,8 @@ struct HitWalk {
             sortingOrder = canvas->sortingOrder;
             onCanvas = true;
         } else if (onCanvas) {
-            auto* rt = ComponentCast::To<RectTransform>(static_cast<Component*>(go->transform()));
+            Component* t = go->transform();
+            auto* rt = KindOf(t) == UiKind::Rect ? static_cast<RectTransform*>(t) : nullptr;
             if (rt && parentLayout.space == RectLayout::Space::Screen) layout = RectTransform::ChildLayout(parentLayout, *rt);
             if (canvas && canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
         }
