@@ -189,7 +189,9 @@ public:
         // purse after each payment) is compared without a read of the file.
         auto known = _knownInts.find(key);
         if (known != _knownInts.end() && known->second == value) return;
-        if (!Holds(key, kInt, [value](sqlite3_stmt* s) {
+        // A key remembered with another value is written without looking; one not remembered is
+        // looked up first.
+        if (known != _knownInts.end() || !Holds(key, kInt, [value](sqlite3_stmt* s) {
                 return sqlite3_column_type(s, 1) == SQLITE_INTEGER && sqlite3_column_int64(s, 1) == value;
             })) {
             sqlite3_stmt* s = BeginSet(key, kInt);
