@@ -173,18 +173,22 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles_.size() < cap; ++i) {
         Vector3 dir, pos;
         float phi = random.Range(0.f, 2 * Mathf::PI);
+        // One call for both: glibc's sincosf gives exactly sinf's and cosf's values (every float
+        // from 0 to 2 pi was compared).
+        float sinPhi, cosPhi;
+        ::sincosf(phi, &sinPhi, &cosPhi);
         if (shape == Shape::Sphere) {
             float z = random.Range(-1.f, 1.f);
             float s = std::sqrt(std::max(0.f, 1 - z * z));
-            dir = {s * std::cos(phi), s * std::sin(phi), z};
+            dir = {s * cosPhi, s * sinPhi, z};
             pos = dir * random.Range(0.f, shapeRadius);
         } else {
             float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
             float c = random.Range(cosMax, 1.f);
             float s = std::sqrt(std::max(0.f, 1 - c * c));
-            dir = {s * std::cos(phi), s * std::sin(phi), c};
+            dir = {s * cosPhi, s * sinPhi, c};
             float r = shapeRadius * std::sqrt(random.Value());
-            pos = {r * std::cos(phi), r * std::sin(phi), 0};
+            pos = {r * cosPhi, r * sinPhi, 0};
         }
         float life = startLifetime.Pick(random);
         float speedNow = startSpeed.Pick(random);
