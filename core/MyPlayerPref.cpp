@@ -46,10 +46,8 @@ std::string ListText(const std::vector<T>& data, Format format) {
 void LogMissing(const std::string& formatted) { MyLogger::LogError("不存在键值为 " + formatted + " 的内容!"); }
 }  // namespace
 
-const std::string& MyPlayerPref::gameName() {
-    static const std::string name = App::ProductName();
-    return name;
-}
+// The product name as it stands now: project settings may set it after a key was first formed.
+const std::string& MyPlayerPref::gameName() { return App::ProductName(); }
 
 std::string MyPlayerPref::FormatKey(const std::string& key) { return gameName() + "_" + key; }
 

@@ -13,6 +13,7 @@ SALON_REGISTER(PressFeedback, Component) {
     t.Field("pressedScale", &PressFeedback::pressedScale);
     t.Field("flashImage", &PressFeedback::flashImage);
     t.Field("pulse", &PressFeedback::pulse);
+    t.Field("pulseScale", &PressFeedback::pulseScale);
     t.Field("purchaseSound", &PressFeedback::purchaseSound);
     t.Field("refusedSound", &PressFeedback::refusedSound);
 }
@@ -36,11 +37,13 @@ void PressFeedback::Awake() {
 void PressFeedback::OnPointerDown(const PointerEventData&) {
     auto* button = gameObject()->GetComponent<Button>();
     couldBuy_ = button && button->IsInteractable();
-    TweenScale(transform(), restScale_ * pressedScale, 0.08f).SetEase(Ease::OutQuad);
+    scaleTween_.Kill();
+    scaleTween_ = TweenScale(transform(), restScale_ * pressedScale, 0.08f).SetEase(Ease::OutQuad);
 }
 
 void PressFeedback::OnPointerUp(const PointerEventData&) {
-    TweenScale(transform(), restScale_, 0.35f).SetEase(Ease::OutBack);
+    scaleTween_.Kill();
+    scaleTween_ = TweenScale(transform(), restScale_, 0.35f).SetEase(Ease::OutBack);
 }
 
 void PressFeedback::OnPointerClick(const PointerEventData&) {
@@ -48,8 +51,9 @@ void PressFeedback::OnPointerClick(const PointerEventData&) {
         SoundPlayer::Play(refusedSound);
         Transform* t = transform();
         // a quick shake that ends where the button rests, however often it is tapped
+        shakeTween_.Kill();
         t->SetLocalPosition(restPosition_);
-        Tween::To(
+        shakeTween_ = Tween::To(
             t, [t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); },
             restPosition_ + Vector3{12, 0, 0}, 0.05f)
             .SetLoops(4, LoopType::Yoyo);
@@ -58,14 +62,16 @@ void PressFeedback::OnPointerClick(const PointerEventData&) {
     SoundPlayer::Play(purchaseSound);
     if (Image* img = FlashImage()) {
         Color base = flashBase_;
+        flashTween_.Kill();
         img->color = Towards(base, 0.6f);
-        Tween::To(
+        flashTween_ = Tween::To(
             img, [img] { return img->color; }, [img](Color c) { img->color = c; }, base, 0.3f)
             .SetEase(Ease::OutQuad);
     }
     if (GameObject* p = pulse.Get()) {
         Transform* pt = p->transform();
+        pulseTween_.Kill();
         pt->SetLocalScale(pulseRest_);
-        TweenScale(pt, pulseRest_ * 1.3f, 0.12f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
+        pulseTween_ = TweenScale(pt, pulseRest_ * pulseScale, 0.12f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
     }
 }

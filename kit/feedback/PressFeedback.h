@@ -2,11 +2,15 @@
 // that buys (the button was interactable when pressed) flashes its picture towards white, pulses
 // the price and plays the purchase sound; a click on a button that cannot buy plays the refused
 // sound and gives a small shake. Only looks and sound: what the click does is the button's.
+// Each of the four motions has one tween at a time: a new touch kills the one still running
+// before it starts, so quick taps never leave two tweens writing the same value, nor a tween that
+// read its start mid-motion and so comes to rest off the button's own scale or place.
 #pragma once
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/PointerEvents.h"
 
 class Button;
@@ -19,6 +23,7 @@ public:
     float pressedScale = 0.92f;  // of the rest scale, while held
     Ref<Image> flashImage;       // brightened on a purchase; empty: the button's own image
     Ref<GameObject> pulse;       // scaled up and back on a purchase (the price)
+    float pulseScale = 1.15f;    // of its rest scale, at the pulse's peak
     std::string purchaseSound = "Purchase";
     std::string refusedSound = "Refused";
 
@@ -29,6 +34,7 @@ public:
 
 private:
     Image* FlashImage() const;
+    Tween scaleTween_, shakeTween_, flashTween_, pulseTween_;
     Vector3 restScale_{1, 1, 1};
     Vector3 restPosition_;
     Color flashBase_ = Color::White();

@@ -1,8 +1,9 @@
 // The salon's generated look as a player meets it: real pictures where icons and faces show, and
-// camera framings that keep every shown seat whole between the upgrade buttons and the gold
-// counter in portrait and landscape windows.
+// camera framings that keep every shown seat whole between the buttons (the upgrade screen's and the
+// start menu's) and the gold counter and the menu's title, in portrait and landscape windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -82,17 +83,26 @@ TEST_F(SalonLookContent, FacePicturesAreFeaturesToLieOnTheSkin) {
 TEST_F(SalonLookContent, FramingsKeepEveryShownSeatBetweenTheButtonsAndTheCounter) {
     GameObject* level = Resources::LoadTemplate("Templates/Salon/SalonFloor");
     GameObject* panel = Resources::LoadTemplate("Templates/UI/UpgradePanel");
-    ASSERT_TRUE(level && panel);
+    GameObject* menu = Resources::LoadTemplate("Templates/UI/MainMenu");
+    ASSERT_TRUE(level && panel && menu);
     const Camera* cam = Find(level, "Main Camera")->gameObject()->GetComponent<Camera>();
     ASSERT_NE(cam, nullptr);
     // The screen bands, in fractions of the height (the canvas matches the height): the top of the
-    // highest button and the bottom of the gold counter.
-    auto rectOf = [&](const char* path) { return dynamic_cast<const RectTransform*>(Find(panel, path)); };
-    const RectTransform *guestBtn = rectOf("NewGuest"), *hairBtn = rectOf("Hair"), *gold = rectOf("Gold");
-    ASSERT_TRUE(guestBtn && hairBtn && gold);
-    float buttonsTop = std::max(guestBtn->anchoredPosition().y + guestBtn->sizeDelta.y / 2,
-                                hairBtn->anchoredPosition().y + hairBtn->sizeDelta.y / 2) / 1920.f;
-    float counterBottom = 1.f - (-gold->anchoredPosition().y + gold->sizeDelta.y / 2) / 1920.f;
+    // highest button and the bottom of the gold counter, and the same of the start menu's button
+    // and title, which show over the saved guests' framing before the first tap.
+    auto rectOf = [&](const GameObject* root, const char* path) {
+        return dynamic_cast<const RectTransform*>(Find(root, path));
+    };
+    const RectTransform *guestBtn = rectOf(panel, "NewGuest"), *hairBtn = rectOf(panel, "Hair"),
+                        *gold = rectOf(panel, "Gold"), *start = rectOf(menu, "Content/TapToStart"),
+                        *title = rectOf(menu, "Content/Title");
+    ASSERT_TRUE(guestBtn && hairBtn && gold && start && title);
+    // an edge of a rectangle anchored at one point, in reference units from the bottom
+    auto edge = [](const RectTransform* r, float side) {
+        return r->anchorMin.y * 1920.f + r->anchoredPosition().y + side * r->sizeDelta.y / 2;
+    };
+    float buttonsTop = std::max({edge(guestBtn, 1), edge(hairBtn, 1), edge(start, 1)}) / 1920.f;
+    float counterBottom = std::min(edge(gold, -1), edge(title, -1)) / 1920.f;
 
     const GameObject* seat = Resources::LoadTemplate("Templates/Salon/Seat");
     ASSERT_NE(seat, nullptr);
@@ -124,7 +134,7 @@ TEST_F(SalonLookContent, FramingsKeepEveryShownSeatBetweenTheButtonsAndTheCounte
                     EXPECT_GT(p.x, 0.02f) << what;
                     EXPECT_LT(p.x, 0.98f) << what;
                     EXPECT_GT(p.y, buttonsTop) << what << ": behind the buttons";
-                    EXPECT_LT(p.y, counterBottom) << what << ": under the gold counter";
+                    EXPECT_LT(p.y, counterBottom) << what << ": under the gold counter or the title";
                 }
                 Vector2 peak = screen(at + reward + Vector3{0, 0.2f, 0});
                 EXPECT_LT(peak.y, counterBottom) << what << ": the floating reward reaches the counter";

@@ -435,13 +435,14 @@ TEST(Physics, BadPhysicsSettingsAreNamedAndKeepTheirValues) {
                    "ignoreLayerCollisions": [["Default", "Nowhere"]]}})",
                f);
     std::fclose(f);
+    const auto ignoredBefore = ProjectSettings::Physics().ignoredLayerPairs;  // other tests may have loaded some
     EXPECT_FALSE(ProjectSettings::Load(file));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "physics.fixedTimestep: expected seconds from 0.001 to 1"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "physics.gravity: expected three numbers"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "physics.ignoreLayerCollisions: no layer named Nowhere"));
     EXPECT_EQ(ProjectSettings::Physics().fixedTimestep, 0.02f);
     EXPECT_EQ(ProjectSettings::Physics().gravity, (Vector3{0, -9.81f, 0}));
-    EXPECT_TRUE(ProjectSettings::Physics().ignoredLayerPairs.empty());
+    EXPECT_EQ(ProjectSettings::Physics().ignoredLayerPairs, ignoredBefore);
     EXPECT_EQ(Phys(h).fixedTimestep, 0.02f);
 }
 
