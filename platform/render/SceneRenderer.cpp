@@ -364,14 +364,16 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
                 item.slot = static_cast<int>(slot);
                 item.key = (static_cast<uint64_t>(static_cast<uint32_t>(r->GetInstanceID())) << 20) ^ slot;
                 const Texture2D* tex = mat ? mat->mainTexture() : nullptr;
+                // objects by instance ID, which no later object reuses (an address may be)
                 item.state = Hash{}
-                                 .Add(mesh)
+                                 .Add(mesh->GetInstanceID())
                                  .Add(mesh->version)
                                  .Add(mesh->vertices.size())
                                  .Add(mesh->indices.size())
                                  .Add(world)
                                  .Add(color)
                                  .Add(item.texture)
+                                 .Add(tex ? tex->GetInstanceID() : 0)
                                  .Add(tex ? tex->version : 0u)
                                  .Add(item.layer)
                                  .Add(item.queue)

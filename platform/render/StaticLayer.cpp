@@ -1,16 +1,19 @@
 #include "platform/render/StaticLayer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-// Frames a slot (and the view) must stay unchanged before it is kept in the layer: long enough
-// that a part in motion (a tween, a growing strand) is not drawn into the layer between its steps.
-constexpr int kStillFrames = 10;
+// Frames a slot (and the view) must stay unchanged before it is kept in the layer (a third of a
+// second): long enough that a part in motion (a tween, a growing strand) is not drawn into the
+// layer between its steps.
+constexpr int kStillFrames = 20;
 // A slot that changed while kept waits this many times longer for each time, at most 2^6.
 constexpr int kMostEvictions = 6;
-// Slots that came to rest join the layer at most this often (frames): each build draws the layer
-// and smooths it whole, about the cost of a frame without it.
-constexpr int kFramesBetweenJoins = 30;
+// Slots that came to rest join the layer at most this often (frames, two seconds): each build draws
+// the layer and smooths it whole, about the cost of a frame without it (in the salon, joining every
+// half second cost about a tenth more CPU a frame).
+constexpr int kFramesBetweenJoins = 120;
 // Slots not noted for this many frames are forgotten.
 constexpr int kForgetFrames = 600;
 }  // namespace

@@ -11,7 +11,7 @@
 //     or slots came to rest since the layer was drawn);
 //   - Off: draw everything (the view is moving, or nothing is still).
 // A slot that changes after it was kept waits twice as long before it is kept again (up to about
-// ten seconds), so a part that moves now and then does not redraw the layer every time.
+// twenty seconds), so a part that moves now and then does not redraw the layer every time.
 // Needs the current GL context for its frames.
 #pragma once
 #include <cstdint>
