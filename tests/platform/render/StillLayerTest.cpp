@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/MyPlayerPref.h"
+#include "core/SaveKey.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
@@ -19,6 +21,7 @@
 #include "platform/Mesh.h"
 #include "platform/MeshFilter.h"
 #include "platform/Renderer.h"
+#include "platform/SceneLoader.h"
 #include "platform/Texture2D.h"
 #include "platform/Transform.h"
 #include "platform/render/SceneRenderer.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/GameWindow.h"
+#include "screens/MainMenuPanel.h"
 #include "support/Harness.h"
 
 namespace {
@@ -251,4 +255,30 @@ TEST_F(StillLayerTest, AMovingCameraDrawsEveryFrameWhole) {
         EXPECT_EQ(renderer_->stats().smoothedPixels, kW * kH) << "frame " << i;
         EXPECT_EQ(Differing(t, Whole()), 0) << "frame " << i;
     }
+}
+
+TEST_F(StillLayerTest, TheSalonAtPlayIsDrawnFromItsLayerAsItWouldBeWhole) {
+    MyPlayerPref::SetInt(SaveKey::IsFirstLoad, 1);
+    MyPlayerPref::SetInt(SaveKey::CurrentGuestCount, 4);
+    MyPlayerPref::SetInt(SaveKey::CurrentHairCount, 10);
+    MyPlayerPref::SetInt(SaveKey::CurrentGrowSpeedLevel, 10);
+    ASSERT_TRUE(SceneLoader::LoadScene(h().world(), "Scenes/Main"));
+    h().Frames(2);
+    GameObject* start = MainMenuPanel::Instance()->tapToStartButton.Get();
+    Rect r = static_cast<RectTransform*>(start->transform())->ScreenRect();
+    h().Click({r.x + r.width / 2, r.y + r.height / 2});
+    // two seconds of growing hair, each frame drawn
+    int layerFrames = 0;
+    for (int i = 0; i < 120; ++i) {
+        h().Frames(1);
+        renderer_->Draw(h().world(), kW, kH);
+        layerFrames += renderer_->stats().stillMeshes > 0 ? 1 : 0;
+    }
+    EXPECT_GT(layerFrames, 60) << "the room, the chairs and the mirrors are kept while the hair grows";
+    EXPECT_GT(renderer_->stats().stillMeshes, 5);
+    Texture2D kept;
+    ASSERT_TRUE(renderer_->ReadPixels(kept));
+    // small meshes drawn together are carried into the world on the CPU, and which ones go together
+    // differs with the layer: a few edge pixels may round differently, nothing more
+    EXPECT_LE(Differing(kept.pixels, Whole(), 8), kW * kH / 500);
 }
