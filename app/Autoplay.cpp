@@ -30,9 +30,12 @@ void Autoplay::Press(Vector2 at) {
 
 void Autoplay::AfterFrame() {
     const double now = world_.unscaledTime;
-    int guests = GameProbe::GuestCount(world_);
-    for (int g = 1; g <= guests && g <= 4; ++g)
-        if (guestAt_[g] < 0) guestAt_[g] = now;
+    // What the summary reports, each noted once: nothing is asked once all of it is known.
+    if (guestAt_[4] < 0) {
+        int guests = GameProbe::GuestCount(world_);
+        for (int g = 1; g <= guests && g <= 4; ++g)
+            if (guestAt_[g] < 0) guestAt_[g] = now;
+    }
     if (capAt_ < 0 && GameProbe::Gold(world_) == INT_MAX) capAt_ = now;
     if (progressLine_) Progress();
 

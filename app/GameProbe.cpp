@@ -105,10 +105,12 @@ GameObject* StartButton(World&) {
     // of a level under a popup (after a next level or a retry the upgrade screen stays open above
     // it, and the menu plays its show state again).
     if (PanelManager::Instance().CurrentPanel() != menu->gameObject()) {
+        // Asked every frame by the bot: the menu's group is looked up only while it waits for a tap.
         GameManager* gm = GameManager::Instance();
-        auto* group = menu->GetComponent<CanvasGroup>();
         bool waiting = gm && gm->isLevelFirstTap && (!menu->My_Animator() || menu->My_Animator()->GetBool("isShow"));
-        if (!waiting || !group || group->alpha <= 0 || !group->interactable) return nullptr;
+        if (!waiting) return nullptr;
+        auto* group = menu->GetComponent<CanvasGroup>();
+        if (!group || group->alpha <= 0 || !group->interactable) return nullptr;
     }
     GameObject* button = menu->tapToStartButton.Get();
     if (!button)

@@ -1,8 +1,10 @@
 // A drawn salon frame as the window program makes it: the real salon with four guests growing,
-// played by the bot, drawn at 540 x 960 into a window and shown (swap without waiting for the
-// display). cpu_ms_per_frame is the CPU time of the whole process per frame, the software
-// rasteriser's threads included; wall_ms_per_frame is the frame's real time. Needs a display
-// (run under xvfb-run); skipped without one.
+// played by the bot, a game step between frames, drawn at 540 x 960 into a window and shown (swap
+// without waiting for the display). cpu_ms_per_frame is the CPU time of the whole process per
+// drawn frame (the step not counted), the software rasteriser's threads included; still_meshes the
+// mesh slots shown from the still layer, smoothed_share the part of the picture the edge pass ran
+// over. Needs a display (run under xvfb-run); skipped without one. The side-by-side comparison
+// with an older build is scripts/frame-cost.sh (whole programs in a window).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -74,16 +76,25 @@ static void BM_DrawnSalonFrameInWindow(benchmark::State& state) {
         SceneRenderer renderer;
         renderer.Draw(world, 540, 960);  // uploads
         window.Swap();
-        double cpu = 0;
+        double cpu = 0, still = 0, smoothed = 0;
         for (auto _ : state) {
+            // the game goes on between frames (strands grow, the bot cuts): what is drawn changes as
+            // it does in the window, and what stays still is kept
+            state.PauseTiming();
+            driver.Frame();
+            state.ResumeTiming();
             double before = ProcessCpuSeconds();
             renderer.Draw(world, 540, 960);
             window.Swap();
             cpu += ProcessCpuSeconds() - before;
+            still += renderer.stats().stillMeshes;
+            smoothed += static_cast<double>(renderer.stats().smoothedPixels);
         }
         const double frames = static_cast<double>(state.iterations());
         state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
         state.counters["draw_calls"] = renderer.stats().drawCalls;
+        state.counters["still_meshes"] = still / frames;
+        state.counters["smoothed_share"] = smoothed / frames / (540.0 * 960.0);
         world.Quit();
     }
 }

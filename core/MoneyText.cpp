@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 double RoundHalfEven(double v, int decimals) {
     double scale = std::pow(10.0, decimals);
@@ -27,7 +29,8 @@ std::string FormatGeneral7(float v) {
     return s;
 }
 
-std::string FormatMoneyText(float value, bool Kdowninteger) {
+namespace {
+std::string FormatMoneyTextNow(float value, bool Kdowninteger) {
     float m = value / 1000000.f;
     if (m > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(m), 2)) + "M";
     if (value / 10000.f > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(value / 1000.f), 1)) + "K";
@@ -36,4 +39,22 @@ std::string FormatMoneyText(float value, bool Kdowninteger) {
     if (Kdowninteger) return FormatGeneral15(RoundHalfEven(static_cast<double>(value), 0));
     int decimals = value / 100.f > 1.f ? 1 : 2;
     return FormatGeneral15(RoundHalfEven(static_cast<double>(value), decimals));
+}
+}  // namespace
+
+std::string FormatMoneyText(float value, bool Kdowninteger) {
+    // A counting label asks every frame, and once the purse is full it asks for the same amount
+    // for the whole count: the last answer is kept (the amount compared bit for bit).
+    thread_local uint32_t lastBits = 0;
+    thread_local bool lastK = false, known = false;
+    thread_local std::string last;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!known || bits != lastBits || Kdowninteger != lastK) {
+        last = FormatMoneyTextNow(value, Kdowninteger);
+        lastBits = bits;
+        lastK = Kdowninteger;
+        known = true;
+    }
+    return last;
 }

@@ -12,8 +12,6 @@ SALON_REGISTER(Component, void) {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-World* Component::world() const { return gameObject_ ? gameObject_->world() : nullptr; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
 
@@ -22,10 +20,6 @@ void Component::Update() {
 }
 void Component::LateUpdate() {
     if (World* w = world()) w->DropFromFrameList(this, World::FrameHook::LateUpdate);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !IsDestroying();
 }
 
 void Component::SetEnabled(bool on) {

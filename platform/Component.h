@@ -6,6 +6,7 @@
 //   OnDisable  each time it becomes inactive
 //   OnApplicationQuit, OnDestroy (quit comes first)
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const;  // these three inline below: asked every frame by many steps
     World* world() const;
 
     // Behaviours switched off stay attached but get no per-frame steps or becoming-active hooks.
@@ -89,9 +90,20 @@ private:
     bool startQueued_ = false;
     int updateIndex_ = -1;  // slots in the world's per-frame lists, -1 when not on one
     int lateIndex_ = -1;
+
+public:
+    // What the UI hit test takes this component for (canvas, group, graphic or neither), kept by it
+    // on the component after its first look (0 until then): a component never changes its type.
+    uint8_t hitKind = 0;
 };
 
 #include "platform/GameObject.h"
+
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+inline World* Component::world() const { return gameObject_ ? gameObject_->world() : nullptr; }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !IsDestroying();
+}
 
 template <class T>
 T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/TypeCache.h"
 
 class Component;
 class Transform;
@@ -21,36 +22,30 @@ class World;
 struct TypeInfo;
 
 namespace ComponentCast {
-// Whether a component is a T, asked of the language once per concrete type: a small cache keyed by
-// the component's dynamic type remembers the answer, so finding components (every frame, over
-// whole hierarchies) costs a type lookup instead of a full dynamic_cast (which compares type
-// names). Types that do not derive from Component (handler interfaces) are cross casts: for one
-// concrete type the interface always sits at the same distance from the component, so the cache
-// keeps that distance.
+// Whether a component is a T, asked of the language once per concrete type: a table keyed by the
+// component's dynamic type remembers the answer, so finding components (every frame, over whole
+// hierarchies) costs a type lookup instead of a full dynamic_cast (which compares type names).
+// Types that do not derive from Component (handler interfaces) are cross casts: for one concrete
+// type the interface always sits at the same distance from the component, so the table keeps
+// that distance.
+struct Answer {
+    bool match = false;
+    std::ptrdiff_t offset = 0;
+};
 template <class T, class C>
 T* To(C* c) {
-    struct Entry {
-        const std::type_info* type = nullptr;
-        bool match = false;
-        std::ptrdiff_t offset = 0;
-    };
-    // Direct-mapped on a multiplicative hash of the type's address: scenes hold a hundred or so
-    // component types, and nearby addresses must not share slots. The engine runs on the main
-    // thread only.
-    static Entry cache[128];
+    static TypeCache<Answer> cache;  // scenes hold a hundred or so component types
     const std::type_info* type = &typeid(*c);
-    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57];
     if constexpr (std::is_base_of_v<std::remove_cv_t<C>, std::remove_cv_t<T>>) {
-        if (e.type != type) e = Entry{type, dynamic_cast<T*>(c) != nullptr, 0};
-        return e.match ? static_cast<T*>(c) : nullptr;
+        const Answer a = cache.Get(type, [c] { return Answer{dynamic_cast<T*>(c) != nullptr, 0}; });
+        return a.match ? static_cast<T*>(c) : nullptr;
     } else {
         using Byte = std::conditional_t<std::is_const_v<C>, const char, char>;
-        if (e.type != type) {
+        const Answer a = cache.Get(type, [c] {
             T* t = dynamic_cast<T*>(c);
-            e = Entry{type, t != nullptr,
-                      t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0};
-        }
-        return e.match ? reinterpret_cast<T*>(reinterpret_cast<Byte*>(c) + e.offset) : nullptr;
+            return Answer{t != nullptr, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0};
+        });
+        return a.match ? reinterpret_cast<T*>(reinterpret_cast<Byte*>(c) + a.offset) : nullptr;
     }
 }
 }  // namespace ComponentCast

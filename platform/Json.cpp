@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 JsonValue JsonValue::MakeBool(bool b) {
     JsonValue v;
@@ -65,6 +68,17 @@ void JsonValue::Set(std::string key, JsonValue v) {
         }
     }
     members_.emplace_back(std::move(key), std::move(v));
+}
+
+bool JsonValue::Take(std::string_view key, JsonValue& out) {
+    if (kind_ != Kind::Object) return false;
+    for (auto it = members_.begin(); it != members_.end(); ++it) {
+        if (it->first != key) continue;
+        out = std::move(it->second);
+        members_.erase(it);
+        return true;
+    }
+    return false;
 }
 
 std::string JsonValue::GetString(std::string_view key, std::string fallback) const {
@@ -188,7 +202,238 @@ nlohmann::ordered_json ToNlohmann(const JsonValue& v) {
 
 std::string JsonValue::Dump() const { return ToNlohmann(*this).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
+namespace {
+// The reader for asset files as they are written (the generated meshes are most of the start-up's
+// bytes): plain JSON with ASCII text and the short escapes. Anything else it meets (comments, \u
+// escapes, other bytes, a syntax error, a number out of range, nesting beyond the limit, an
+// integer too long to read exactly here) makes it give up, and the full parser reads the text
+// from the start, with its messages. What it builds is exactly what the full parser builds.
+class FastReader {
+public:
+    explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(JsonValue& out) {
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+
+private:
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool Literal(const char* word, size_t n) {
+        if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+    bool Value(JsonValue& out, size_t depth) {
+        SkipSpace();
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return Object(out, depth + 1);
+            case '[': return Array(out, depth + 1);
+            case '"': {
+                std::string s;
+                if (!String(s)) return false;
+                out = JsonValue::MakeString(std::move(s));
+                return true;
+            }
+            case 't':
+                if (!Literal("true", 4)) return false;
+                out = JsonValue::MakeBool(true);
+                return true;
+            case 'f':
+                if (!Literal("false", 5)) return false;
+                out = JsonValue::MakeBool(false);
+                return true;
+            case 'n':
+                if (!Literal("null", 4)) return false;
+                out = JsonValue();
+                return true;
+            default: return Number(out);
+        }
+    }
+    bool Array(JsonValue& out, size_t depth) {
+        if (depth > kJsonMaxDepth) return false;
+        ++p_;
+        out = JsonValue::MakeArray();
+        // A mesh is arrays of thousands of [x, y, z]: each array gets its room once instead of
+        // growing item by item (only near the top, so deep nesting is not scanned over and over).
+        if (depth <= kCountedDepth) out.Reserve(CountItems());
+        SkipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            JsonValue item;
+            if (!Value(item, depth)) return false;
+            out.Push(std::move(item));
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            return true;
+        }
+    }
+    bool Object(JsonValue& out, size_t depth) {
+        if (depth > kJsonMaxDepth) return false;
+        ++p_;
+        out = JsonValue::MakeObject();
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            std::string key;
+            if (p_ == end_ || *p_ != '"' || !String(key)) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            JsonValue value;
+            if (!Value(value, depth)) return false;
+            out.Set(std::move(key), std::move(value));  // a repeated key keeps its place, the last value wins
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            return true;
+        }
+    }
+    bool String(std::string& out) {
+        ++p_;  // the opening quote
+        const char* run = p_;
+        for (;;) {
+            if (p_ == end_) return false;
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                out.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c != '\\') {
+                ++p_;
+                continue;
+            }
+            out.append(run, p_);
+            if (++p_ == end_) return false;
+            switch (*p_) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                default: return false;  // \u and anything else
+            }
+            run = ++p_;
+        }
+    }
+    static constexpr size_t kCountedDepth = 8;
+    // The items of the array whose '[' was just passed, counted by its commas at its own level (a
+    // hint for the room to reserve: a malformed text is refused later anyway).
+    size_t CountItems() const {
+        size_t commas = 0, depth = 0;
+        bool any = false;
+        for (const char* q = p_; q < end_; ++q) {
+            switch (*q) {
+                case '"':
+                    for (++q; q < end_ && *q != '"'; ++q)
+                        if (*q == '\\') ++q;
+                    any = true;
+                    break;
+                case '[':
+                case '{': ++depth; any = true; break;
+                case ']':
+                case '}':
+                    if (depth == 0) return any ? commas + 1 : 0;
+                    --depth;
+                    break;
+                case ',': commas += depth == 0; break;
+                case ' ':
+                case '\n':
+                case '\r':
+                case '\t': break;
+                default: any = true;
+            }
+        }
+        return 0;
+    }
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    bool Number(JsonValue& out) {
+        const char* start = p_;
+        const char* q = p_;
+        if (q < end_ && *q == '-') ++q;
+        if (q == end_ || !Digit(*q)) return false;
+        if (*q == '0') {
+            ++q;
+        } else {
+            while (q < end_ && Digit(*q)) ++q;
+        }
+        bool integer = true;
+        if (q < end_ && *q == '.') {
+            integer = false;
+            if (++q == end_ || !Digit(*q)) return false;
+            while (q < end_ && Digit(*q)) ++q;
+        }
+        if (q < end_ && (*q == 'e' || *q == 'E')) {
+            integer = false;
+            ++q;
+            if (q < end_ && (*q == '+' || *q == '-')) ++q;
+            if (q == end_ || !Digit(*q)) return false;
+            while (q < end_ && Digit(*q)) ++q;
+        }
+        if (integer) {
+            // Read as a 64-bit integer and then turned into a double, as the full parser does
+            // ("-0" is 0). Up to 18 digits always fit.
+            const char* d = start + (*start == '-');
+            if (q - d > 18) return false;
+            long long n = 0;
+            for (; d < q; ++d) n = n * 10 + (*d - '0');
+            out = JsonValue::MakeNumber(static_cast<double>(*start == '-' ? -n : n));
+        } else {
+            // Correctly rounded, as strtod is; out of range is left to the full parser.
+            double v = 0;
+            auto [ptr, ec] = std::from_chars(start, q, v);
+            if (ec != std::errc() || ptr != q || !std::isfinite(v) || (v == 0 && !AllZeroDigits(start, q)) ||
+                (v != 0 && std::fabs(v) < std::numeric_limits<double>::min()))
+                return false;
+            out = JsonValue::MakeNumber(v);
+        }
+        p_ = q;
+        return true;
+    }
+    // True when the mantissa of a number has only zero digits (a true zero, not an underflow).
+    static bool AllZeroDigits(const char* p, const char* end) {
+        for (; p < end && *p != 'e' && *p != 'E'; ++p)
+            if (*p >= '1' && *p <= '9') return false;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+}  // namespace
+
 bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
+    if (JsonValue fast; FastReader(text).Read(fast)) {
+        out = std::move(fast);
+        return true;
+    }
     TreeBuilder builder(text);
     bool ok = false;
     try {

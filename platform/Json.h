@@ -35,12 +35,15 @@ public:
     size_t Size() const { return kind_ == Kind::Array ? items_.size() : members_.size(); }
     const JsonValue& operator[](size_t i) const { return items_[i]; }
     void Push(JsonValue v) { items_.push_back(std::move(v)); }
+    void Reserve(size_t items) { items_.reserve(items); }
 
     // Objects
     const std::vector<std::pair<std::string, JsonValue>>& Members() const { return members_; }
     const JsonValue* Find(std::string_view key) const;
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
     void Set(std::string key, JsonValue v);
+    // Moves the member `key` out into `out` and removes it; false when there is none.
+    bool Take(std::string_view key, JsonValue& out);
 
     // Typed reads with a fallback for a missing or differently typed member.
     std::string GetString(std::string_view key, std::string fallback = "") const;

@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = q v q*, expanded
-    float x2 = x * 2.f, y2 = y * 2.f, z2 = z * 2.f;
-    float xx = x * x2, yy = y * y2, zz = z * z2;
-    float xy = x * y2, xz = x * z2, yz = y * z2;
-    float wx = w * x2, wy = w * y2, wz = w * z2;
-    return {(1.f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-            (xy + wz) * v.x + (1.f - (xx + zz)) * v.y + (yz - wx) * v.z,
-            (xz - wy) * v.x + (yz + wx) * v.y + (1.f - (xx + yy)) * v.z};
-}
-
 Quaternion Quaternion::Normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
     if (m < 1e-12f) return Identity();

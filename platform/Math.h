@@ -77,7 +77,7 @@ struct Quaternion {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    Vector3 operator*(Vector3 v) const;  // inline below: every pose and particle uses it
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
 
@@ -91,6 +91,17 @@ struct Quaternion {
     static float Angle(Quaternion a, Quaternion b);
     Vector3 EulerAngles() const;
 };
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+    // v' = q v q*, expanded
+    float x2 = x * 2.f, y2 = y * 2.f, z2 = z * 2.f;
+    float xx = x * x2, yy = y * y2, zz = z * z2;
+    float xy = x * y2, xz = x * z2, yz = y * z2;
+    float wx = w * x2, wy = w * y2, wz = w * z2;
+    return {(1.f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+            (xy + wz) * v.x + (1.f - (xx + zz)) * v.y + (yz - wx) * v.z,
+            (xz - wy) * v.x + (yz + wx) * v.y + (1.f - (xx + yy)) * v.z};
+}
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;

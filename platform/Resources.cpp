@@ -148,7 +148,9 @@ Object* Keep(const std::string& key, std::unique_ptr<Object> o) {
     return raw;
 }
 
-Object* LoadJsonAsset(const std::string& rel, const std::string& key, const JsonValue& root) {
+// `root` is taken apart: its members become the asset's fields without a copy (a mesh file is
+// most of the start-up's bytes).
+Object* LoadJsonAsset(const std::string& rel, const std::string& key, JsonValue& root) {
     std::string stem = fs::path(rel).stem().string();
     const JsonValue& typeValue = *root.Find("type");
     LoadContext ctx;
@@ -173,18 +175,16 @@ Object* LoadJsonAsset(const std::string& rel, const std::string& key, const Json
     }
     Object* obj = Keep(key, std::unique_ptr<Object>(t->create()));
     obj->name = stem;
-    JsonValue fields = JsonValue::MakeObject();
-    for (const auto& [k, v] : root.Members()) {
-        if (k != "name") {
-            fields.Set(k, v);
-        } else if (v.IsString()) {
-            obj->name = v.AsString();
+    if (JsonValue name; root.Take("name", name)) {
+        if (name.IsString()) {
+            obj->name = name.AsString();
         } else {
             ctx.path.push_back("name");
-            ctx.Expected("a text", v);
+            ctx.Expected("a text", name);
             ctx.path.pop_back();
         }
     }
+    JsonValue fields = std::move(root);
     ctx.resolve = [](const JsonValue& reference, std::string& why) -> Object* {
         if (reference.Has("asset")) return Resources::ResolveAssetReference(reference, why);
         why = "an asset holds no scene objects of its own; name an object inside a template with "

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -64,7 +65,7 @@ public:
     SqlitePrefStore(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {}
     ~SqlitePrefStore() override {
         // A transaction still open at close is dropped, as closing the connection would.
-        if (_open) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (_open) Step(_rollback.get());
         _depth = 0;
         _open = false;
         // A clean close: everything into the database file, then that file becomes the backup.
@@ -79,6 +80,9 @@ public:
         _delete.reset();
         _deleteAll.reset();
         _checkpoint.reset();
+        _begin.reset();
+        _commit.reset();
+        _rollback.reset();
         sqlite3_close_v2(_db);
     }
 
@@ -113,6 +117,9 @@ public:
             {&_delete, "DELETE FROM prefs WHERE \"key\" = ?1"},
             {&_deleteAll, "DELETE FROM prefs"},
             {&_checkpoint, "PRAGMA wal_checkpoint(TRUNCATE)"},
+            {&_begin, "BEGIN IMMEDIATE"},
+            {&_commit, "COMMIT"},
+            {&_rollback, "ROLLBACK"},
         };
         for (const auto& [slot, sql] : all) {
             sqlite3_stmt* s = nullptr;
@@ -174,31 +181,67 @@ public:
         return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
     }
 
+    // A write of the value the key already holds (the capped purse credited again) changes
+    // nothing in the file: it is left out, and so is the commit of an event made only of such
+    // writes.
     void SetInt(const std::string& key, int value) override {
-        sqlite3_stmt* s = BeginSet(key, kInt);
-        sqlite3_bind_int(s, 3, value);
-        Run(s, "write", key);
+        // The integers this store wrote are remembered, so the game's most frequent write (the
+        // purse after each payment) is compared without a read of the file.
+        auto known = _knownInts.find(key);
+        if (known != _knownInts.end() && known->second == value) return;
+        // A key remembered with another value is written without looking; one not remembered is
+        // looked up first.
+        if (known != _knownInts.end() || !Holds(key, kInt, [value](sqlite3_stmt* s) {
+                return sqlite3_column_type(s, 1) == SQLITE_INTEGER && sqlite3_column_int64(s, 1) == value;
+            })) {
+            sqlite3_stmt* s = BeginSet(key, kInt);
+            sqlite3_bind_int(s, 3, value);
+            if (!Run(s, "write", key)) return;
+        }
+        if (known != _knownInts.end()) known->second = value;
+        else _knownInts.emplace(key, value);
     }
 
     void SetFloat(const std::string& key, float value) override {
+        _knownInts.erase(key);
+        const double d = static_cast<double>(value);
+        if (Holds(key, kFloat, [d](sqlite3_stmt* s) {
+                // Bit for bit: 0 and -0 differ; a NaN is kept as NULL.
+                const int stored = sqlite3_column_type(s, 1);
+                if (std::isnan(d)) return stored == SQLITE_NULL;
+                if (stored != SQLITE_FLOAT) return false;
+                const double was = sqlite3_column_double(s, 1);
+                return std::memcmp(&was, &d, sizeof d) == 0;
+            }))
+            return;
         sqlite3_stmt* s = BeginSet(key, kFloat);
-        sqlite3_bind_double(s, 3, static_cast<double>(value));
+        sqlite3_bind_double(s, 3, d);
         Run(s, "write", key);
     }
 
     void SetString(const std::string& key, const std::string& value) override {
+        _knownInts.erase(key);
+        if (Holds(key, kString, [&value](sqlite3_stmt* s) {
+                if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
+                const void* text = sqlite3_column_blob(s, 1);
+                size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 1));
+                return n == value.size() && (n == 0 || std::memcmp(text, value.data(), n) == 0);
+            }))
+            return;
         sqlite3_stmt* s = BeginSet(key, kString);
         sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
         Run(s, "write", key);
     }
 
     void DeleteKey(const std::string& key) override {
+        _knownInts.erase(key);
         sqlite3_stmt* s = _delete.get();
         BindKey(s, key);
         Run(s, "delete", key);
     }
 
     void DeleteAll() override {
+        _knownInts.clear();
         // Nothing deleted may come back: the backup of the last clean close goes too.
         if (Run(_deleteAll.get(), "delete", "every key")) RemoveBackup(_path);
     }
@@ -234,14 +277,14 @@ public:
     }
 
     // ---- Transactions: one SQLite write transaction for the outermost Begin/Commit pair. It is
-    // taken with BEGIN IMMEDIATE, so the write lock is held from the start and no write inside can
-    // meet a busy database halfway.
+    // taken with BEGIN IMMEDIATE at the first write that changes the file, so the write lock is
+    // held before anything is written and no write inside can meet a busy database halfway; a
+    // transaction that changes nothing takes no lock and commits nothing.
     void BeginTransaction() override {
         if (_depth++ > 0) return;
         _doomed = false;
-        _open = Exec("BEGIN IMMEDIATE", "begin a transaction");
-        // Without a transaction its writes are dropped (all or nothing) and its end reports failure.
-        if (!_open) _doomed = true;
+        _beginFailed = false;
+        _open = false;
     }
 
     bool CommitTransaction() override {
@@ -250,16 +293,19 @@ public:
             return false;
         }
         if (--_depth > 0) return !_doomed;
-        bool committed = false;
+        bool committed = !_doomed;
         if (_open && !_doomed) {
-            committed = Exec("COMMIT", "commit");
+            committed = Exec(_commit.get(), "commit");
             if (committed) Recovered();
-            if (!committed && !sqlite3_get_autocommit(_db)) Exec("ROLLBACK", "roll back");
+            if (!committed && !sqlite3_get_autocommit(_db)) Exec(_rollback.get(), "roll back");
         } else if (_open) {
-            Exec("ROLLBACK", "roll back");
+            Exec(_rollback.get(), "roll back");
         }
+        // A transaction that did not commit leaves values this store no longer knows.
+        if (!committed) _knownInts.clear();
         _open = false;
         _doomed = false;
+        _beginFailed = false;
         if (std::exchange(_saveAfterCommit, false)) Save();
         return committed;
     }
@@ -276,11 +322,39 @@ public:
     int TransactionDepth() const override { return _depth; }
 
 private:
+    // Steps a statement that returns no rows; false when it fails.
+    static bool Step(sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE;
+    }
+
     // A failure is reported like a failed write: once, until writing works again.
-    bool Exec(const char* sql, const char* what) {
-        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    bool Exec(sqlite3_stmt* s, const char* what) {
+        if (Step(s)) return true;
         WriteFailed(what, "");
         return false;
+    }
+
+    // Inside a transaction, its SQLite transaction is begun before the first write. Without one its
+    // writes are dropped (all or nothing) and its end reports failure.
+    void OpenTransaction() {
+        if (_depth == 0 || _open || _beginFailed) return;
+        _open = Exec(_begin.get(), "begin a transaction");
+        if (!_open) {
+            _beginFailed = true;
+            _doomed = true;
+        }
+    }
+
+    // True when `key` holds a value of `type` that `same` finds equal to the one to be written.
+    // A key that cannot be read is written.
+    template <class Same>
+    bool Holds(const std::string& key, int type, Same&& same) {
+        sqlite3_stmt* s = _get.get();
+        ResetGuard guard{s};
+        BindKey(s, key);
+        return sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == type && same(s);
     }
 
     static void BindKey(sqlite3_stmt* s, const std::string& key) {
@@ -307,6 +381,7 @@ private:
     // write dooms that transaction; a transaction that could not begin takes no writes.
     bool Run(sqlite3_stmt* s, const char* what, const std::string& key) {
         ResetGuard guard{s};
+        OpenTransaction();
         if (_depth > 0 && !_open) {
             Log::Error("preference store " + _path + ": '" + key + "' not written: its transaction could not begin");
             return false;
@@ -323,6 +398,7 @@ private:
     // A full disk fails every write: one line when writing starts failing, one when it works
     // again, and a new line only for a new failure after that.
     void WriteFailed(const char* what, const std::string& key) {
+        _knownInts.clear();
         if (_writeFailing) return;
         _writeFailing = true;
         Log::Error("preference store " + _path + ": cannot " + what + (key.empty() ? "" : " '" + key + "'") + ": " +
@@ -379,14 +455,19 @@ private:
 
     sqlite3* _db;
     std::string _path;
-    Stmt _has, _get, _set, _delete, _deleteAll, _checkpoint;
+    Stmt _has, _get, _set, _delete, _deleteAll, _checkpoint, _begin, _commit, _rollback;
     int _depth = 0;                 // begun, not yet ended
     bool _open = false;             // the SQLite transaction of the outermost Begin is open
+    bool _beginFailed = false;      // it was asked for and could not begin
     bool _doomed = false;           // the outermost end rolls back
     bool _saveAfterCommit = false;  // Save() was asked inside the transaction
     bool _keepBackup = false;
     bool _writeFailing = false;
     std::unordered_set<std::string> _warned;
+    // Integer values as this store last wrote them (or found them when a write would have changed
+    // nothing), own uncommitted writes included; forgotten whenever a write fails or a transaction
+    // ends without its commit. The store is the only writer of its file while it is open.
+    std::unordered_map<std::string, int> _knownInts;
 };
 
 enum class OpenStatus { Ok, Damaged, Failed };

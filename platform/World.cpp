@@ -615,7 +615,10 @@ void World::Step(float dt) {
     run(FramePhase::UIEvents);
     run(FramePhase::Physics);
     RunStarts();
+    // The next entry's component is fetched while this one steps: each is a separate allocation,
+    // and the flags read first would otherwise wait for memory once per entry.
     for (size_t i = 0; i < updateList_.size(); ++i) {
+        if (i + 1 < updateList_.size()) __builtin_prefetch(updateList_[i + 1]);
         Component* c = updateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "Update", [&] { c->Update(); });
     }
@@ -623,6 +626,7 @@ void World::Step(float dt) {
     run(FramePhase::Tweens);
     run(FramePhase::Animators);
     for (size_t i = 0; i < lateList_.size(); ++i) {
+        if (i + 1 < lateList_.size()) __builtin_prefetch(lateList_[i + 1]);
         Component* c = lateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
     }

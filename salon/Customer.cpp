@@ -208,8 +208,9 @@ bool Customer::StartGrowAllActiveHair(float growTimeScale) {
 
 void Customer::Update() {
     const bool pointerTap = Input::GetMouseButtonDown(0) && !InputMask::isMask;
-    CustomerManager* roster = CustomerManager::Instance();
-    const bool counted = (roster && roster->isCanUpGrowSpeed && pointerTap) || Input::GetKeyDown(KeyCode::W);
+    // The roster is asked only on a tap: every guest runs this every frame.
+    CustomerManager* roster = pointerTap ? CustomerManager::Instance() : nullptr;
+    const bool counted = (roster && roster->isCanUpGrowSpeed) || Input::GetKeyDown(KeyCode::W);
     if (counted) {
         clickCount += 1;
         if (clickCount >= 2) {

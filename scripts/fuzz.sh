@@ -43,6 +43,8 @@ seed() {  # target, files...
   for f in "$@"; do [ -f "$f" ] && cp -n "$f" "$dir/$(echo "$f" | sed 's|/|_|g')" 2>/dev/null || true; done
 }
 seed FuzzJsonAsset $(find "$root/assets" "$root/tests/fixtures" -name '*.json') "$root"/fuzz/seeds/FuzzJsonAsset/*
+# The readers' comparison starts from the small assets (the meshes are large and alike).
+seed FuzzJsonReaders $(find "$root/assets" "$root/tests/fixtures" -name '*.json' -size -16k) "$root"/fuzz/seeds/FuzzJsonAsset/*
 seed FuzzCsvTable $(find "$root/assets" "$root/tests/fixtures" -name '*.csv')
 for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile; do seed "$t" "$root"/fuzz/seeds/"$t"/*; done
 mkdir -p "$corpus/FuzzPrefStoreOpen"

@@ -486,6 +486,7 @@ void Animator::ApplyCurves(int layer) {
     const LayerRuntime& lr = rt_->layers[layer];
     const AnimationClip& clip = rt_->controller->layers[layer].states[lr.state].clip;
     const StateRuntime& sr = lr.states[lr.state];
+    if (sr.curveBegin == sr.curveEnd) return;  // a state without curves (an idle loop) has no clip time to work out
     float t = clip.length <= 0 ? 0.f
               : clip.loop  ? static_cast<float>(std::fmod(lr.time, static_cast<double>(clip.length)))
                            : static_cast<float>(std::min(lr.time, static_cast<double>(clip.length)));

@@ -79,8 +79,6 @@ SALON_REGISTER(ParticleSystem, Component) {
     t.Field("coneAngle", &ParticleSystem::coneAngle);
 }
 
-float ParticleRange::Pick(RandomSource& random) const { return min == max ? min : random.Range(min, max); }
-
 void ParticleSystem::Awake() {
     if (World* w = world()) w->Service<ParticleService>().Add(this);
     Reserve();
@@ -175,18 +173,22 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles_.size() < cap; ++i) {
         Vector3 dir, pos;
         float phi = random.Range(0.f, 2 * Mathf::PI);
+        // One call for both: glibc's sincosf gives exactly sinf's and cosf's values (every float
+        // from 0 to 2 pi was compared).
+        float sinPhi, cosPhi;
+        ::sincosf(phi, &sinPhi, &cosPhi);
         if (shape == Shape::Sphere) {
             float z = random.Range(-1.f, 1.f);
             float s = std::sqrt(std::max(0.f, 1 - z * z));
-            dir = {s * std::cos(phi), s * std::sin(phi), z};
+            dir = {s * cosPhi, s * sinPhi, z};
             pos = dir * random.Range(0.f, shapeRadius);
         } else {
             float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
             float c = random.Range(cosMax, 1.f);
             float s = std::sqrt(std::max(0.f, 1 - c * c));
-            dir = {s * std::cos(phi), s * std::sin(phi), c};
+            dir = {s * cosPhi, s * sinPhi, c};
             float r = shapeRadius * std::sqrt(random.Value());
-            pos = {r * std::cos(phi), r * std::sin(phi), 0};
+            pos = {r * cosPhi, r * sinPhi, 0};
         }
         float life = startLifetime.Pick(random);
         float speedNow = startSpeed.Pick(random);
@@ -204,18 +206,21 @@ void ParticleSystem::Move(float dt) {
     if (particles_.empty()) return;  // no world rotation to fetch for a pool with nothing in it
     Vector3 g{0, -kGravity * gravityModifier * dt, 0};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform()->rotation().Inverse() * g;
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    // Over the array itself, its live count in a local: the vector is cut to it once at the end.
+    Particle* const pool = particles_.data();
+    size_t live = particles_.size();
+    for (size_t i = 0; i < live;) {
+        Particle& p = pool[i];
         p.remainingLifetime -= dt;
         if (p.remainingLifetime <= kLifeEpsilon) {
-            p = particles_.back();  // order is not kept: the pool stays packed
-            particles_.pop_back();
+            p = pool[--live];  // order is not kept: the pool stays packed
             continue;
         }
         p.velocity = p.velocity + g;
         p.position = p.position + p.velocity * dt;
         ++i;
     }
+    particles_.resize(live);  // only ever shorter: nothing is allocated
 }
 
 void ParticleSystem::Emission(float dt) {

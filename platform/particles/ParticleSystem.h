@@ -19,9 +19,9 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 
 class Material;
-class RandomSource;
 
 struct Particle {
     Vector3 position;  // in the simulation space (see `simulationSpace`)
@@ -38,7 +38,7 @@ struct ParticleRange {
     ParticleRange() = default;
     ParticleRange(float v) : min(v), max(v) {}
     ParticleRange(float lo, float hi) : min(lo), max(hi) {}
-    float Pick(RandomSource& random) const;
+    float Pick(RandomSource& random) const { return min == max ? min : random.Range(min, max); }
 };
 
 // `count` particles at `time` seconds into each loop, repeated `cycles` times `repeatInterval` apart.

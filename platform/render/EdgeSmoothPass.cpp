@@ -1,8 +1,8 @@
 #include "platform/render/EdgeSmoothPass.h"
 
+#include "platform/render/DirtyRects.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlPrograms.h"
-#include "platform/render/GlResources.h"
 
 namespace {
 // A triangle covering the screen, from the vertex index alone.
@@ -55,7 +55,6 @@ void main() {
 struct EdgeSmoothPass::Impl {
     unsigned program = 0, vao = 0;
     int texel = -1, tex = -1;
-    GpuTarget scratch;
     std::string error;
 };
 
@@ -70,18 +69,12 @@ EdgeSmoothPass::EdgeSmoothPass() : impl_(std::make_unique<Impl>()) {
 EdgeSmoothPass::~EdgeSmoothPass() {
     if (impl_->program) glDeleteProgram(impl_->program);
     if (impl_->vao) glDeleteVertexArrays(1, &impl_->vao);
-    GlResources::Release(impl_->scratch);
 }
 
 bool EdgeSmoothPass::ok() const { return impl_->program != 0; }
 const std::string& EdgeSmoothPass::error() const { return impl_->error; }
 
-unsigned EdgeSmoothPass::Scratch(int width, int height) {
-    GlResources::Resize(impl_->scratch, width, height, false);
-    return impl_->scratch.fbo;
-}
-
-void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height) {
+void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height, const DirtyRects* only) {
     Impl& r = *impl_;
     if (!r.program) return;
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
@@ -96,7 +89,18 @@ void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glBindVertexArray(r.vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!only || only->whole()) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        // the rasteriser bins only the tiles inside the scissor box: a small box costs little
+        glEnable(GL_SCISSOR_TEST);
+        for (int i = 0; i < only->size(); ++i) {
+            const auto& rect = (*only)[i];
+            glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-struct GpuTarget;
+class DirtyRects;
 
 class EdgeSmoothPass {
 public:
@@ -20,10 +20,12 @@ public:
     bool ok() const;
     const std::string& error() const;
     // Draws `sourceTexture` (width × height) smoothed into the framebuffer `targetFbo` (0: the
-    // window's), which is left bound.
-    void Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height);
-    // A scratch framebuffer of width × height to smooth into before reading pixels back.
-    unsigned Scratch(int width, int height);
+    // window's), which is left bound; with `only`, just inside its rectangles (the rest of the
+    // target is left as it is).
+    void Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height, const DirtyRects* only = nullptr);
+    // Pixels around a changed one whose smoothed value may change with it: the farthest tap lies 4
+    // pixels along the edge, and its filtered read takes in the next pixel.
+    static constexpr int kReach = 5;
 
 private:
     struct Impl;

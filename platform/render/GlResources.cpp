@@ -1,5 +1,7 @@
 #include "platform/render/GlResources.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/Mesh.h"
 #include "platform/RenderTexture.h"
@@ -91,9 +93,12 @@ void GlResources::Upload(MeshEntry& e, const ::Mesh& m) {
             return;
         }
     scratch_.resize(n * 8);
+    e.gpu.lo = e.gpu.hi = n ? m.vertices[0] : Vector3{};
     for (size_t i = 0; i < n; ++i) {
         float* v = &scratch_[i * 8];
         Vector3 p = m.vertices[i];
+        e.gpu.lo = {std::min(e.gpu.lo.x, p.x), std::min(e.gpu.lo.y, p.y), std::min(e.gpu.lo.z, p.z)};
+        e.gpu.hi = {std::max(e.gpu.hi.x, p.x), std::max(e.gpu.hi.y, p.y), std::max(e.gpu.hi.z, p.z)};
         Vector3 nr = i < m.normals.size() ? m.normals[i] : Vector3{};
         Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2{};
         v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nr.x, v[4] = nr.y, v[5] = nr.z, v[6] = uv.x, v[7] = uv.y;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/Object.h"
 
 class Mesh;
@@ -16,6 +17,7 @@ class Texture2D;
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    Vector3 lo, hi;  // the box around the uploaded vertices, in the mesh's own units
 };
 
 struct GpuTarget {

@@ -1,5 +1,6 @@
 #include "platform/render/QuadBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/render/Gl.h"
@@ -31,6 +32,16 @@ QuadBatch::~QuadBatch() {
 void QuadBatch::Clear() {
     vertices_.clear();
     commands_.clear();
+}
+
+bool QuadBatch::Extent(Vector3& lo, Vector3& hi) const {
+    if (vertices_.empty()) return false;
+    lo = hi = {vertices_[0].x, vertices_[0].y, vertices_[0].z};
+    for (const QuadVertex& v : vertices_) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    return true;
 }
 
 void QuadBatch::Use(unsigned texture, Blend blend) {

@@ -23,6 +23,9 @@ public:
     void Triangle(const Vector3 p[3], const Vector2 uv[3], Color color, float mode);
     void Line(Vector3 a, Vector3 b, Color color);
 
+    // The box around every vertex gathered (in the units given); false when there is none.
+    bool Extent(Vector3& lo, Vector3& hi) const;
+
     // Draws everything gathered with `mvp` (the program must be in use); returns the draw calls made.
     int Draw(const QuadProgram& program, const float mvp[16]);
 

@@ -22,6 +22,7 @@
 #include "platform/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/DirtyRects.h"
 #include "platform/render/EdgeSmoothPass.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Gl.h"
@@ -31,6 +32,7 @@
 #include "platform/render/Matrix4.h"
 #include "platform/render/MultisampleFrame.h"
 #include "platform/render/QuadBatch.h"
+#include "platform/render/StaticLayer.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Canvas.h"
 
@@ -78,6 +80,66 @@ bool IsBlended(const Material& m, float alpha) {
 }
 
 Matrix4 LocalMatrix(const Transform* t) { return Matrix4::TRS(t->localPosition(), t->localRotation(), t->localScale()); }
+
+// Pixels around what changed that the edge-smoothing pass runs over again: its reach, and one for
+// the rounding of the boxes.
+constexpr int kChangedMargin = EdgeSmoothPass::kReach + 1;
+
+// 64-bit FNV-1a over the values given: a slot's drawing state and a camera's view, compared from
+// frame to frame.
+struct Hash {
+    uint64_t value = 1469598103934665603ull;
+    template <class T>
+    Hash& Add(const T& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof v; ++i) value = (value ^ b[i]) * 1099511628211ull;
+        return *this;
+    }
+    Hash& Add(const Color& c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
+    Hash& Add(const Vector3& v) { return Add(v.x).Add(v.y).Add(v.z); }
+    Hash& Add(const Matrix4& m) {
+        for (float f : m.m) Add(f);
+        return *this;
+    }
+};
+
+// The pixels (from the lower-left corner) that a box, carried by `mvp` to clip space, can cover in a
+// width × height frame; false when part of it lies at or behind the eye, where its extent on
+// screen has no bound.
+bool ScreenBox(const Matrix4& mvp, Vector3 lo, Vector3 hi, int width, int height, DirtyRects::Rect& out) {
+    float x0 = 2, y0 = 2, x1 = -2, y1 = -2;
+    const float* m = mvp.m;
+    for (int c = 0; c < 8; ++c) {
+        Vector3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+        float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(w > 1e-6f)) return false;
+        float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+        float y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    // far outside the frame is as good as its edge (and keeps the pixel numbers small)
+    auto pixel = [](float ndc, int size) { return (std::clamp(ndc, -2.f, 2.f) * 0.5f + 0.5f) * static_cast<float>(size); };
+    out = {static_cast<int>(std::floor(pixel(x0, width))) - 1, static_cast<int>(std::floor(pixel(y0, height))) - 1,
+           static_cast<int>(std::ceil(pixel(x1, width))) + 1, static_cast<int>(std::ceil(pixel(y1, height))) + 1};
+    return true;
+}
+
+void AddBox(DirtyRects& dirty, const Matrix4& mvp, Vector3 lo, Vector3 hi, int width, int height) {
+    DirtyRects::Rect r;
+    if (ScreenBox(mvp, lo, hi, width, height, r)) dirty.Add(r, kChangedMargin);
+    else dirty.AddWhole();
+}
+
+// Copies what `mask` names (GL_COLOR_BUFFER_BIT, GL_DEPTH_BUFFER_BIT) of one width × height
+// framebuffer into another of the same size.
+void Copy(unsigned from, unsigned to, int width, int height, GLbitfield mask) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -90,7 +152,11 @@ struct SceneRenderer::Impl {
     std::unique_ptr<UiPainter> ui;
     FontAtlas font;
     unsigned fontTexture = 0;
-    GpuTarget frame;
+    GpuTarget frame;    // the scene is drawn here (the multisampled frame resolves into it offscreen)
+    GpuTarget picture;  // the finished picture of a frame not drawn to the window
+    unsigned PictureFbo() const { return msaa && msaa->active() ? frame.fbo : picture.fbo; }
+    StaticLayer still;  // the main camera's unchanged opaque slots
+    DirtyRects changed; // where this frame differs from the still layer
     std::unique_ptr<MultisampleFrame> msaa;
     std::unique_ptr<EdgeSmoothPass> smooth;  // where the frame is not multisampled
     int askedSamples = 0;                    // 0: chosen by the driver's kind
@@ -115,6 +181,9 @@ struct SceneRenderer::Impl {
         int order;
         int group;  // the renderer it belongs to (its slots are drawn together, in slot order)
         int slot;
+        uint64_t key;    // the renderer's slot, the same from frame to frame
+        uint64_t state;  // everything its pixels depend on besides the camera and the lights
+        const StaticLayer::Slot* still;  // what the still layer knows of it (main camera only)
     };
     struct ParticleItem {
         const ParticleSystem* system;
@@ -153,7 +222,6 @@ struct SceneRenderer::Impl {
     unsigned mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
     std::vector<float> mergedVertices;
     std::vector<unsigned> mergedIndices;
-    unsigned target = 0;           // the framebuffer this frame is drawn into (0: the window)
     bool drewToWindow = false;
     World* lastWorld = nullptr;    // for a picture of a frame that went to the window
     int lastWidth = 0, lastHeight = 0;
@@ -161,10 +229,15 @@ struct SceneRenderer::Impl {
     bool Init();
     void Collect(World& world);
     void Visit(GameObject* go, const Matrix4& parent, bool inCanvas);
-    void DrawCamera(World& world, Camera& cam);
-    void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask);
-    void DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj);
-    void DrawScreenUi(World& world);
+    // What of a camera's picture a draw makes: everything, the still layer's slots, or all else.
+    enum class Part { All, Still, Changed };
+    Matrix4 ViewProjection(const Camera& cam) const;
+    // `fbo` is where a screen camera draws; a render-texture camera draws into its own.
+    void DrawCamera(World& world, Camera& cam, unsigned fbo, Part part);
+    void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask, Part part);
+    void DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj, bool trackChanges);
+    void DrawScreenUi(World& world, unsigned fbo);
+    StaticLayer::Use NoteStill(const Camera& cam);
     void Frame(World& world, int width, int height, bool toWindow);
     void UploadFont();
 };
@@ -289,6 +362,25 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
                 item.order = static_cast<int>(meshes.size());
                 item.group = group;
                 item.slot = static_cast<int>(slot);
+                item.key = (static_cast<uint64_t>(static_cast<uint32_t>(r->GetInstanceID())) << 20) ^ slot;
+                const Texture2D* tex = mat ? mat->mainTexture() : nullptr;
+                // objects by instance ID, which no later object reuses (an address may be)
+                item.state = Hash{}
+                                 .Add(mesh->GetInstanceID())
+                                 .Add(mesh->version)
+                                 .Add(mesh->vertices.size())
+                                 .Add(mesh->indices.size())
+                                 .Add(world)
+                                 .Add(color)
+                                 .Add(item.texture)
+                                 .Add(tex ? tex->GetInstanceID() : 0)
+                                 .Add(tex ? tex->version : 0u)
+                                 .Add(item.layer)
+                                 .Add(item.queue)
+                                 .Add(item.blended)
+                                 .Add(item.zwrite)
+                                 .Add(item.lit)
+                                 .value;
                 meshes.push_back(item);
             }
         } else if (auto* ps = ComponentCast::To<ParticleSystem>(c)) {
@@ -317,12 +409,17 @@ void SceneRenderer::Impl::Visit(GameObject* go, const Matrix4& parent, bool inCa
     for (size_t i = 0; i < go->ChildCount(); ++i) Visit(go->ChildObject(i), world, inCanvas);
 }
 
-void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask) {
+void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask,
+                                     Part part) {
     visible.clear();
     unsigned mask = static_cast<unsigned>(cullingMask);
     for (size_t i = 0; i < meshes.size(); ++i) {
         MeshItem& m = meshes[i];
         if (m.layer < 0 || m.layer > 31 || !(mask & (1u << m.layer))) continue;
+        if (part != Part::All && still.Kept(m.still) != (part == Part::Still)) continue;
+        if (part == Part::Changed)
+            if (const GpuMesh* gpu = resources->Mesh(m.mesh))
+                AddBox(changed, viewProj * m.model, gpu->lo, gpu->hi, frameWidth, frameHeight);
         m.depth = Vector3::Dot(m.model.MultiplyPoint({}) - camPos, camForward);
         visible.push_back(static_cast<int>(i));
     }
@@ -463,7 +560,11 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj) {
+void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj, bool trackChanges) {
+    auto track = [&] {
+        Vector3 lo, hi;
+        if (trackChanges && batch->Extent(lo, hi)) AddBox(changed, viewProj, lo, hi, frameWidth, frameHeight);
+    };
     unsigned mask = static_cast<unsigned>(cam.cullingMask);
     auto draws = [mask](int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); };
     glUseProgram(quadProgram.id);
@@ -492,6 +593,7 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
         ui->Emit(*batch, &c.model);
         stats.uiElements += static_cast<int>(ui->count());
         UploadFont();
+        track();
         // Emit carried the canvas units into the world
         stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
         c.done = true;
@@ -535,11 +637,21 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
                 ++stats.lines;
             }
         }
+    track();
     stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam) {
+Matrix4 SceneRenderer::Impl::ViewProjection(const Camera& cam) const {
+    const Transform* t = cam.transform();
+    float aspect = cam.aspect();
+    float n = std::max(1e-4f, cam.nearClipPlane), f = std::max(n + 1e-3f, cam.farClipPlane);
+    Matrix4 proj = cam.orthographic ? Matrix4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, n, f)
+                                    : Matrix4::Perspective(cam.fieldOfView, aspect, n, f);
+    return proj * Matrix4::View(t->position(), t->rotation());
+}
+
+void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam, unsigned fbo, Part part) {
     const RenderTexture* rt = cam.targetTexture.Get();
     int w = frameWidth, h = frameHeight;
     if (rt) {
@@ -547,32 +659,44 @@ void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam) {
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         w = t->width, h = t->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
-    switch (cam.clearFlags) {
-        case Camera::ClearFlags::Skybox:
-        case Camera::ClearFlags::SolidColor: {
-            Color b = cam.backgroundColor;
-            glClearColor(b.r, b.g, b.b, rt ? b.a : 1.f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
+    // the changed part is drawn over a copy of the still layer, which was cleared
+    if (part != Part::Changed) switch (cam.clearFlags) {
+            case Camera::ClearFlags::Skybox:
+            case Camera::ClearFlags::SolidColor: {
+                Color b = cam.backgroundColor;
+                glClearColor(b.r, b.g, b.b, rt ? b.a : 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::Nothing: break;
         }
-        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case Camera::ClearFlags::Nothing: break;
-    }
     const Transform* t = cam.transform();
-    float aspect = cam.aspect();
-    float n = std::max(1e-4f, cam.nearClipPlane), f = std::max(n + 1e-3f, cam.farClipPlane);
-    Matrix4 proj = cam.orthographic ? Matrix4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, n, f)
-                                    : Matrix4::Perspective(cam.fieldOfView, aspect, n, f);
-    Matrix4 viewProj = proj * Matrix4::View(t->position(), t->rotation());
-    DrawMeshes(viewProj, t->position(), t->forward(), cam.cullingMask);
-    DrawOverlays(world, cam, viewProj);
+    Matrix4 viewProj = ViewProjection(cam);
+    DrawMeshes(viewProj, t->position(), t->forward(), cam.cullingMask, part);
+    if (part != Part::Still) DrawOverlays(world, cam, viewProj, part == Part::Changed);
 }
 
-void SceneRenderer::Impl::DrawScreenUi(World& world) {
+StaticLayer::Use SceneRenderer::Impl::NoteStill(const Camera& cam) {
+    // everything the camera's picture depends on besides the slots themselves
+    Hash view;
+    view.Add(ViewProjection(cam)).Add(cam.backgroundColor).Add(cam.cullingMask);
+    for (const LightItem& l : lights) view.Add(l.position).Add(l.towardLight).Add(l.color).Add(l.range).Add(l.point);
+    still.Begin(view.value, frameWidth, frameHeight);
+    unsigned mask = static_cast<unsigned>(cam.cullingMask);
+    for (MeshItem& m : meshes)
+        if (m.layer >= 0 && m.layer < 32 && (mask & (1u << m.layer))) m.still = still.Note(m.key, m.state, !m.blended && m.zwrite);
+    StaticLayer::Use use = still.Decide();
+    if (use != StaticLayer::Use::Off)
+        for (const MeshItem& m : meshes) stats.stillMeshes += still.Kept(m.still) ? 1 : 0;
+    return use;
+}
+
+void SceneRenderer::Impl::DrawScreenUi(World& world, unsigned fbo) {
     if (screenCanvases.empty()) return;
     ui->Clear();
     for (Canvas* c : screenCanvases) ui->Collect(*c);
@@ -580,7 +704,7 @@ void SceneRenderer::Impl::DrawScreenUi(World& world) {
     batch->Clear();
     ui->Emit(*batch, nullptr);
     UploadFont();
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, frameWidth, frameHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -603,6 +727,7 @@ SceneRenderer::~SceneRenderer() {
     impl_->batch.reset();
     impl_->resources.reset();
     GlResources::Release(impl_->frame);
+    GlResources::Release(impl_->picture);
     glDeleteVertexArrays(1, &impl_->mergedVao);
     glDeleteBuffers(1, &impl_->mergedVbo);
     glDeleteBuffers(1, &impl_->mergedEbo);
@@ -624,14 +749,6 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     stats = {};
     width = std::max(1, width);
     height = std::max(1, height);
-    // With a window the frame goes straight into it; without one, into the renderer's own frame
-    // (which pictures are read from).
-    // Smooth edges: drawn multisampled and resolved at the end, or into the own frame that the post
-    // pass then copies into the window.
-    bool multisampled = msaa->Resize(width, height);
-    bool ownFrame = !toWindow || (!multisampled && PostPass());
-    if (ownFrame) GlResources::Resize(frame, width, height, true);
-    target = multisampled ? msaa->fbo() : ownFrame ? frame.fbo : 0u;
     drewToWindow = toWindow;
     lastWorld = &world;
     lastWidth = width, lastHeight = height;
@@ -641,27 +758,75 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
 
     // Cameras draw over the whole frame: when the first one drawing to the screen clears it, the
     // frame is not cleared before.
-    const Camera* first = nullptr;
-    for (const Camera* c : cameras)
+    Camera* first = nullptr;
+    int screenCameras = 0;
+    for (Camera* c : cameras)
         if (!c->targetTexture.Get()) {
-            first = c;
-            break;
+            if (!first) first = c;
+            ++screenCameras;
         }
     bool cleared = first && (first->clearFlags == Camera::ClearFlags::SolidColor ||
                              first->clearFlags == Camera::ClearFlags::Skybox);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
-    if (!cleared) {
+    auto clearUnlessCleared = [&](unsigned fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, width, height);
+        if (cleared) return;
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (Camera* cam : cameras) DrawCamera(world, *cam);
-    DrawScreenUi(world);
-    if (multisampled)
+    };
+
+    // On a graphics card: drawn multisampled, the UI too, and resolved into the window or the own
+    // frame (which pictures are read from).
+    if (msaa->Resize(width, height)) {
+        still.Drop();
+        if (!toWindow) GlResources::Resize(frame, width, height, true);
+        clearUnlessCleared(msaa->fbo());
+        for (Camera* cam : cameras) DrawCamera(world, *cam, msaa->fbo(), Part::All);
+        DrawScreenUi(world, msaa->fbo());
         msaa->ResolveInto(toWindow ? 0u : frame.fbo);
-    else if (toWindow && PostPass())
-        smooth->Draw(frame.color, 0, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawn = true;
+        return;
+    }
+
+    // Else the scene is drawn into the own frame and smoothed by the post pass on its way to the
+    // window (or the picture), and the UI is drawn over that. With one screen camera that clears,
+    // what has not changed for a while comes from the still layer: the frame starts as a copy of
+    // it, the rest is drawn over, and the window gets the layer's smoothed copy with the pass run
+    // again only around what was drawn over it.
+    GlResources::Resize(frame, width, height, true);
+    if (!toWindow) GlResources::Resize(picture, width, height, false);
+    const unsigned out = toWindow ? 0u : picture.fbo;
+    for (Camera* cam : cameras)
+        if (cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
+    StaticLayer::Use use = StaticLayer::Use::Off;
+    if (PostPass() && screenCameras == 1 && cleared) use = NoteStill(*first);
+    else still.Drop();
+    if (use == StaticLayer::Use::Off) {
+        clearUnlessCleared(frame.fbo);
+        for (Camera* cam : cameras)
+            if (!cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
+        if (PostPass()) smooth->Draw(frame.color, out, width, height);
+        else Copy(frame.fbo, out, width, height, GL_COLOR_BUFFER_BIT);
+        stats.smoothedPixels = PostPass() ? static_cast<long long>(width) * height : 0;
+    } else {
+        const GpuTarget& layer = still.layer();
+        if (use == StaticLayer::Use::Build) {
+            DrawCamera(world, *first, layer.fbo, Part::Still);
+            smooth->Draw(layer.color, still.smoothed().fbo, width, height);
+            stats.stillLayerDrawn = true;
+        }
+        // depth and stencil together: the whole attachment is then copied as memory, where depth
+        // alone is drawn pixel by pixel (on the software rasteriser, 30 times the cost)
+        Copy(layer.fbo, frame.fbo, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        changed.Clear(width, height);
+        DrawCamera(world, *first, frame.fbo, Part::Changed);
+        Copy(still.smoothed().fbo, out, width, height, GL_COLOR_BUFFER_BIT);
+        smooth->Draw(frame.color, out, width, height, &changed);
+        stats.smoothedPixels = changed.Area();
+    }
+    DrawScreenUi(world, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawn = true;
 }
@@ -690,12 +855,7 @@ bool SceneRenderer::ReadPixels(Texture2D& out) const {
     out.width = r.frameWidth;
     out.height = r.frameHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-    unsigned source = r.frame.fbo;
-    if (r.PostPass()) {  // the picture as the window shows it
-        source = r.smooth->Scratch(r.frameWidth, r.frameHeight);
-        r.smooth->Draw(r.frame.color, source, r.frameWidth, r.frameHeight);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.PictureFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -21,11 +21,16 @@
 // labels, each times the alpha of its canvas groups. Text uses DejaVu Sans.
 //
 // Edges are smoothed: on a graphics card the picture is drawn with 4 samples a pixel and resolved
-// into the renderer's own frame; on a software rasteriser (where that costs several times the
-// frame), or where the driver refuses it (one log line), the frame is drawn into the renderer's own
-// and a post pass writes it smoothed into the window, and into what ReadPixels and Screenshot read.
-// The picture is drawn into the renderer's own frame of width × height pixels and copied to the
-// window's back buffer when the context has a window; Screenshot and ReadPixels read that frame.
+// into the window (or the renderer's own frame); on a software rasteriser (where that costs several
+// times the frame), or where the driver refuses it (one log line), the scene is drawn into the
+// renderer's own frame and a post pass writes it smoothed into the window (or the picture that
+// ReadPixels and Screenshot read), and the screen canvases are drawn over that.
+// On the post-pass path, with one screen camera that clears, the parts of the picture that stay
+// unchanged are kept (platform/render/StaticLayer): opaque mesh slots unchanged for a few frames
+// under an unchanged view are drawn once into a layer of their own, smoothed once; a frame starts
+// from a copy of it, draws the rest over it, and smooths again only around what it drew. Any change
+// to a kept slot or to the view shows in the next frame. A picture of a frame that went to the
+// window is the last world drawn again offscreen.
 // Textures and meshes are uploaded once and kept while their objects live (a texture again when
 // its version changes, a mesh when its array sizes change); a steady frame allocates nothing.
 //
@@ -66,6 +71,9 @@ public:
         int uiElements = 0;
         int particles = 0;
         int lines = 0;
+        int stillMeshes = 0;          // mesh slots shown from the still layer, not drawn again
+        bool stillLayerDrawn = false; // the still layer was drawn (and smoothed) afresh
+        long long smoothedPixels = 0; // pixels the edge-smoothing pass ran over
     };
     const Stats& stats() const;
     // Samples a pixel of the last drawn frame: 4 when multisampled, else 1.

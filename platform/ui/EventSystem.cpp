@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/TypeCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -58,27 +59,24 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
     return false;
 }
 
-// What a component is to the hit test, asked once per concrete type (canvases, groups and graphics
-// are separate branches of the component tree): one look-up per component instead of a cast per
-// kind.
-enum class UiKind : uint8_t { Other, Canvas, Group, Graphic };
+// What a component is to the hit test, asked once per concrete type (canvases, groups, graphics
+// and rectangles are separate branches of the component tree): one look-up per component instead
+// of a cast per kind.
+enum class UiKind : uint8_t { Other, Canvas, Group, Graphic, Rect };
 
 UiKind KindOf(Component* c) {
-    struct Entry {
-        const std::type_info* type = nullptr;
-        UiKind kind = UiKind::Other;
-    };
-    static Entry cache[64];  // direct-mapped on the type's address, as ComponentCast does
-    const std::type_info* type = &typeid(*c);
-    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
-    if (e.type != type) {
-        UiKind kind = dynamic_cast<Canvas*>(c)        ? UiKind::Canvas
-                      : dynamic_cast<CanvasGroup*>(c) ? UiKind::Group
-                      : dynamic_cast<Graphic*>(c)     ? UiKind::Graphic
-                                                      : UiKind::Other;
-        e = Entry{type, kind};
-    }
-    return e.kind;
+    // Kept on the component as the kind plus one (0: not looked at yet).
+    if (c->hitKind) return static_cast<UiKind>(c->hitKind - 1);
+    static TypeCache<UiKind> cache;
+    const UiKind kind = cache.Get(&typeid(*c), [c] {
+        return dynamic_cast<Canvas*>(c)          ? UiKind::Canvas
+               : dynamic_cast<CanvasGroup*>(c)   ? UiKind::Group
+               : dynamic_cast<Graphic*>(c)       ? UiKind::Graphic
+               : dynamic_cast<RectTransform*>(c) ? UiKind::Rect
+                                                 : UiKind::Other;
+    });
+    c->hitKind = static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1);
+    return kind;
 }
 
 // Depth-first over the scene in hierarchy order, carrying the layout, the canvas groups and the
@@ -127,7 +125,8 @@ struct HitWalk {
             sortingOrder = canvas->sortingOrder;
             onCanvas = true;
         } else if (onCanvas) {
-            auto* rt = ComponentCast::To<RectTransform>(static_cast<Component*>(go->transform()));
+            Component* t = go->transform();
+            auto* rt = KindOf(t) == UiKind::Rect ? static_cast<RectTransform*>(t) : nullptr;
             if (rt && parentLayout.space == RectLayout::Space::Screen) layout = RectTransform::ChildLayout(parentLayout, *rt);
             if (canvas && canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
         }

@@ -31,24 +31,6 @@ Rect RectLayout::Area() const {
     return {x, y, w, h};
 }
 
-RectLayout RectTransform::ChildLayout(const RectLayout& parent, const RectTransform& child) {
-    Vector2 pmin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};
-    Vector2 aMin{pmin.x + child.anchorMin.x * parent.size.x, pmin.y + child.anchorMin.y * parent.size.y};
-    Vector2 aMax{pmin.x + child.anchorMax.x * parent.size.x, pmin.y + child.anchorMax.y * parent.size.y};
-    Vector2 span = aMax - aMin;
-    Vector2 ap = child.anchoredPosition();
-    Vector2 pivotLocal{aMin.x + span.x * child.pivot.x + ap.x, aMin.y + span.y * child.pivot.y + ap.y};
-    Vector3 s = child.localScale();
-    RectLayout out;
-    out.space = parent.space;
-    out.size = span + child.sizeDelta;
-    out.pivot = child.pivot;
-    out.pivotPosition = {parent.pivotPosition.x + pivotLocal.x * parent.unit.x,
-                         parent.pivotPosition.y + pivotLocal.y * parent.unit.y};
-    out.unit = {parent.unit.x * s.x, parent.unit.y * s.y};
-    return out;
-}
-
 RectLayout RectTransform::LayoutOf(const GameObject* go) {
     if (!go) return {};
     if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas()) return c->RootLayout();

@@ -54,8 +54,27 @@ public:
     // not on a screen-space canvas.
     bool ScreenPointToLocalPoint(Vector2 screenPos, Vector2& local) const;
 
-    // The layout of `child` inside a parent laid out as `parent`.
+    // The layout of `child` inside a parent laid out as `parent` (inline below: the hit test asks
+    // for every element it walks).
     static RectLayout ChildLayout(const RectLayout& parent, const RectTransform& child);
     // The layout of any scene object: a root canvas lays itself out; a rectangle follows its parent.
     static RectLayout LayoutOf(const GameObject* go);
 };
+
+inline RectLayout RectTransform::ChildLayout(const RectLayout& parent, const RectTransform& child) {
+    Vector2 pmin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};
+    Vector2 aMin{pmin.x + child.anchorMin.x * parent.size.x, pmin.y + child.anchorMin.y * parent.size.y};
+    Vector2 aMax{pmin.x + child.anchorMax.x * parent.size.x, pmin.y + child.anchorMax.y * parent.size.y};
+    Vector2 span = aMax - aMin;
+    Vector2 ap = child.anchoredPosition();
+    Vector2 pivotLocal{aMin.x + span.x * child.pivot.x + ap.x, aMin.y + span.y * child.pivot.y + ap.y};
+    Vector3 s = child.localScale();
+    RectLayout out;
+    out.space = parent.space;
+    out.size = span + child.sizeDelta;
+    out.pivot = child.pivot;
+    out.pivotPosition = {parent.pivotPosition.x + pivotLocal.x * parent.unit.x,
+                         parent.pivotPosition.y + pivotLocal.y * parent.unit.y};
+    out.unit = {parent.unit.x * s.x, parent.unit.y * s.y};
+    return out;
+}

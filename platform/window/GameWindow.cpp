@@ -17,6 +17,8 @@
 #include "platform/render/Gl.h"
 
 namespace {
+const char* const kSoftwareRasteriserThreads = "2";
+
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>('a' + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>('0' + (k - SDLK_0));
@@ -202,6 +204,11 @@ GameWindow::~GameWindow() { Close(); }
 
 bool GameWindow::Open(const WindowOptions& o, std::string* whyOut) {
     Close();
+    // Mesa's software rasteriser starts a thread for every core by default; for a picture of this
+    // size most of their time goes on handing tiles round and waking up, so two draw it with
+    // about a third less CPU a frame and still well inside the 60 Hz frame (a setting made by
+    // whoever starts the program wins; other drivers ignore it).
+    setenv("LP_NUM_THREADS", kSoftwareRasteriserThreads, 0);
     Impl& w = *impl_;
     w.offscreenWidth = o.width > 0 ? o.width : 540;
     w.offscreenHeight = o.height > 0 ? o.height : 960;

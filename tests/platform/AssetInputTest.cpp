@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/Json.h"
@@ -55,6 +56,51 @@ TEST(AssetInput, NestingIsRefusedBeyondTheLimitAndAcceptedUpToIt) {
     for (size_t i = 0; i + 1 < kJsonMaxDepth; ++i) inner = &(*inner)[0];
     EXPECT_EQ(inner->GetNumber("a"), 1);
     EXPECT_EQ(v.Dump().size(), atLimit.size() - 1) << "the tree at the limit writes back (without the blank)";
+}
+
+// Plain asset text takes a quick reader and everything else the full parser; either way a text
+// reads as the full parser reads it: integers through 64 bits ("-0" is 0, 2^53 + 1 rounds), other
+// numbers correctly rounded, a repeated key keeping its place with the last value, and comments,
+// \u escapes and numbers at the edges of a double handed on.
+TEST(AssetInput, EveryTextReadsAsTheFullParserReadsIt) {
+    struct Case {
+        const char* text;
+        const char* dump;
+        double number;  // the exact value of a number, or of the first array item
+    };
+    const Case cases[] = {
+        {"-0", "0", 0.0},
+        {"-0.0", "0", -0.0},
+        {"[0.1, 2]", "[0.1,2]", 0.1},
+        {"9007199254740993", "9.007199254740992e+15", 9007199254740992.0},
+        {"-123456789012345678", "-1.2345678901234568e+17", -123456789012345678.0},
+        {"18446744073709551615", "1.8446744073709552e+19", 18446744073709551615.0},
+        {"1e-400", "0", 0.0},
+        {"4.9e-324", "5e-324", 4.9e-324},
+        {"[1.7976931348623157e308]", "[1.7976931348623157e+308]", 1.7976931348623157e308},
+        {"{\"a\": 1, \"b\": 2, \"a\": 3}", "{\"a\":3,\"b\":2}", 0},
+        {"\"t\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"t\\\"\\\\/\\b\\f\\n\\r\\t\"", 0},
+        {"\"a\\u0041\"", "\"aA\"", 0},
+        {"[1, /* a comment */ 2] // and another", "[1,2]", 1},
+        {" {\"m\": [true, false, null, [], {}]} ", "{\"m\":[true,false,null,[],{}]}", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonValue v;
+        std::string error;
+        ASSERT_TRUE(ParseJson(c.text, v, error)) << error;
+        EXPECT_EQ(v.Dump(), c.dump);
+        const JsonValue& n = v.IsArray() && v.Size() > 0 ? v[0] : v;
+        if (!n.IsNumber()) continue;
+        const double got = n.AsNumber();
+        EXPECT_EQ(std::memcmp(&got, &c.number, sizeof got), 0) << got;
+    }
+    for (const char* wrong : {"", "01", "1.", ".5", "+1", "[1,]", "{\"a\":1,}", "\"\t\"", "[1 2]", "tru", "\"open", "[1]x"}) {
+        JsonValue v;
+        std::string error;
+        EXPECT_FALSE(ParseJson(wrong, v, error)) << wrong;
+        EXPECT_FALSE(error.empty()) << wrong;
+    }
 }
 
 TEST(AssetInput, IntegerFieldsRefuseWhatTheirTypeCannotHold) {

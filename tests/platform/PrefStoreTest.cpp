@@ -9,7 +9,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -214,6 +216,46 @@ TEST_F(SqlitePrefStoreTest, SaveLeavesEverythingInTheDatabaseFile) {
     store->Save();
     EXPECT_EQ(fs::file_size(path + "-wal"), 0u);  // checkpointed and truncated
     EXPECT_EQ(store->GetInt("gold"), 300);
+}
+
+// A write of exactly the value and type a key holds leaves the file alone (no commit grows the
+// log); any difference in type, bits or bytes is written.
+TEST_F(SqlitePrefStoreTest, AWriteOfTheHeldValueCommitsNothing) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        std::function<void(PrefStore&)> first, second;
+        bool written;
+    };
+    const Case cases[] = {
+        {"same int", [](PrefStore& s) { s.SetInt("k", 7); }, [](PrefStore& s) { s.SetInt("k", 7); }, false},
+        {"other int", [](PrefStore& s) { s.SetInt("k", 7); }, [](PrefStore& s) { s.SetInt("k", 8); }, true},
+        {"same float", [](PrefStore& s) { s.SetFloat("k", 0.1f); }, [](PrefStore& s) { s.SetFloat("k", 0.1f); }, false},
+        {"0 then -0", [](PrefStore& s) { s.SetFloat("k", 0.f); }, [](PrefStore& s) { s.SetFloat("k", -0.f); }, true},
+        {"NaN twice", [nan](PrefStore& s) { s.SetFloat("k", nan); }, [nan](PrefStore& s) { s.SetFloat("k", nan); }, false},
+        {"same text", [](PrefStore& s) { s.SetString("k", "ab"); }, [](PrefStore& s) { s.SetString("k", "ab"); }, false},
+        {"empty text twice", [](PrefStore& s) { s.SetString("k", ""); }, [](PrefStore& s) { s.SetString("k", ""); }, false},
+        {"longer text", [](PrefStore& s) { s.SetString("k", "ab"); }, [](PrefStore& s) { s.SetString("k", "abc"); }, true},
+        {"int then float", [](PrefStore& s) { s.SetInt("k", 2); }, [](PrefStore& s) { s.SetFloat("k", 2.f); }, true},
+        {"int then text", [](PrefStore& s) { s.SetInt("k", 2); }, [](PrefStore& s) { s.SetString("k", "2"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = OpenSqlitePrefStore(path);
+        store->DeleteAll();
+        c.first(*store);
+        const auto before = fs::file_size(path + "-wal");
+        c.second(*store);
+        EXPECT_EQ(fs::file_size(path + "-wal") > before, c.written);
+        // Whatever was skipped, the file reads as the second write left it.
+        auto other = MakeMemoryPrefStore();
+        c.second(*other);
+        EXPECT_EQ(store->GetInt("k", -1), other->GetInt("k", -1));
+        EXPECT_EQ(store->GetString("k", "-"), other->GetString("k", "-"));
+        const float got = store->GetFloat("k", -1.f), want = other->GetFloat("k", -1.f);
+        EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0 || (std::isnan(got) && std::isnan(want)));
+    }
+    EXPECT_FALSE(Log::CapturedContains(LogLevel::Error, "preference store"));
 }
 
 TEST_F(SqlitePrefStoreTest, WriteSurvivesKillOfTheProgramRightAfterItReturns) {

@@ -121,6 +121,34 @@ TEST_P(PrefTransactionContract, RollbackAtAnyDepthUndoesEveryWriteOfTheTransacti
     EXPECT_EQ(store->GetInt("gold"), 7);
 }
 
+// A value written again after the write was undone (a rollback, a delete, another type in
+// between) is written again, and a later reader sees it.
+TEST_P(PrefTransactionContract, AWriteRepeatedAfterItWasUndoneIsWrittenAgain) {
+    store->BeginTransaction();
+    store->SetInt("gold", 90);
+    store->RollbackTransaction();
+    store->SetInt("gold", 90);
+    EXPECT_EQ(store->GetInt("gold"), 90);
+
+    store->DeleteKey("level");
+    store->SetInt("level", 1);
+    EXPECT_EQ(store->GetInt("level"), 1);
+
+    store->SetString("gold", "ninety");
+    store->SetInt("gold", 90);
+    EXPECT_EQ(store->GetInt("gold"), 90);
+
+    store->DeleteAll();
+    store->SetInt("gold", 90);
+    EXPECT_EQ(store->GetInt("gold"), 90);
+    if (GetParam()) {
+        store.reset();  // closed: what the next launch reads
+        auto reopened = OpenSqlitePrefStore(path());
+        EXPECT_EQ(reopened->GetInt("gold"), 90);
+        EXPECT_EQ(reopened->GetInt("level", -1), -1);
+    }
+}
+
 TEST_P(PrefTransactionContract, ScopeGuardRollsBackUnlessCommittedAndEndsWithoutBeginAreRefused) {
     {
         PrefTransaction tx(*store);
@@ -191,6 +219,36 @@ TEST_F(SqliteTransactionTest, ABeginThatCannotStartTakesNoWritesAndReportsFailur
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(store->GetInt("gold"), 100);
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "cannot begin a transaction"));
+}
+
+// An event whose writes change nothing needs no write lock: it commits while another program holds
+// one. Once a write changes something, the begin is asked for and the whole event fails with it.
+TEST_F(SqliteTransactionTest, AnEventThatChangesNothingCommitsWithoutTheWriteLock) {
+    auto store = OpenSqlitePrefStore(path());
+    store->SetInt("gold", 100);
+    store->SetString("name", "kept");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        PrefTransaction event(*store);
+        store->SetInt("gold", 100);
+        store->SetString("name", "kept");
+        EXPECT_TRUE(event.Commit());
+    }
+    EXPECT_FALSE(Log::CapturedContains(LogLevel::Error, "preference store"));
+    {
+        PrefTransaction event(*store);
+        store->SetInt("gold", 100);
+        store->SetInt("gold", 90);
+        store->SetString("name", "changed");
+        EXPECT_FALSE(event.Commit());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store->GetInt("gold"), 100);
+    EXPECT_EQ(store->GetString("name"), "kept");
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "cannot begin a transaction"));
 }
 

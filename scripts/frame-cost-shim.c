@@ -1,0 +1,47 @@
+/* Preloaded into a window run of the salon by scripts/frame-cost.sh: counts the frames the
+ * program shows (its SDL_GL_SwapWindow calls) and, after FRAME_WARMUP frames, measures the next
+ * FRAME_COUNT frames' whole-process CPU time (every thread, the software rasteriser's included)
+ * and real time. Prints one line "FRAMECOST cpu_ms=... wall_ms=... frames=..." on standard error
+ * and ends the process at once: the program needs no option or code of its own for it, so the same
+ * measurement runs on any build. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+static double Seconds(clockid_t clock) {
+    struct timespec t;
+    clock_gettime(clock, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+static long Setting(const char* name, long fallback) {
+    const char* v = getenv(name);
+    return v && *v ? atol(v) : fallback;
+}
+
+void SDL_GL_SwapWindow(void* window) {
+    static void (*swap)(void*);
+    static long frames, warmup = -1, count;
+    static double cpu0, wall0;
+    if (!swap) swap = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    swap(window);
+    if (warmup < 0) {
+        warmup = Setting("FRAME_WARMUP", 300);
+        count = Setting("FRAME_COUNT", 600);
+        if (count < 1) count = 1;
+    }
+    ++frames;
+    if (frames == warmup) {
+        cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        wall0 = Seconds(CLOCK_MONOTONIC);
+    } else if (frames == warmup + count) {
+        double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0, wall = Seconds(CLOCK_MONOTONIC) - wall0;
+        fprintf(stderr, "FRAMECOST cpu_ms=%.3f wall_ms=%.3f frames=%ld\n", cpu * 1e3 / (double)count,
+                wall * 1e3 / (double)count, count);
+        fflush(stderr);
+        _exit(0);
+    }
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The drawn salon frame's CPU cost, side by side: each program plays the salon in a 540 x 960
+# window under Xvfb with four guests seated (a save made for it: four guests, every track at level
+# 10), the bot playing, and the whole process's CPU time per shown frame is measured (every thread,
+# the software rasteriser's included) after a warm-up. The runs alternate between the programs,
+# round after round, so a busy machine weighs on all of them alike; the table gives each one's
+# median and its ratio to the first.
+#
+#   scripts/frame-cost.sh [-r ROUNDS] [-n FRAMES] [-w WARMUP] NAME=PROGRAM[@ASSETS] ...
+#
+# PROGRAM is a salon executable; @ASSETS plays it on another content folder (--assets). An old
+# build that has a --release switch gets it, so that both behave as release builds.
+# Example: the old program, the new one on the old content, the new one on its own:
+#   git archive OLD assets | tar -x -C /tmp/old
+#   scripts/frame-cost.sh old=/old/build/app/salon new-old-content=build/app/salon@/tmp/old/assets \
+#     new=build/app/salon
+set -euo pipefail
+rounds=3 frames=600 warmup=300
+while getopts "r:n:w:" o; do
+  case "$o" in
+    r) rounds="$OPTARG" ;;
+    n) frames="$OPTARG" ;;
+    w) warmup="$OPTARG" ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || { sed -n '2,17p' "$0" >&2; exit 2; }
+for t in Xvfb sqlite3 cc; do command -v "$t" >/dev/null || { echo "frame-cost: $t is missing (scripts/setup.sh installs it)" >&2; exit 2; }; done
+
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d -t salon-frame-cost.XXXXXX)"
+xvfb=""
+cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+cc -O2 -shared -fPIC -o "$work/shim.so" "$here/frame-cost-shim.c" -ldl
+
+# One display for every run (a run's window is its only client).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "frame-cost: Xvfb gave no display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+display=":$(head -1 "$work/display")"
+
+sqlite3 "$work/seed.db" "CREATE TABLE prefs(\"key\" TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;
+INSERT INTO prefs VALUES ('HairSalon_IsFirstLoad',0,1),('HairSalon_CurrentGold',0,1000),
+('HairSalon_CurrentGuestCount',0,4),('HairSalon_CurrentHairCount',0,10),
+('HairSalon_CurrentGrowSpeed',0,10),('HairSalon_CurrentIncome',0,10);"
+
+names=() programs=() assets=()
+for spec in "$@"; do
+  name="${spec%%=*}" rest="${spec#*=}"
+  [ "$name" != "$spec" ] || { echo "frame-cost: $spec is not NAME=PROGRAM[@ASSETS]" >&2; exit 2; }
+  program="${rest%%@*}" asset=""
+  [ "$program" != "$rest" ] && asset="${rest#*@}"
+  [ -x "$program" ] || { echo "frame-cost: $program is not a program" >&2; exit 2; }
+  names+=("$name") programs+=("$program") assets+=("$asset")
+done
+
+run() {  # index round -> prints cpu and wall ms a frame
+  local i="$1" r="$2" save="$work/save-$1-$2" args=(--autoplay --seed 1 --width 540 --height 960)
+  mkdir -p "$save"
+  cp "$work/seed.db" "$save/prefs.db"
+  args+=(--save-dir "$save")
+  [ -n "${assets[$i]}" ] && args+=(--assets "${assets[$i]}")
+  "${programs[$i]}" --help 2>/dev/null | grep -q -- '--release' && args+=(--release)
+  local line
+  line="$(DISPLAY="$display" FRAME_WARMUP="$warmup" FRAME_COUNT="$frames" LD_PRELOAD="$work/shim.so" \
+    timeout 300 "${programs[$i]}" "${args[@]}" 2>&1 >/dev/null | grep FRAMECOST || true)"
+  [ -n "$line" ] || { echo "frame-cost: ${names[$i]} round $r gave no measurement" >&2; echo "nan nan"; return; }
+  sed -E 's/.*cpu_ms=([0-9.]+) wall_ms=([0-9.]+).*/\1 \2/' <<<"$line"
+}
+
+declare -A cpu wall
+for r in $(seq "$rounds"); do
+  for i in "${!names[@]}"; do
+    read -r c w < <(run "$i" "$r")
+    cpu[$i]+="$c " wall[$i]+="$w "
+    printf 'round %d  %-22s cpu %7s ms  wall %7s ms\n' "$r" "${names[$i]}" "$c" "$w" >&2
+  done
+done
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+echo "Drawn salon frame, 540 x 960, four guests, bot playing; $rounds rounds of $frames frames after $warmup"
+printf '| %-22s | %14s | %14s | %12s | %s\n' "program" "CPU ms/frame" "wall ms/frame" "CPU ratio" "rounds (CPU ms)"
+first=""
+for i in "${!names[@]}"; do
+  c="$(median <<<"${cpu[$i]}")" w="$(median <<<"${wall[$i]}")"
+  [ -z "$first" ] && first="$c"
+  ratio="$(awk -v a="$c" -v b="$first" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }')"
+  printf '| %-22s | %14s | %14s | %12s | %s\n' "${names[$i]}" "$c" "$w" "$ratio x" "${cpu[$i]}"
+done
