@@ -46,8 +46,41 @@ void TweenEngine::SortItems(TweenSlot& seq) {
         for (size_t j = i; j > 0 && calls[j - 1].at > calls[j].at; --j) std::swap(calls[j - 1], calls[j]);
     // Fixed from here on: the per-frame walk reads the items through the sequence's entry.
     for (SequenceItem& item : items) item.start += item.child->delay;
-    seq.target = items.data();
-    seq.hot->itemCount = static_cast<uint32_t>(items.size());
+    const auto count = static_cast<uint32_t>(items.size());
+    SequenceItem* list = items.data();
+    if (count > 0 && count <= kPooledItems) {
+        seq.pooledItems = TakeItemBlock(count, seq.pooledClass);
+        std::copy(items.begin(), items.end(), seq.pooledItems);
+        list = seq.pooledItems;
+    }
+    seq.target = list;
+    seq.hot->itemCount = count;
+}
+
+SequenceItem* TweenEngine::TakeItemBlock(uint32_t count, uint8_t& sizeClass) {
+    uint8_t c = 0;
+    while ((1u << c) < count) ++c;
+    sizeClass = c;
+    auto& free = freeItems_[c];
+    if (!free.empty()) {
+        SequenceItem* block = free.back();
+        free.pop_back();
+        return block;
+    }
+    const uint32_t size = 1u << c;
+    if (itemCursor_ + size > kItemChunk) {
+        itemChunks_.push_back(std::make_unique<SequenceItem[]>(kItemChunk));
+        itemCursor_ = 0;
+    }
+    SequenceItem* block = itemChunks_.back().get() + itemCursor_;
+    itemCursor_ += size;
+    return block;
+}
+
+void TweenEngine::GiveItemBlock(SequenceItem* block, uint8_t sizeClass) {
+    auto& free = freeItems_[sizeClass];
+    if (free.capacity() == free.size()) free.reserve(free.size() + 64);
+    free.push_back(block);
 }
 
 bool TweenEngine::StartChild(TweenSlot& c, Mode mode) {

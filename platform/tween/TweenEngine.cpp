@@ -195,6 +195,8 @@ void TweenEngine::Release(TweenSlot& s) {
     s.parent = nullptr;
     for (auto& fn : s.callbacks) fn = nullptr;
     s.items.clear();
+    if (s.pooledItems) GiveItemBlock(s.pooledItems, s.pooledClass);
+    s.pooledItems = nullptr;
     s.calls.clear();
     s.lastStart = 0;
 }

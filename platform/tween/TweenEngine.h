@@ -156,6 +156,13 @@ private:
     bool GotoChild(TweenSlot& child, double x, Mode mode);
     bool StartChild(TweenSlot& child, Mode mode);
     void SortItems(TweenSlot& seq);
+    // Started sequences' item lists, copied out of their slots into pooled blocks carved in the
+    // order the sequences start, so that the walk over sequences started together streams
+    // through them. Blocks are a power of two items long (up to kPooledItems) and go back to a
+    // free list per size when their sequence is freed; longer lists stay in their slot.
+    static constexpr uint32_t kPooledItems = 16, kItemChunk = 4096, kItemClasses = 5;
+    SequenceItem* TakeItemBlock(uint32_t count, uint8_t& sizeClass);
+    void GiveItemBlock(SequenceItem* block, uint8_t sizeClass);
 
     World& world_;
     uint32_t serial_;
@@ -164,6 +171,9 @@ private:
     std::vector<TweenSlot*> freeSequences_;  // free slots that were sequences (their lists have room)
     std::vector<TweenSlot*> pendingFree_;
     std::vector<RootRef> roots_;
+    std::vector<std::unique_ptr<SequenceItem[]>> itemChunks_;
+    uint32_t itemCursor_ = kItemChunk;  // items used of the last chunk
+    std::vector<SequenceItem*> freeItems_[kItemClasses];
     bool rootsDirty_ = false;
     unsigned long long checkedEpoch_ = ~0ull;  // Object::LifeEpoch() when every link was last looked at
     int depth_ = 0;

@@ -203,6 +203,10 @@ struct TweenSlot {
     std::vector<SequenceItem> items;
     std::vector<SequenceCallback> calls;
     double lastStart = 0;  // start of the item placed last, for Join
+    // A started sequence's sorted items in the engine's pooled block (the copy the walk reads;
+    // `items` keeps the same entries), or null when they stay in `items`.
+    SequenceItem* pooledItems = nullptr;
+    uint8_t pooledClass = 0;
 
     bool Has(uint32_t f) const { return (flags & f) != 0; }
     bool IsSequence() const { return Has(TweenFlag::Seq); }

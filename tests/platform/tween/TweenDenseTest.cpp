@@ -227,3 +227,55 @@ TEST(TweenDense, DelaysCountScaledTimeThroughRestartsAndReusedSlots) {
     EXPECT_EQ(fresh, 1.f);
     EXPECT_EQ(TweenEngine::Of(h.world()).AliveCount(), 1);
 }
+
+// Started sequences read their items from blocks the engine pools by size: a block goes back when
+// its sequence is killed and serves the next sequence of that size, so a sequence made on a reused
+// block (shorter ones too) must move its own items only, and the killed one's values stay put.
+TEST(TweenDense, SequencesOnReusedItemBlocksMoveOnlyTheirOwnItems) {
+    Harness h;
+    h.step = kStep;
+    struct Lane {
+        std::vector<float> v;
+        Sequence s;
+        int made = 0;
+        bool killed = false;
+    };
+    std::vector<Lane> lanes;
+    lanes.reserve(16);
+    // Item k runs from 0 to 8 over 2 s, placed at k/8 s; linear, so every value is exact.
+    auto make = [&](int n) {
+        Lane& l = lanes.emplace_back();
+        l.v.assign(static_cast<size_t>(n), 0.f);
+        l.made = h.world().frameCount;
+        l.s = Sequence::Create();
+        for (int k = 0; k < n; ++k)
+            l.s.Insert(0.125f * k, Tween::To(nullptr, &l.v[static_cast<size_t>(k)], 8.f, 2.f).SetEase(Ease::Linear));
+    };
+    std::vector<std::vector<float>> frozen(16);
+    auto check = [&](const char* when) {
+        for (size_t i = 0; i < lanes.size(); ++i) {
+            const Lane& l = lanes[i];
+            for (size_t k = 0; k < l.v.size(); ++k) {
+                double t = (h.world().frameCount - l.made) * 0.125 - 0.125 * static_cast<double>(k);
+                float want = l.killed ? frozen[i][k] : static_cast<float>(8 * std::clamp(t / 2, 0.0, 1.0));
+                ASSERT_EQ(l.v[k], want) << when << ": lane " << i << " item " << k;
+            }
+        }
+    };
+    for (int n : {1, 3, 4, 5, 16, 17}) make(n);
+    for (int f = 0; f < 6; ++f) {
+        h.Frames(1);
+        check("first lanes");
+    }
+    for (size_t i : {0u, 2u, 4u}) {  // 1, 4 and 16 items, mid-play
+        lanes[i].s.Kill();
+        lanes[i].killed = true;
+        frozen[i] = lanes[i].v;
+    }
+    for (int n : {3, 1, 4, 9, 16, 2}) make(n);  // on the blocks just given back, and new ones
+    for (int f = 0; f < 34; ++f) {  // until every item has ended
+        h.Frames(1);
+        check("after the kills");
+    }
+    EXPECT_EQ(TweenEngine::Of(h.world()).AliveCount(), 0);
+}
