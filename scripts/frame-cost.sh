@@ -48,9 +48,9 @@ INSERT INTO prefs VALUES ('HairSalon_IsFirstLoad',0,1),('HairSalon_CurrentGold',
 ('HairSalon_CurrentGrowSpeed',0,10),('HairSalon_CurrentIncome',0,10);"
 
 names=() programs=() assets=()
-for spec in "$@"; do
-  name="${spec%%=*}" rest="${spec#*=}"
-  [ "$name" != "$spec" ] || { echo "frame-cost: $spec is not NAME=PROGRAM[@ASSETS]" >&2; exit 2; }
+for entry in "$@"; do
+  name="${entry%%=*}" rest="${entry#*=}"
+  [ "$name" != "$entry" ] || { echo "frame-cost: $entry is not NAME=PROGRAM[@ASSETS]" >&2; exit 2; }
   program="${rest%%@*}" asset=""
   [ "$program" != "$rest" ] && asset="${rest#*@}"
   [ -x "$program" ] || { echo "frame-cost: $program is not a program" >&2; exit 2; }
