@@ -19,26 +19,15 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/window/GameWindow.h"
 #include "support/Harness.h"
+#include "support/OffscreenRenderer.h"
 
 namespace {
 constexpr int kW = 120, kH = 120;
 
 class SalonLookTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        window_ = new GameWindow();
-        WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.offscreen = true;
-        if (window_->Open(o)) renderer_ = new SceneRenderer();
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        renderer_ = nullptr;
-        window_ = nullptr;
-    }
+    static void SetUpTestSuite() { OpenOffscreenRenderer(window_, renderer_, kW, kH); }
+    static void TearDownTestSuite() { CloseOffscreenRenderer(window_, renderer_); }
     void SetUp() override {
         if (!renderer_ || !renderer_->ok()) GTEST_SKIP() << "no OpenGL 3.3 context could be made offscreen";
         h.world().input().screenSize = {kW, kH};

@@ -31,6 +31,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/window/GameWindow.h"
 #include "support/Harness.h"
+#include "support/OffscreenRenderer.h"
 
 namespace {
 // A tenth of the canvas's reference resolution: one pixel is ten canvas units.
@@ -44,22 +45,8 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c
 
 class SceneRendererTest : public ::testing::Test {
 protected:
-    // One offscreen context for the whole suite: making one costs more than the tests.
-    static void SetUpTestSuite() {
-        window_ = new GameWindow();
-        WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.offscreen = true;
-        if (!window_->Open(o)) return;
-        renderer_ = new SceneRenderer();
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        renderer_ = nullptr;
-        window_ = nullptr;
-    }
+    static void SetUpTestSuite() { OpenOffscreenRenderer(window_, renderer_, kW, kH); }
+    static void TearDownTestSuite() { CloseOffscreenRenderer(window_, renderer_); }
 
     void SetUp() override {
         if (!renderer_ || !renderer_->ok())

@@ -31,6 +31,7 @@
 #include "platform/window/GameWindow.h"
 #include "screens/MainMenuPanel.h"
 #include "support/Harness.h"
+#include "support/OffscreenRenderer.h"
 
 namespace {
 constexpr int kW = 108, kH = 192;
@@ -40,20 +41,8 @@ constexpr int kSettleFrames = 45;
 
 class StillLayerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        window_ = new GameWindow();
-        WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.offscreen = true;
-        if (window_->Open(o)) renderer_ = new SceneRenderer(1);
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        renderer_ = nullptr;
-        window_ = nullptr;
-    }
+    static void SetUpTestSuite() { OpenOffscreenRenderer(window_, renderer_, kW, kH, 1); }
+    static void TearDownTestSuite() { CloseOffscreenRenderer(window_, renderer_); }
     void SetUp() override {
         if (!renderer_ || !renderer_->ok()) GTEST_SKIP() << "no OpenGL 3.3 context could be made offscreen";
         Fresh();
