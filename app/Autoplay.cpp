@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/GameProbe.h"
-#include "platform/World.h"
+#include "platform/object/World.h"
 
 namespace {
 constexpr double kTapEvery = 0.25;  // seconds of game time between speed-up taps

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class World;
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/FrameDriver.h"
 #include "app/GameProbe.h"
-#include "app/ShownButtons.h"
 #include "kit/services/CommandRunner.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Input.h"
+#include "platform/object/World.h"
+#include "runner/FrameDriver.h"
+#include "runner/ShownButtons.h"
 
 namespace {
 // The console running a line, for handlers of commands registered elsewhere.

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class FrameDriver;
 class GameObject;

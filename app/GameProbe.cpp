@@ -2,18 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/StateReport.h"
+#include "runner/StateReport.h"
 
 #include "core/GameManager.h"
 #include "core/GoldPanel.h"
 #include "kit/services/OriginScene.h"
 #include "kit/services/SceneManager.h"
 #include "kit/ui/PanelManager.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Renderer.h"
-#include "platform/World.h"
 #include "platform/anim/Animator.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"

@@ -1,6 +1,6 @@
 #include "app/Inspector.h"
 
-#include "app/FrameDriver.h"
+#include "runner/FrameDriver.h"
 
 #if SALON_HAS_IMGUI
 #include <SDL.h>
@@ -15,12 +15,12 @@
 #include <cstring>
 
 #include "kit/ui/PanelManager.h"
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
-#include "platform/TypeInfo.h"
-#include "platform/World.h"
+#include "platform/base/Json.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
+#include "platform/object/TypeInfo.h"
+#include "platform/object/World.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/window/GameWindow.h"
 

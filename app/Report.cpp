@@ -7,16 +7,16 @@
 #include <functional>
 #include <memory>
 
-#include "app/HeadlessDriver.h"
 #include "core/GameManager.h"
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/ProjectSettings.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/Time.h"
+#include "platform/object/World.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/PrefStore.h"
+#include "runner/HeadlessDriver.h"
 
 namespace {
 constexpr const char* kScene = "Scenes/Main";

@@ -5,7 +5,7 @@
 
 #include "app/GameProbe.h"
 #include "core/GameManager.h"
-#include "platform/World.h"
+#include "platform/object/World.h"
 
 namespace {
 constexpr double kBuyEvery = 0.5;  // seconds of game time between looks at the upgrade screen

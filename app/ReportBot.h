@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class World;
 

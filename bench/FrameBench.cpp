@@ -1,9 +1,9 @@
 // Frame overhead: what one frame costs per component that has a per-frame step.
 #include <benchmark/benchmark.h>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/object/Component.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 
 namespace {
 class Spinner : public Component {

@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/Renderer.h"
-#include "platform/SceneLoader.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/object/World.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace {
 constexpr int kObjects = 200;

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
+#include "platform/object/World.h"
 #include "platform/physics/BulletReference.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"

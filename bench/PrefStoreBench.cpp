@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/PrefStore.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace {
 void ReportLatency(benchmark::State& state, std::vector<double>& micros) {

@@ -12,17 +12,17 @@
 #include <cstdlib>
 
 #include "app/Autoplay.h"
-#include "app/HeadlessDriver.h"
 #include "core/MyPlayerPref.h"
 #include "core/SaveKey.h"
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/ProjectSettings.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/World.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/PrefStore.h"
 #include "platform/window/GameWindow.h"
+#include "runner/HeadlessDriver.h"
 
 namespace {
 double ProcessCpuSeconds() {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "AllocationCount.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/object/World.h"
 #include "platform/tween/Ease.h"
-#include "platform/tween/Tween.h"
 #include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenShortcuts.h"
 

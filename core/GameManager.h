@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/KitGame.h"
+#include "kit/services/KitGame.h"
 #include "kit/ui/PanelName.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/base/Event.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class GameConfig;
 class GameObject;

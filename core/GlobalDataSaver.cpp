@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "kit/services/MyLogger.h"
-#include "platform/PrefStore.h"
+#include "platform/store/PrefStore.h"
 
 GlobalDataSaver* GlobalDataSaver::_instance = nullptr;
 

@@ -1,7 +1,7 @@
 #include "core/GoldPanel.h"
 
 #include "core/GameManager.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/TextLabel.h"
 
 SALON_REGISTER(GoldPanel, Component) { t.Field("bindTMP", &GoldPanel::bindTMP); }

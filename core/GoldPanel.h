@@ -1,8 +1,8 @@
 // A gold counter: the label on a screen that shows the purse. It registers itself with the game
 // manager at creation and is rewritten on every gold update from then on.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class TextLabel;
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "kit/services/MyLogger.h"
-#include "platform/App.h"
-#include "platform/PrefStore.h"
+#include "platform/base/App.h"
+#include "platform/store/PrefStore.h"
 
 namespace {
 constexpr std::string_view kSpace = " \t\n\r\f\v";

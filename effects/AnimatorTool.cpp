@@ -1,7 +1,7 @@
 #include "effects/AnimatorTool.h"
 
 #include "kit/services/MyLogger.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(AnimatorTool, Component) {
     t.Field("startTrigger", &AnimatorTool::startTrigger);

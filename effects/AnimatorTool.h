@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
 #include "platform/anim/Animator.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class AnimatorTool : public Component {
     SALON_TYPE(AnimatorTool)

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "kit/services/MyLogger.h"
-#include "platform/Reflect.h"
 #include "platform/anim/NamedEnumCodec.h"
+#include "platform/object/Reflect.h"
 #include "platform/tween/TweenShortcuts.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Light.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/Component.h"
+#include "platform/object/TypeInfo.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Light.h"
 #include "platform/tween/Sequence.h"
 
 enum class LightType : int { None = 0, Shack = 1, Enhance = 2, Decrease = 3 };

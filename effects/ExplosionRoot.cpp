@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Random.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/Random.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -4,11 +4,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Renderer.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/render/Renderer.h"
 
 class ExplosionRoot : public Component {
     SALON_TYPE(ExplosionRoot)

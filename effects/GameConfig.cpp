@@ -1,6 +1,6 @@
 #include "effects/GameConfig.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(AnimationData, void) {
     t.Field("name", &AnimationData::name);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/math/Math.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 // One colour animation: colors[i] is reached over frames[i] seconds, the whole played `loop` times
 // (-1 forever). Only the first min(colors, frames) steps play.

@@ -4,11 +4,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Gradient.h"
-#include "platform/Object.h"
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
+#include "platform/anim/Gradient.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Renderer.h"
 
 class GradientBlockRoot : public Component {
     SALON_TYPE(GradientBlockRoot)

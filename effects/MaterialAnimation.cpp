@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
-#include "kit/KitGame.h"
 #include "kit/combat/CollisionTrigger.h"
+#include "kit/services/KitGame.h"
 #include "kit/services/MyLogger.h"
-#include "platform/Log.h"
-#include "platform/ProjectSettings.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 #include "platform/tween/TweenShortcuts.h"
 
 SALON_REGISTER(MaterialAnimation, Component) {

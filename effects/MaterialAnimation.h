@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "effects/GameConfig.h"
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Object.h"
-#include "platform/Renderer.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
 #include "platform/tween/Sequence.h"
 
 class MaterialAnimation : public Component {

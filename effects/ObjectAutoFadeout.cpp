@@ -1,10 +1,10 @@
 #include "effects/ObjectAutoFadeout.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
-#include "platform/ShaderProperty.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/ShaderProperty.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/object/Component.h"
+#include "platform/scene/Material.h"
 
 class ObjectAutoFadeout : public Component {
     SALON_TYPE(ObjectAutoFadeout)

@@ -1,8 +1,8 @@
 #include "effects/RendererColorful.h"
 
-#include "platform/Random.h"
-#include "platform/Reflect.h"
-#include "platform/ShaderProperty.h"
+#include "platform/object/Random.h"
+#include "platform/object/Reflect.h"
+#include "platform/scene/ShaderProperty.h"
 
 SALON_REGISTER(RendererColorful, Component) {
     t.Field("colorKey", &RendererColorful::colorKey);

@@ -1,6 +1,6 @@
 #include "effects/SimpleAnimatorNPC.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(SimpleAnimatorNPC, Component) {
     t.Field("originAction", &SimpleAnimatorNPC::originAction);

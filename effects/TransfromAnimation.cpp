@@ -1,7 +1,7 @@
 #include "effects/TransfromAnimation.h"
 
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/TweenShortcuts.h"
 
 SALON_REGISTER(TransfromAnimation, Component) {

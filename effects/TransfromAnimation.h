@@ -1,8 +1,8 @@
 // A quick squash-and-stretch pulse on request (a door that swells and settles back): 0.1 s to the
 // peak scale, 0.1 s back.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
 
 class TransfromAnimation : public Component {
     SALON_TYPE(TransfromAnimation)

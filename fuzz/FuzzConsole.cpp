@@ -8,12 +8,12 @@
 
 #include "FuzzSupport.h"
 #include "app/Console.h"
-#include "app/HeadlessDriver.h"
-#include "platform/ProjectSettings.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/Random.h"
+#include "platform/object/World.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneLoader.h"
+#include "runner/HeadlessDriver.h"
 
 namespace {
 bool SlowPiece(const std::string& piece) {

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "kit/services/CSVLoader.h"
-#include "platform/Resources.h"
+#include "platform/scene/Resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string root = (fuzz::QuietPlatform(), fuzz::Scratch() + "/Resources");

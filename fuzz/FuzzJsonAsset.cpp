@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/base/Json.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/scene/SceneLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (fuzz::QuietPlatform(), true);

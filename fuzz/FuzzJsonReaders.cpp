@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/base/Json.h"
 
 namespace {
 bool Same(const JsonValue& a, const JsonValue& b) {

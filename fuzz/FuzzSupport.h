@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefStore.h"
 
 namespace fuzz {
 inline void QuietPlatform() {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "kit/services/MyLogger.h"
-#include "platform/World.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/World.h"
+#include "platform/object/WorldLocal.h"
 
 namespace {
 // The remaining seconds in the shortest form that reads back as the same float: 5, 2.5, 0.5.

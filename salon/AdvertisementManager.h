@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Routine.h"
+#include "platform/object/Routine.h"
 
 class AdvertisementManager {
 public:

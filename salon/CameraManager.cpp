@@ -1,9 +1,9 @@
 #include "salon/CameraManager.h"
 
 #include "core/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "kit/services/SingletonMono.h"
-#include "platform/Object.h"
+#include "platform/object/Object.h"
 
 class Camera;
 class Transform;

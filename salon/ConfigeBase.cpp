@@ -1,5 +1,5 @@
 #include "salon/ConfigeBase.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(ConfigeBase, void) {}

@@ -1,7 +1,7 @@
 // Base of the game's configuration assets.
 #pragma once
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 class ConfigeBase : public Object {
     SALON_TYPE(ConfigeBase)

@@ -9,8 +9,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Sequence.h"
 
 class GameObject;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "salon/Customer.h"
 
 SALON_REGISTER(CustomerManager, Component) {

@@ -1,9 +1,9 @@
 #include "salon/CutHairEffect.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "salon/Hair.h"
 
 SALON_REGISTER(CutHairEffect, Component) { t.Field("m_hair", &CutHairEffect::m_hair); }

@@ -1,7 +1,7 @@
 // Tints a strand's cut effects in the strand's own colour, so the flying hair matches the hair.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class Hair;
 

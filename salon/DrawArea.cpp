@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/Input.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/RectTransform.h"
 

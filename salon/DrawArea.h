@@ -2,12 +2,12 @@
 // frame appends the scene point under the pointer (a ray from the main camera into the physics) to
 // its line. It also converts between UI, screen and world positions.
 #pragma once
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/PointerEvents.h"
 
 class DrawArea : public Component, public IPointerDownHandler, public IPointerExitHandler {

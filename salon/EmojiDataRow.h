@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Sprite.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
+#include "platform/scene/Sprite.h"
 
 struct EmojiDataRow {
     SALON_STRUCT(EmojiDataRow)

@@ -3,10 +3,10 @@
 #include <cctype>
 
 #include "kit/services/MyLogger.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/Resources.h"
-#include "platform/Texture2D.h"
+#include "platform/base/Log.h"
+#include "platform/object/Reflect.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/RectTransform.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Sprite.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Sprite.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
 #include "salon/EmojiSheetData.h"

@@ -1,6 +1,6 @@
 #include "salon/EmojiSheetData.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(EmojiDataRow, void) {
     t.Field("key", &EmojiDataRow::key);

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 #include "salon/EmojiDataRow.h"
 
 class EmojiSheetData : public Object {

@@ -1,8 +1,8 @@
 // The floating reward above a seat: shows "+ " and the money text of a cut's income, rises, credits
 // the income rounded up to the purse half-way up, lingers, fades out and drops back to rest.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class TextLabel;
 class Image;

@@ -1,6 +1,6 @@
 #include "salon/GuideManager.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(GuideManager, Component) { t.Field("obj_UpSpeedGuide", &GuideManager::obj_UpSpeedGuide); }
 

@@ -1,9 +1,9 @@
 // Shows the speed-up hint object for a given time.
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/object/Routine.h"
 
 class GuideManager : public Component {
     SALON_TYPE(GuideManager)

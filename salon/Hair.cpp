@@ -1,11 +1,11 @@
 #include "salon/Hair.h"
 
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
 
 SALON_REGISTER(Hair, Component) {
     t.Field("_isMessyHair", &Hair::_isMessyHair);

@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class GameObject;
 class Material;

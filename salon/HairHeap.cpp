@@ -1,9 +1,9 @@
 #include "salon/HairHeap.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/TweenShortcuts.h"
 
 SALON_REGISTER(HairHeap, Component) {

@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class GameObject;
 

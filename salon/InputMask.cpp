@@ -1,7 +1,7 @@
 #include "salon/InputMask.h"
 
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 
 SALON_REGISTER(InputMask, Component) {}
 

@@ -3,7 +3,7 @@
 // UI events are delivered before the per-frame steps, and the flag is cleared at the end of the
 // late phase of every frame, whether or not a mask is still active then.
 #pragma once
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 #include "platform/ui/PointerEvents.h"
 
 class InputMask : public Component, public IPointerDownHandler {

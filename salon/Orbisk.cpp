@@ -1,6 +1,6 @@
 #include "salon/Orbisk.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "salon/PublisherSdk.h"
 
 SALON_REGISTER(Orbisk, Component) {}

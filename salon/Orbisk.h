@@ -1,6 +1,6 @@
 // Starts the publisher's services SDK when its scene creates it. No fields, no other behaviour.
 #pragma once
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 class Orbisk : public Component {
     SALON_TYPE(Orbisk)

@@ -1,6 +1,6 @@
 #include "salon/PlayerDataManager.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "salon/PlayerGameData.h"
 
 SALON_REGISTER(PlayerDataManager, Component) {

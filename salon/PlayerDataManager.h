@@ -1,7 +1,7 @@
 // Holds the initial and the current set of player values.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class PlayerGameData;
 

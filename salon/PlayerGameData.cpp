@@ -1,6 +1,6 @@
 #include "salon/PlayerGameData.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(PlayerGameData, ConfigeBase) {
     t.Field("GuestCount", &PlayerGameData::GuestCount);

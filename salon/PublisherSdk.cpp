@@ -1,6 +1,6 @@
 #include "salon/PublisherSdk.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 class DesktopPublisherSdk : public PublisherSdk {

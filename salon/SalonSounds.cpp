@@ -1,10 +1,10 @@
 #include "salon/SalonSounds.h"
 
 #include "core/GameManager.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/object/Input.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 
 SALON_REGISTER(SalonSounds, Component) { t.Field("coinSound", &SalonSounds::coinSound); }
 

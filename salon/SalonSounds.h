@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 class SalonSounds : public Component {
     SALON_TYPE(SalonSounds)

@@ -1,7 +1,7 @@
 #include "salon/ScenePointManager.h"
 
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
 

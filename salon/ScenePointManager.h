@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/services/SingletonMono.h"
-#include "platform/Object.h"
+#include "platform/object/Object.h"
 
 class Transform;
 

@@ -1,9 +1,9 @@
 #include "salon/Scissor.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
 #include "platform/anim/Animator.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "salon/Customer.h"
 

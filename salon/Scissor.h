@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class Animator;
 class Customer;

@@ -1,7 +1,7 @@
 #include "salon/SnipSound.h"
 
-#include "platform/Reflect.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(SnipSound, Component) {
     t.Field("sound", &SnipSound::sound);

@@ -1,8 +1,8 @@
 #include "salon/VibratorManager.h"
 
-#include "platform/Haptics.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/base/Haptics.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 
 SALON_REGISTER(VibratorManager, Component) {
     t.Field("cd", &VibratorManager::cd);

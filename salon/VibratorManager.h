@@ -1,8 +1,8 @@
 // Plays a short haptic pulse when a guest's hair is cut, at most once per cooldown.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/WorldRef.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/object/WorldRef.h"
 
 class VibratorManager : public Component {
     SALON_TYPE(VibratorManager)

@@ -1,7 +1,7 @@
 #include "screens/FailurePanel.h"
 
 #include "core/GameManager.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(FailurePanel, PanelBase) { t.Method("OnRetryClicked", &FailurePanel::OnRetryClicked); }
 

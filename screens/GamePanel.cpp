@@ -1,7 +1,7 @@
 #include "screens/GamePanel.h"
 
 #include "core/GameManager.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(GamePanel, PanelBase) {
     t.Field("guideUI", &GamePanel::guideUI);

@@ -8,8 +8,8 @@
 
 #include "kit/ui/BasePanel.h"
 #include "kit/ui/PanelName.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/base/Event.h"
+#include "platform/object/GameObject.h"
 #include "platform/ui/PointerEvents.h"
 #include "screens/GuideUIType.h"
 

@@ -1,9 +1,9 @@
 #include "screens/MainMenuPanel.h"
 
 #include "core/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
 #include "platform/anim/Animator.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/Button.h"
 #include "salon/CustomerManager.h"
 #include "screens/UpgradePanel.h"

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GoldPanel.h"
 #include "kit/services/MyLogger.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(VictoryPanel, PanelBase) {
     t.Field("goldText", &VictoryPanel::goldText);

@@ -6,8 +6,8 @@
 
 #include "kit/combat/HealthObject.h"
 #include "kit/services/MyLogger.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"

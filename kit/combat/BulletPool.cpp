@@ -6,9 +6,9 @@
 #include "kit/combat/RegularMovingBody.h"
 #include "kit/combat/Trap.h"
 #include "kit/services/MyLogger.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
+#include "platform/object/World.h"
 
 SALON_REGISTER(BulletPool, Component) {
     t.Field("bulletPrefab", &BulletPool::bulletPrefab);

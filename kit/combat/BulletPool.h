@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 
 class BulletPool : public Component {
     SALON_TYPE(BulletPool)

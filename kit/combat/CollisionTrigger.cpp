@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/EventList.h"
-#include "platform/Object.h"
+#include "platform/base/Event.h"
+#include "platform/object/Component.h"
+#include "platform/object/EventList.h"
+#include "platform/object/Object.h"
 
 class Collider;
 struct Collision;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "effects/MaterialAnimation.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(HealthObject, Component) {
     t.Field("hp", &HealthObject::hp);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kit/combat/HealthStatu.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Renderer.h"
+#include "platform/base/Event.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/render/Renderer.h"
 
 class MaterialAnimation;
 

@@ -1,9 +1,9 @@
 #include "kit/combat/RegularMovingBody.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Time.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenShortcuts.h"
 

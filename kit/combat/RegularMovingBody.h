@@ -5,10 +5,10 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/base/Event.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Sequence.h"
 
 class RegularMovingBody : public Component {

@@ -7,9 +7,9 @@
 #include "kit/combat/RegularMovingBody.h"
 #include "kit/combat/Trap.h"
 #include "kit/services/MyLogger.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 
 SALON_REGISTER(ShotTower, Component) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/object/Routine.h"
 
 class HealthObject;
 

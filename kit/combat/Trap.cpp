@@ -1,9 +1,9 @@
 #include "kit/combat/Trap.h"
 
 #include "kit/combat/HealthObject.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/physics/Collider.h"
 
 SALON_REGISTER(Trap, Component) {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/EventList.h"
+#include "platform/base/Event.h"
+#include "platform/object/Component.h"
+#include "platform/object/EventList.h"
 
 class HealthObject;
 

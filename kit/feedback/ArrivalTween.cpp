@@ -1,8 +1,8 @@
 #include "kit/feedback/ArrivalTween.h"
 
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 class ArrivalTween : public Component {
     SALON_TYPE(ArrivalTween)

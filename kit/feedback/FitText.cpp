@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 class RectTransform;
 class TextLabel;

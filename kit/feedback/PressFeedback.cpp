@@ -1,9 +1,9 @@
 #include "kit/feedback/PressFeedback.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Button.h"

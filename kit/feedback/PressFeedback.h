@@ -8,8 +8,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/PointerEvents.h"
 

@@ -1,9 +1,9 @@
 #include "kit/feedback/TapRipple.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Input.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Image.h"

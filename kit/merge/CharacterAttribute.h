@@ -1,8 +1,8 @@
 // A character's fighting values: hit points, damage per hit and the weapon object it carries.
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 struct CharacterAttribute {
     SALON_STRUCT(CharacterAttribute)

@@ -1,9 +1,9 @@
 #include "kit/merge/LevelUpManager.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/WorldLocal.h"
 
 #include "kit/merge/MergeManager.h"
 #include "kit/services/MyLogger.h"
-#include "platform/Resources.h"
+#include "platform/scene/Resources.h"
 
 namespace {
 constexpr const char* kSheetPath = "Data/LevelUpSheet";

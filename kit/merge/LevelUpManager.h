@@ -10,8 +10,8 @@
 
 #include "kit/merge/LevelUpSheetData.h"
 #include "kit/merge/LevelUpdater.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 
 class LevelUpManager {
 public:

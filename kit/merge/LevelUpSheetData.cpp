@@ -1,6 +1,6 @@
 #include "kit/merge/LevelUpSheetData.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(LevelUpSheetRow, void) {
     t.Field("baseObj", &LevelUpSheetRow::baseObj);

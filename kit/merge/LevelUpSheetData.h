@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kit/merge/LevelUpSheetRow.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 class LevelUpSheetData : public Object {
     SALON_TYPE(LevelUpSheetData)

@@ -1,8 +1,8 @@
 // One row of the level-up sheet: two baseObj models merge into upperObj (both model templates).
 #pragma once
 #include "kit/merge/LevelUpdater.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 struct LevelUpSheetRow {
     SALON_STRUCT(LevelUpSheetRow)

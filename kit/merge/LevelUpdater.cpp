@@ -1,7 +1,7 @@
 #include "kit/merge/LevelUpdater.h"
 
 #include "kit/merge/LevelUpManager.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 // Character types are written by member name in content; a number is read as well.
 template <>

@@ -9,7 +9,7 @@
 
 #include "kit/merge/CharacterAttribute.h"
 #include "kit/merge/CharacterType.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 class LevelUpdater : public Component {
     SALON_TYPE(LevelUpdater)

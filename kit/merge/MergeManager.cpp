@@ -1,5 +1,5 @@
 #include "kit/merge/MergeManager.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/WorldLocal.h"
 
 #include <algorithm>
 #include <string_view>

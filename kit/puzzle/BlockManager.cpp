@@ -1,12 +1,12 @@
 #include "kit/puzzle/BlockManager.h"
 
-#include "kit/KitGame.h"
 #include "kit/puzzle/BlockRoller.h"
 #include "kit/puzzle/ClickCheckPanel.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "kit/services/KitGame.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 #include "platform/ui/Button.h"
 
 SALON_REGISTER(BlockManager, Component) {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Material.h"
 
 class BlockRoller;
 class GameObject;

@@ -18,10 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/base/Event.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
 
 class GameObject;

@@ -1,5 +1,5 @@
 #include "kit/puzzle/Car.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(Car, Component) {}

@@ -1,8 +1,8 @@
 #include "kit/puzzle/CarSite.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "kit/puzzle/CarType.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Sequence.h"
 
 class Image;

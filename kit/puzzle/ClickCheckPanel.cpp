@@ -1,9 +1,9 @@
 #include "kit/puzzle/ClickCheckPanel.h"
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Input.h"
+#include "platform/object/Reflect.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
 #include "platform/ui/Button.h"
 

@@ -7,8 +7,8 @@
 
 #include "kit/ui/BasePanel.h"
 #include "kit/ui/PanelName.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
+#include "platform/base/Event.h"
+#include "platform/math/Math.h"
 #include "platform/ui/PointerEvents.h"
 
 class Button;

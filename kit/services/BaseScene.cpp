@@ -1,7 +1,7 @@
 #include "kit/services/BaseScene.h"
 
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 
 SALON_REGISTER(BaseScene, Component) {
     t.Field("levelName", &BaseScene::levelName);

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/base/Event.h"
+#include "platform/object/Component.h"
 
 using SceneEventHandler = Event<>;
 

@@ -1,13 +1,13 @@
 #include "kit/services/CSVLoader.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/WorldLocal.h"
 
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "kit/services/MyLogger.h"
-#include "platform/Resources.h"
-#include "platform/TextAsset.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/TextAsset.h"
 
 namespace {
 std::vector<std::string_view> SplitCells(std::string_view line) {

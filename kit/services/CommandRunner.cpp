@@ -1,5 +1,5 @@
 #include "kit/services/CommandRunner.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/WorldLocal.h"
 
 #include "kit/services/MyLogger.h"
 

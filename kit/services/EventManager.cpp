@@ -1,5 +1,5 @@
 #include "kit/services/EventManager.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/WorldLocal.h"
 
 EventManager& EventManager::Instance() {
     return WorldLocal<EventManager>([] { return new EventManager(); });

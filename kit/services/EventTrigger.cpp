@@ -1,7 +1,7 @@
 #include "kit/services/EventTrigger.h"
 
 #include "kit/services/EventManager.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(EventTrigger, Component) { t.Method("AE_TriggerEvent", &EventTrigger::AE_TriggerEvent); }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 class EventTrigger : public Component {
     SALON_TYPE(EventTrigger)

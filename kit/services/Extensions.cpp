@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/services/MyLogger.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/TweenShortcuts.h"
 
 namespace {

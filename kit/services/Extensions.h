@@ -3,9 +3,9 @@
 // Angles are degrees; world Euler angles read back each in [0, 360). A null transform or object is
 // reported and leaves everything as it was.
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Sequence.h"
 
 class Transform;

@@ -1,6 +1,6 @@
 #include "kit/services/LevelSceneData.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(LevelSceneDataRow, void) {
     t.Field("sceneKey", &LevelSceneDataRow::sceneKey);

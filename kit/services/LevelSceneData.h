@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 struct LevelSceneDataRow {
     SALON_STRUCT(LevelSceneDataRow)

@@ -3,8 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include "platform/App.h"
-#include "platform/Log.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
 
 namespace {
 // The last filter compiled. Callers pass the same filter over and over, so one entry is enough.

@@ -1,7 +1,7 @@
 #include "kit/services/OriginScene.h"
 
-#include "kit/KitGame.h"
-#include "platform/Reflect.h"
+#include "kit/services/KitGame.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(OriginScene, BaseScene) {
     t.Method("EmiiterSignalWithString", &OriginScene::EmiiterSignalWithString);

@@ -1,5 +1,5 @@
 #include "kit/services/SceneManager.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/WorldLocal.h"
 
 #include "kit/services/MyLogger.h"
 

@@ -4,8 +4,8 @@
 //
 // Instance belongs to the current world (WorldRef), so the roster of one run is never another's.
 #pragma once
-#include "platform/Component.h"
-#include "platform/WorldRef.h"
+#include "platform/object/Component.h"
+#include "platform/object/WorldRef.h"
 
 template <class T>
 class SingletonMono : public Component {

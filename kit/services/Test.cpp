@@ -1,8 +1,8 @@
 #include "kit/services/Test.h"
 
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/Input.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 
 SALON_REGISTER(Test, Component) {}
 

@@ -1,7 +1,7 @@
 #include "kit/ui/BasePanel.h"
 
 #include "kit/ui/PanelManager.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(PanelBase, Component) {
     t.Method("OnReturnButtonClicked", &PanelBase::OnReturnButtonClicked);

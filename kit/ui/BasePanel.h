@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/World.h"
+#include "platform/base/Event.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/object/World.h"
 
 using PanelEventHandler = std::function<void()>;
 

@@ -1,6 +1,6 @@
 #include "kit/ui/PanelData.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(PanelDataRow, void) {
     t.Field("name", &PanelDataRow::name);

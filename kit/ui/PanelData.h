@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kit/ui/PanelDataRow.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 class PanelData : public Object {
     SALON_TYPE(PanelData)

@@ -2,9 +2,9 @@
 // (the screen below stays visible) or as a page (the screen below is hidden).
 #pragma once
 #include "kit/ui/PanelName.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 struct PanelDataRow {
     SALON_STRUCT(PanelDataRow)

@@ -1,7 +1,7 @@
 #include "kit/ui/PanelManager.h"
 
 #include "kit/services/MyLogger.h"
-#include "platform/World.h"
+#include "platform/object/World.h"
 #include "platform/ui/CanvasGroup.h"
 
 struct PanelManager::Slot : WorldService {

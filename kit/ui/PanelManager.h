@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "kit/ui/PanelName.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 
 class PanelManager {
 public:

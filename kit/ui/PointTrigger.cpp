@@ -1,7 +1,7 @@
 #include "kit/ui/PointTrigger.h"
 
 #include "kit/services/MyLogger.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(PointTrigger, Component) {
     t.Field("pointName", &PointTrigger::pointName);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/EventList.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 
 class PointTrigger : public Component {
     SALON_TYPE(PointTrigger)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 
 namespace ProcessBarMarkers {
 PointTrigger* Add(std::vector<Ref<PointTrigger>>& points, const GameObject* prefab, Transform* root) {

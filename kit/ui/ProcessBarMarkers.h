@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/ui/PointTrigger.h"
-#include "platform/Object.h"
+#include "platform/object/Object.h"
 
 class GameObject;
 class Transform;

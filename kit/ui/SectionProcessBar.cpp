@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kit/ui/ProcessBarMarkers.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "platform/tween/Ease.h"
 
 SALON_REGISTER(SectionProcessBar, Component) {

@@ -5,7 +5,7 @@
 
 #include "kit/services/MyLogger.h"
 #include "kit/ui/ProcessBarMarkers.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/RectTransform.h"
 

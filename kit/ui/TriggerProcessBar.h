@@ -6,9 +6,9 @@
 
 #include "kit/ui/PointTrigger.h"
 #include "kit/ui/TriggerMode.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 

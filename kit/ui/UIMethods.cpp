@@ -1,10 +1,10 @@
 #include "kit/ui/UIMethods.h"
-#include "platform/WorldLocal.h"
+#include "platform/object/WorldLocal.h"
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/object/World.h"
 #include "platform/ui/Canvas.h"
 
 namespace {

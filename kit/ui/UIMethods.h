@@ -11,8 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 
 using UIObjectDict = std::map<std::string, Ref<GameObject>>;
 

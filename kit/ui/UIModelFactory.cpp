@@ -1,10 +1,10 @@
 #include "kit/ui/UIModelFactory.h"
 
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/Resources.h"
-#include "platform/Transform.h"
+#include "platform/base/Log.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Resources.h"
 #include "platform/ui/RawImage.h"
 
 SALON_REGISTER(UIModelFactoryConfig, void) {

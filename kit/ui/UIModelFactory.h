@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "kit/ui/UIModelFactoryConfig.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/RenderTexture.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/object/World.h"
+#include "platform/scene/RenderTexture.h"
 
 class Transform;
 

@@ -1,8 +1,8 @@
 #include "kit/ui/UISignSystem.h"
 
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/Resources.h"
+#include "platform/base/Log.h"
+#include "platform/object/Reflect.h"
+#include "platform/scene/Resources.h"
 
 SALON_REGISTER(UISignSystemConfig, void) {
     t.Field("newSign", &UISignSystemConfig::newSign);

@@ -2,9 +2,9 @@
 // from the templates of "Data/UISignSystemConfig" or from a template the caller gives. One per run.
 #pragma once
 #include "kit/ui/UISignSystemConfig.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/object/World.h"
 
 class Transform;
 

@@ -1,9 +1,9 @@
 // The sign-marker configuration asset, "Data/UISignSystemConfig": the templates of the new-item
 // marker, the static green new-item image and the red dot.
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 class UISignSystemConfig : public Object {
     SALON_TYPE(UISignSystemConfig)

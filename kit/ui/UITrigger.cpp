@@ -1,5 +1,5 @@
 #include "kit/ui/UITrigger.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(UITrigger, Component) {}

@@ -2,8 +2,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/base/Event.h"
+#include "platform/object/Component.h"
 #include "platform/ui/PointerEvents.h"
 
 using PointerEventHandler = std::function<void(const PointerEventData&)>;

@@ -1,6 +1,6 @@
 #include "platform/anim/AnimationClip.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(AnimationCurveBinding, void) {
     t.Field("path", &AnimationCurveBinding::path);

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TypeInfo.h"
 #include "platform/anim/AnimationCurve.h"
+#include "platform/object/TypeInfo.h"
 
 struct AnimationCurveBinding {
     SALON_STRUCT(AnimationCurveBinding)

@@ -1,6 +1,6 @@
 #include "platform/anim/AnimationCurve.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(Keyframe, void) {
     t.Field("time", &Keyframe::time);

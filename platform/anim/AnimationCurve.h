@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/TypeInfo.h"
+#include "platform/object/TypeInfo.h"
 
 struct Keyframe {
     SALON_STRUCT(Keyframe)

@@ -6,16 +6,16 @@
 #include <exception>
 #include <functional>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Reflect.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
 #include "platform/anim/AnimatorService.h"
 #include "platform/anim/NamedEnumCodec.h"
 #include "platform/anim/RendererMaterial.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Time.h"
+#include "platform/object/Transform.h"
+#include "platform/object/World.h"
+#include "platform/scene/Material.h"
 
 namespace {
 constexpr std::array<const char*, 2> kUpdateModeNames{"Normal", "UnscaledTime"};

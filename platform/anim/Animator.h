@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/object/Component.h"
 
 class Animator : public Component {
     SALON_TYPE(Animator)

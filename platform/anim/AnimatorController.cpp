@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/Reflect.h"
 #include "platform/anim/NamedEnumCodec.h"
+#include "platform/base/Log.h"
+#include "platform/object/Reflect.h"
 
 namespace {
 constexpr std::array<const char*, 4> kKindNames{"Float", "Int", "Bool", "Trigger"};

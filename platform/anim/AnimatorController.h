@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/TypeInfo.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/object/Object.h"
+#include "platform/object/TypeInfo.h"
 
 struct AnimatorParameter {
     SALON_STRUCT(AnimatorParameter)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/anim/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
 
 AnimatorService::AnimatorService(World& world) {
     world.AddSystem(FramePhase::Animators, [this](World& w) { Step(w); });

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 template <class E, size_t N>
 bool LoadNamedEnum(E& f, const JsonValue& v, LoadContext& ctx, const std::array<const char*, N>& names) {

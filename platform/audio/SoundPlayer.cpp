@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Log.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
 
 namespace {
 constexpr int kRate = 22050;

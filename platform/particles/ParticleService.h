@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/World.h"
+#include "platform/object/Object.h"
+#include "platform/object/World.h"
 
 class ParticleSystem;
 

@@ -4,15 +4,15 @@
 #include <array>
 #include <cmath>
 
-#include "platform/Material.h"
-#include "platform/Random.h"
-#include "platform/Reflect.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
 #include "platform/anim/NamedEnumCodec.h"
 #include "platform/anim/RendererMaterial.h"
+#include "platform/object/Random.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Time.h"
+#include "platform/object/Transform.h"
+#include "platform/object/World.h"
 #include "platform/particles/ParticleService.h"
+#include "platform/scene/Material.h"
 
 namespace {
 constexpr float kGravity = 9.81f;

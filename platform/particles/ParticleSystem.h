@@ -17,9 +17,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Random.h"
 
 class Material;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class BulletReference {
 public:

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/MeshFilter.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshFilter.h"
 
 SALON_REGISTER(Collider, Component) {
     t.Field("isTrigger", &Collider::isTrigger);

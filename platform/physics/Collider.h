@@ -3,8 +3,8 @@
 // reports contacts and trigger entries of bodies. `isTrigger` and the component's enabled flag may be
 // switched at run time; a disabled collider leaves the simulation and its pairs end without a hook.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
 
 class Rigidbody;
 class PhysicsWorld;

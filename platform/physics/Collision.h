@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class Collider;
 class Rigidbody;

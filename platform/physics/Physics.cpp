@@ -1,6 +1,6 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/World.h"
+#include "platform/object/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {

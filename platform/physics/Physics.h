@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Math.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
 
 class Collider;
 class Rigidbody;

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/App.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ProjectSettings.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/Time.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"

@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "platform/math/Math.h"
+#include "platform/object/World.h"
 #include "platform/physics/Physics.h"
 
 class Collider;

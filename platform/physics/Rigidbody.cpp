@@ -2,8 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 SALON_REGISTER(Rigidbody, Component) {

@@ -5,8 +5,8 @@
 // dynamic body's: it never drifts or falls. Fields may be changed at run time; the physics step picks
 // the change up before it simulates.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
 
 class btRigidBody;
 class PhysicsWorld;

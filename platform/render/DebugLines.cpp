@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Time.h"
+#include "platform/object/Time.h"
 
 DebugLines::DebugLines(World& world) : world_(world) {
     lines_.reserve(64);

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "platform/math/Math.h"
+#include "platform/object/World.h"
 
 struct DebugLine {
     Vector3 start, end;

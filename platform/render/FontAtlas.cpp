@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 struct FontAtlas::FontInfo {
     stbtt_fontinfo font;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/Mesh.h"
-#include "platform/RenderTexture.h"
-#include "platform/Texture2D.h"
+#include "platform/base/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/RenderTexture.h"
+#include "platform/scene/Texture2D.h"
 
 GlResources::GlResources() {
     textures_.reserve(64);

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/Object.h"
 
 class Mesh;
 class RenderTexture;

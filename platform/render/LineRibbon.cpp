@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/LineRenderer.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/QuadBatch.h"
 

@@ -1,6 +1,6 @@
 // Turns a line renderer's points into camera-facing quads of its width and colour, one per segment.
 #pragma once
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class LineRenderer;
 class QuadBatch;

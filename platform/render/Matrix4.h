@@ -1,7 +1,7 @@
 // A 4 × 4 matrix for the renderer: column-major (as GL reads it), acting on column vectors.
 // Projections follow the cameras' convention: view space looks along +z, x right, y up.
 #pragma once
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // m[col * 4 + row]

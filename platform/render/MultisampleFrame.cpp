@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Gl.h"
 
 MultisampleFrame::MultisampleFrame(int samples) : samples_(samples), refused_(samples <= 1) {}

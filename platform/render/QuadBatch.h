@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 #include "platform/render/GlPrograms.h"
 
 class QuadBatch {

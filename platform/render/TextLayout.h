@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class FontAtlas;
 enum class TextAlignment : int;

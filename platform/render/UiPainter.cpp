@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/RenderTexture.h"
-#include "platform/Sprite.h"
-#include "platform/Texture2D.h"
+#include "platform/object/GameObject.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/TextLayout.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/RenderTexture.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenSlot.h"
 

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Time.h"
+#include "platform/object/Time.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenSlot.h"
 #include "platform/tween/TweenWrites.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenSlot.h"
 

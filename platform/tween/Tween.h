@@ -22,7 +22,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 #include "platform/tween/TweenHandle.h"
 
 class Tween : public TweenHandle<Tween> {

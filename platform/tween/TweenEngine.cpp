@@ -9,10 +9,10 @@
 #include <string>
 #include <variant>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/base/Log.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Time.h"
 #include "platform/tween/TweenSlot.h"
 #include "platform/tween/TweenWrites.h"
 

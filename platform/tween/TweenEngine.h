@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/object/World.h"
 #include "platform/tween/TweenHandle.h"
 
 struct TweenSlot;

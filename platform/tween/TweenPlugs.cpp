@@ -2,9 +2,9 @@
 #include <cmath>
 #include <variant>
 
-#include "platform/Light.h"
-#include "platform/Material.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Light.h"
+#include "platform/scene/Material.h"
 #include "platform/tween/TweenSlot.h"
 #include "platform/tween/TweenWrites.h"
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/Light.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Transform.h"
+#include "platform/base/Log.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Light.h"
+#include "platform/scene/Material.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenSlot.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 #include "platform/tween/Tween.h"
 
 class Transform;

@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/Object.h"
 #include "platform/tween/TweenHandle.h"
 
 // What a leaf tween reads and writes.

@@ -3,7 +3,7 @@
 // update loops. Every other kind, and a snapping one, goes through WriteTweenValue; both write
 // exactly the same values.
 #pragma once
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenSlot.h"
 

@@ -1,9 +1,9 @@
 // A button: a press and release over it is a click, which runs onClick (the operations bound in
 // content by name, then the listeners added by code) while the button is clickable.
 #pragma once
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/Object.h"
+#include "platform/object/Component.h"
+#include "platform/object/EventList.h"
+#include "platform/object/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 #include "platform/ui/EventSystem.h"
 
 SALON_REGISTER(Canvas, Component) {

@@ -5,8 +5,8 @@
 // A canvas below another one is nested: it is laid out by its parent and sorts on its own only
 // when overrideSorting is set.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
 #include "platform/ui/RectTransform.h"
 
 enum class RenderMode : int { ScreenSpaceOverlay = 0, WorldSpace = 2 };

@@ -1,7 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(CanvasGroup, Component) {
     t.Field("alpha", &CanvasGroup::alpha);

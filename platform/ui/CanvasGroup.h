@@ -2,7 +2,7 @@
 // multiply, flags must all be on) until a group that ignores its parents. A widget takes the
 // pointer only inside groups that are both interactable and blocking.
 #pragma once
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 class GameObject;
 

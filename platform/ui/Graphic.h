@@ -1,10 +1,10 @@
 // The base of every visible UI element: a colour, a material (none means the default UI material)
 // and whether the element takes the pointer (raycastTarget).
 #pragma once
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Material.h"
 
 class Canvas;
 class RectTransform;

@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(Image, Graphic) {
     t.Field("sprite", &Image::sprite);

@@ -1,9 +1,9 @@
 // A UI image: a sprite tinted by the colour. A filled image shows only the fillAmount part of
 // its sprite (progress bars, timers), cut horizontally, vertically or radially.
 #pragma once
-#include "platform/Object.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Sprite.h"
 #include "platform/ui/Graphic.h"
-#include "platform/Sprite.h"
 
 enum class ImageType : int { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };

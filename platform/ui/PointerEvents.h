@@ -2,7 +2,7 @@
 // component implements to receive press, release, enter, exit and click. The event system finds
 // the topmost widget under the pointer and walks up from it to the first object with a handler.
 #pragma once
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 class GameObject;
 

@@ -1,8 +1,8 @@
 #include "platform/ui/RawImage.h"
 
-#include "platform/Reflect.h"
-#include "platform/RenderTexture.h"
-#include "platform/Texture2D.h"
+#include "platform/object/Reflect.h"
+#include "platform/scene/RenderTexture.h"
+#include "platform/scene/Texture2D.h"
 
 SALON_REGISTER(RawImage, Graphic) {
     t.Field("texture", &RawImage::texture);

@@ -1,8 +1,8 @@
 // A UI element that shows a texture directly: a picture (Texture2D) or a camera's render target
 // (RenderTexture).
 #pragma once
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/math/Math.h"
+#include "platform/object/Object.h"
 #include "platform/ui/Graphic.h"
 
 class RenderTexture;

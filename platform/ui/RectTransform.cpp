@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/Canvas.h"
 
 SALON_REGISTER(RectTransform, Transform) {

@@ -2,8 +2,8 @@
 // a pivot, a size offset and an anchored position, up to the canvas that lays out the whole tree.
 // Layouts are computed on demand from the parents, as the transform's world values are.
 #pragma once
-#include "platform/Math.h"
-#include "platform/Transform.h"
+#include "platform/math/Math.h"
+#include "platform/object/Transform.h"
 
 class Canvas;
 class GameObject;

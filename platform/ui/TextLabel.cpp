@@ -1,6 +1,6 @@
 #include "platform/ui/TextLabel.h"
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 
 SALON_REGISTER(TextLabel, Graphic) {
     t.Field("text", &TextLabel::text);

@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/App.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/object/Input.h"
+#include "platform/object/World.h"
 #include "platform/render/Gl.h"
 
 namespace {

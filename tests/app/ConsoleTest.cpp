@@ -8,13 +8,13 @@
 
 #include "app/Console.h"
 #include "app/GameProbe.h"
-#include "app/HeadlessDriver.h"
-#include "salon/SalonGame.h"
-#include "platform/GameObject.h"
+#include "platform/object/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "runner/HeadlessDriver.h"
+#include "salon/SalonGame.h"
 #include "screens/UpgradePanel.h"
 #include "support/Harness.h"
 

@@ -2,7 +2,7 @@
 // is saved as its target's name, and writing that text back would clear it.
 #include <gtest/gtest.h>
 
-#include "platform/TypeInfo.h"
+#include "platform/object/TypeInfo.h"
 
 TEST(FieldReference, ReferencesAreMarkedAndValuesAreNot) {
     struct Case {

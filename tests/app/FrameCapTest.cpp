@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/Console.h"
-#include "app/FrameDriver.h"
 #include "app/GameRun.h"
-#include "app/HeadlessDriver.h"
+#include "runner/FrameDriver.h"
+#include "runner/HeadlessDriver.h"
 #include "support/Harness.h"
 
 TEST(FrameCap, WhatCannotFinishIsRefusedAndAWeekPasses) {

@@ -2,7 +2,7 @@
 // exactly, and the ring of recent frames in order from the oldest.
 #include <gtest/gtest.h>
 
-#include "app/FrameStats.h"
+#include "runner/FrameStats.h"
 
 TEST(FrameStats, PercentilesByNearestRankWithinOnePercent) {
     FrameStats s;

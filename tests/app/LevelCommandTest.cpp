@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Console.h"
-#include "app/HeadlessDriver.h"
 #include "kit/ui/PanelManager.h"
+#include "runner/HeadlessDriver.h"
 #include "salon/SalonGame.h"
 #include "screens/FailurePanel.h"
 #include "screens/VictoryPanel.h"

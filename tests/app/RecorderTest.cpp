@@ -2,8 +2,8 @@
 // run then did (a write rolled back with its transaction, a delete, a key it never read).
 #include <gtest/gtest.h>
 
-#include "app/Recorder.h"
-#include "platform/PrefStore.h"
+#include "platform/store/PrefStore.h"
+#include "runner/Recorder.h"
 
 TEST(Recorder, KeepsTheSaveAsTheRunFoundIt) {
     std::unique_ptr<PrefStore> save = MakeMemoryPrefStore();

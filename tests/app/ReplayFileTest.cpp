@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ReplayFile.h"
-#include "platform/PrefStore.h"
+#include "platform/store/PrefStore.h"
+#include "runner/ReplayFile.h"
 
 namespace {
 std::string Written(const std::function<void(ReplayWriter&)>& fill) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Report.h"
-#include "platform/App.h"
-#include "platform/ProjectSettings.h"
-#include "platform/Resources.h"
+#include "platform/base/App.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/scene/Resources.h"
 
 namespace {
 struct ReportRun : testing::Test {

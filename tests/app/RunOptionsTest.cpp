@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/GameRun.h"
-#include "platform/App.h"
+#include "platform/base/App.h"
 
 TEST(RunOptions, ValuesThatCannotRunAreRefused) {
     struct Case {

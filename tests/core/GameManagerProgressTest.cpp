@@ -11,9 +11,9 @@
 #include "core/MyPlayerPref.h"
 #include "core/SaveKey.h"
 #include "kit/ui/PanelManager.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 #include "platform/ui/TextLabel.h"
 #include "support/Harness.h"
 

@@ -4,8 +4,8 @@
 #include "kit/services/SceneManager.h"
 #include "kit/ui/PanelData.h"
 #include "kit/ui/PanelManager.h"
-#include "platform/Resources.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/Resources.h"
 #include "platform/ui/Canvas.h"
 
 GameWorld::GameWorld(World& w, int rows) : world(w) {

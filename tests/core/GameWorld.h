@@ -7,8 +7,8 @@
 
 #include "core/GameManager.h"
 #include "kit/services/LevelSceneData.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 
 class GameWorld {
 public:

@@ -6,9 +6,9 @@
 
 #include "core/GlobalDataSaver.h"
 #include "core/MyPlayerPref.h"
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefStore.h"
 
 namespace {
 class CountingStore : public PrefStore {

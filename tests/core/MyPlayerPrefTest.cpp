@@ -6,10 +6,10 @@
 
 #include "core/MyPlayerPref.h"
 #include "core/SaveKey.h"
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 
 #include <sqlite3.h>
 
-#include "platform/PrefStore.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 #include "salon/SalonGame.h"
 
 TEST(RestoredPurse, GoldOutsideThePurseIsClampedWithOneLine) {

@@ -6,7 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/TextAnimTool.h"
-#include "platform/GameObject.h"
+#include "platform/object/GameObject.h"
 #include "platform/ui/TextLabel.h"
 #include "screens/UpgradePanel.h"
 #include "support/Harness.h"

@@ -8,11 +8,11 @@
 
 #include "effects/GameConfig.h"
 #include "effects/MaterialAnimation.h"
-#include "kit/KitGame.h"
 #include "kit/combat/CollisionTrigger.h"
-#include "platform/Material.h"
-#include "platform/Renderer.h"
+#include "kit/services/KitGame.h"
 #include "platform/physics/Collision.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
 #include "support/Harness.h"
 
 namespace {

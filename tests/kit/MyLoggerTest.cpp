@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/services/MyLogger.h"
-#include "platform/App.h"
-#include "platform/Log.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
 
 namespace {
 class MyLoggerTest : public ::testing::Test {

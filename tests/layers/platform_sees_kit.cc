@@ -1,3 +1,3 @@
-// Must not compile: a platform source reaching up into the kit. Its own layer's header is found.
-#include "platform/World.h"
-#include "kit/KitGame.h"
+// Must not compile: a platform source reaching up into the kit. Its own room's header is found.
+#include "kit/services/KitGame.h"
+#include "platform/object/World.h"

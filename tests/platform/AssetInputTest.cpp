@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Json.h"
-#include "platform/Reflect.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Json.h"
+#include "platform/object/Reflect.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/Harness.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventList.h"
-#include "platform/Reflect.h"
+#include "platform/object/EventList.h"
+#include "platform/object/Reflect.h"
 #include "support/Harness.h"
 
 namespace {

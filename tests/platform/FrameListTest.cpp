@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/object/Component.h"
+#include "platform/object/Reflect.h"
 #include "support/Harness.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Hook order, deferred start and destruction, instantiation with remapped references.
 #include <gtest/gtest.h>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/object/Component.h"
+#include "platform/object/Reflect.h"
 #include "support/Harness.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/App.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
-#include "platform/TextAsset.h"
+#include "platform/base/App.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TextAsset.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;

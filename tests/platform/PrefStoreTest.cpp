@@ -16,9 +16,9 @@
 #include <iterator>
 #include <regex>
 
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace fs = std::filesystem;
 

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
 #include "platform/anim/RendererMaterial.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Mesh.h"
 #include "support/Harness.h"
 
 namespace {

@@ -5,17 +5,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/App.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/PngCodec.h"
-#include "platform/ProjectSettings.h"
-#include "platform/Reflect.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
-#include "platform/TextAsset.h"
-#include "platform/Texture2D.h"
+#include "platform/base/App.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/Reflect.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/PngCodec.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/TextAsset.h"
+#include "platform/scene/Texture2D.h"
 #include "support/Harness.h"
 
 namespace {

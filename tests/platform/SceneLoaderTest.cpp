@@ -2,16 +2,17 @@
 // with references between their roots, and one clear line per problem.
 #include <gtest/gtest.h>
 
-#include "platform/App.h"
-#include "platform/Camera.h"
-#include "platform/Json.h"
-#include "platform/Material.h"
-#include "platform/MeshFilter.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
-#include "platform/Transform.h"
+#include "platform/base/App.h"
+#include "platform/base/Json.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/ObjectPath.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/Harness.h"
 
 namespace {
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override { Resources::SetRoot(""); }
 
-    static GameObject* At(GameObject* root, const char* path) { return SceneLoader::FindPath(root, path); }
+    static GameObject* At(GameObject* root, const char* path) { return ObjectPath::Find(root, path); }
     static SeatProbe* ProbeAt(GameObject* root, const char* path) {
         GameObject* go = At(root, path);
         return go ? go->GetComponent<SeatProbe>() : nullptr;

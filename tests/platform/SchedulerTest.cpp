@@ -1,9 +1,9 @@
 // Timed invocations by name and timed routines against the frame clock.
 #include <gtest/gtest.h>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Routine.h"
 #include "support/Harness.h"
 
 namespace {

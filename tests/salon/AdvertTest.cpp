@@ -1,10 +1,10 @@
 // Simulated rewarded adverts on a fixed-step run, and the publisher SDK's start-up.
 #include <gtest/gtest.h>
 
-#include "platform/App.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/base/App.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/scene/SceneLoader.h"
 #include "salon/AdvertisementManager.h"
 #include "salon/Orbisk.h"
 #include "salon/PublisherSdk.h"

@@ -2,8 +2,8 @@
 // and the glide to the next one after buying a guest, after which, and only then, that guest grows.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "salon/CameraManager.h"
 #include "salon/SalonGame.h"
 #include "screens/MainMenuPanel.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "platform/Renderer.h"
-#include "platform/Texture2D.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"

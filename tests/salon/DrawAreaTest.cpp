@@ -3,10 +3,10 @@
 // screen and world positions.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/LineRenderer.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

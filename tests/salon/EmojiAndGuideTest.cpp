@@ -2,8 +2,8 @@
 // their fade-out, replaying during a play, the key listing; the guide's timed hint.
 #include <gtest/gtest.h>
 
-#include "platform/Resources.h"
-#include "platform/Texture2D.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

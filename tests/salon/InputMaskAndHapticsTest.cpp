@@ -2,9 +2,9 @@
 // pulses at most once per cooldown.
 #include <gtest/gtest.h>
 
-#include "platform/Haptics.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
+#include "platform/base/Haptics.h"
+#include "platform/object/Input.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -7,14 +7,14 @@
 #include <set>
 #include <string>
 
-#include "platform/App.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
-#include "platform/Texture2D.h"
-#include "platform/Transform.h"
+#include "platform/base/App.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Matrix4.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/Harness.h"

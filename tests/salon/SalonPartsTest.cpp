@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
 #include "platform/anim/Animator.h"
+#include "platform/object/Transform.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "salon/GoldHUD.h"

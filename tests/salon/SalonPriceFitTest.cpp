@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"

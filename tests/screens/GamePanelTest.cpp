@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "kit/ui/PanelManager.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

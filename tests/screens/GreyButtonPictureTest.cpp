@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "core/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/Texture2D.h"
+#include "platform/object/GameObject.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/GameWindow.h"

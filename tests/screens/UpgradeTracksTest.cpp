@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/App.h"
-#include "platform/PrefStore.h"
+#include "platform/base/App.h"
+#include "platform/store/PrefStore.h"
 
 Harness::Harness() {
     App::SetDebugBuild(true);

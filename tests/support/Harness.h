@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/math/Math.h"
+#include "platform/object/Input.h"
+#include "platform/object/World.h"
 
 class Harness {
 public:

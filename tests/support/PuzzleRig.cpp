@@ -1,11 +1,11 @@
 #include "support/PuzzleRig.h"
 
 #include "effects/MaterialAnimation.h"
-#include "platform/MeshFilter.h"
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 
 namespace {

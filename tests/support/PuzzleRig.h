@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "kit/KitGame.h"
 #include "kit/puzzle/BlockManager.h"
 #include "kit/puzzle/BlockRoller.h"
 #include "kit/puzzle/ClickCheckPanel.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
+#include "kit/services/KitGame.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Mesh.h"
 #include "support/Harness.h"
 
 class Transform;

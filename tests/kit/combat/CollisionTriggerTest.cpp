@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/combat/CollisionTrigger.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"

@@ -14,7 +14,7 @@
 #include "kit/combat/RegularMovingBody.h"
 #include "kit/combat/ShotTower.h"
 #include "kit/combat/Trap.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"

@@ -7,7 +7,7 @@
 
 #include "core/MoneyText.h"
 #include "kit/feedback/FitText.h"
-#include "platform/GameObject.h"
+#include "platform/object/GameObject.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/RectTransform.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "kit/feedback/PressFeedback.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -8,7 +8,7 @@
 #include "kit/merge/LevelUpSheetData.h"
 #include "kit/merge/LevelUpdater.h"
 #include "kit/merge/MergeManager.h"
-#include "platform/Resources.h"
+#include "platform/scene/Resources.h"
 #include "support/Harness.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "kit/merge/MergeManager.h"
 #include "kit/merge/TestItem.h"
-#include "platform/App.h"
-#include "platform/Log.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
 
 namespace {
 using Items = std::vector<std::string>;

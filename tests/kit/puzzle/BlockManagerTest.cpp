@@ -3,9 +3,8 @@
 // the pending ends of blocked rolls, and a press that only traces a ray.
 #include <gtest/gtest.h>
 
-#include "kit/puzzle/PuzzleLevelFlow.h"
-#include "platform/Camera.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
 #include "support/PuzzleRig.h"
 
@@ -148,26 +147,4 @@ TEST(ClickCheckPanel, APressOnlyTracesTheCameraRay) {
     rig.h.Release({540, 960});
     rig.Frames(1);
     EXPECT_FALSE(rig.panel->pressed());
-}
-
-TEST(PuzzleLevelFlow, DeclaresOneEndPerLevelAndOnlyStandsInWhenNoGameIsRegistered) {
-    Harness h;
-    GameObject* go = h.world().CreateGameObject("Flow");
-    auto* flow = go->AddComponent<PuzzleLevelFlow>();
-    EXPECT_EQ(KitGame::Current(), flow);
-    flow->LevelVictory();
-    flow->LevelFailed();
-    flow->LevelVictory();
-    EXPECT_TRUE(flow->accounted());
-    // no screen sheet: the victory screen cannot open, and says so once, on the next frame
-    h.Frames(2);
-    EXPECT_TRUE(h.Logged(LogLevel::Error, "Screen sheet has no row with a template for"));
-
-    CountingGame other;
-    Harness h2;
-    KitGame::Register(&other);
-    auto* late = h2.world().CreateGameObject("Flow")->AddComponent<PuzzleLevelFlow>();
-    EXPECT_EQ(KitGame::Current(), &other);
-    (void)late;
-    KitGame::Unregister(&other);
 }

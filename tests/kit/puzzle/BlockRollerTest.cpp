@@ -7,10 +7,10 @@
 #include <string>
 
 #include "effects/MaterialAnimation.h"
-#include "platform/ProjectSettings.h"
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
 #include "support/PuzzleRig.h"
 
 using Dir = BlockRoller::RotateDir;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/puzzle/CarSite.h"
-#include "platform/GameObject.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 #include "support/Harness.h"

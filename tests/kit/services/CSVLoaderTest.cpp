@@ -3,9 +3,9 @@
 
 #include "kit/services/CSVLoader.h"
 #include "kit/services/CSVTable.h"
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Resources.h"
 
 namespace {
 class CSVLoaderTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "kit/services/Extensions.h"
 #include "kit/services/Test.h"
 #include "kit/services/ZipUtil.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "support/Harness.h"
 
 namespace {
@@ -28,7 +28,7 @@ class Marker : public Component {
 };
 }  // namespace
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 SALON_REGISTER_AS(Marker, Component, "ExtensionsTestMarker") {}
 
 TEST(Extensions, AnglesFoldIntoTheHalfOpenRangeAroundZero) {

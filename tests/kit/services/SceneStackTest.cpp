@@ -1,7 +1,7 @@
 // The scene stack, level scenes and the origin scene's signals.
 #include <gtest/gtest.h>
 
-#include "kit/KitGame.h"
+#include "kit/services/KitGame.h"
 #include "kit/services/OriginScene.h"
 #include "kit/services/SceneManager.h"
 #include "support/Harness.h"

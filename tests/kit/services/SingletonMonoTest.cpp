@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/services/SingletonMono.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "support/Harness.h"
 
 namespace {

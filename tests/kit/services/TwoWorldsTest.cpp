@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "core/GameManager.h"
-#include "kit/KitGame.h"
 #include "kit/services/CSVLoader.h"
 #include "kit/services/CommandRunner.h"
+#include "kit/services/KitGame.h"
 #include "kit/services/SceneManager.h"
 #include "kit/ui/PanelManager.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneLoader.h"
 #include "salon/CustomerManager.h"
 #include "salon/VibratorManager.h"
 #include "support/Harness.h"

@@ -5,9 +5,9 @@
 
 #include "kit/ui/UIModelFactory.h"
 #include "kit/ui/UISignSystem.h"
-#include "platform/Camera.h"
-#include "platform/Resources.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "support/Harness.h"

@@ -5,7 +5,7 @@
 #include "kit/ui/BasePanel.h"
 #include "kit/ui/PanelData.h"
 #include "kit/ui/PanelManager.h"
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Material.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
 #include "platform/anim/Animator.h"
+#include "platform/object/Reflect.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Resources.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/Harness.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/App.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/base/App.h"
 #include "support/Harness.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Particle systems: emission by rate and bursts, stop, pause, the pool's cap, and lifetimes.
 #include <gtest/gtest.h>
 
-#include "platform/Material.h"
-#include "platform/Reflect.h"
-#include "platform/Renderer.h"
+#include "platform/object/Reflect.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Material.h"
 #include "support/Harness.h"
 
 namespace {

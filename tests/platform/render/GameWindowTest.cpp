@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/App.h"
-#include "platform/World.h"
+#include "platform/base/App.h"
+#include "platform/object/World.h"
 #include "platform/window/GameWindow.h"
 #include "support/Harness.h"
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "platform/Camera.h"
-#include "platform/LineRenderer.h"
-#include "platform/Texture2D.h"
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/window/GameWindow.h"
 #include "support/Harness.h"
 #include "support/OffscreenRenderer.h"

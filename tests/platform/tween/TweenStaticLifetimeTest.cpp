@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenShortcuts.h"
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Transform.h"
+#include "platform/object/Component.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenShortcuts.h"

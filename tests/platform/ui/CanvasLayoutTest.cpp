@@ -1,7 +1,7 @@
 // Rectangles on the screen: anchors, pivots, sizes and the canvas scaling to the screen.
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
+#include "platform/object/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/Harness.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/Reflect.h"
+#include "platform/object/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

@@ -1,8 +1,0 @@
-#include "platform/Texture2D.h"
-
-#include "platform/Reflect.h"
-
-SALON_REGISTER(Texture2D, void) {
-    t.Field("width", &Texture2D::width);
-    t.Field("height", &Texture2D::height);
-}

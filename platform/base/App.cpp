@@ -1,0 +1,68 @@
+#include "platform/base/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/base/Log.h"
+
+#ifndef SALON_ASSET_DIR
+#define SALON_ASSET_DIR "assets"
+#endif
+
+namespace {
+struct AppState {
+    std::string productName = "Salon";
+    bool debugBuild = true;
+    std::string dataOverride;
+    std::string assetFolder;
+    Event<> onQuit;
+    bool quitting = false;
+};
+AppState& S() {
+    static AppState s;
+    return s;
+}
+}  // namespace
+
+namespace App {
+const std::string& ProductName() { return S().productName; }
+void SetProductName(std::string name) { S().productName = std::move(name); }
+bool IsDebugBuild() { return S().debugBuild; }
+void SetDebugBuild(bool on) { S().debugBuild = on; }
+
+std::string DataFolder() {
+    if (!S().dataOverride.empty()) return S().dataOverride;
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::string(home) + "/.local/share";
+    } else {
+        base = ".";
+    }
+    return base + "/" + S().productName;
+}
+void SetDataFolderOverride(std::string folder) { S().dataOverride = std::move(folder); }
+
+bool EnsureFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Log::Error("cannot create folder " + folder + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::string AssetFolder() {
+    if (!S().assetFolder.empty()) return S().assetFolder;
+    if (const char* env = std::getenv("SALON_ASSETS"); env && *env) return env;
+    return SALON_ASSET_DIR;
+}
+void SetAssetFolder(std::string folder) { S().assetFolder = std::move(folder); }
+
+Event<>& OnQuit() { return S().onQuit; }
+bool IsQuitting() { return S().quitting; }
+void RequestQuit() { S().quitting = true; }
+}  // namespace App

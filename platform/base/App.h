@@ -1,0 +1,33 @@
+// Application facilities: product name, the debug-build setting, the data folder and the quit event.
+#pragma once
+#include <string>
+
+#include "platform/base/Event.h"
+
+namespace App {
+// The product name from the project settings ("Salon" until they are loaded).
+const std::string& ProductName();
+void SetProductName(std::string name);
+
+// "Debug build" is a setting of the program, not of the compiler: on in tests and development
+// runs, off in a release package.
+bool IsDebugBuild();
+void SetDebugBuild(bool on);
+
+// The folder holding this product's files: <data dir>/<product name>, where the data dir is
+// $XDG_DATA_HOME, else ~/.local/share, unless overridden (tests, --save-dir).
+std::string DataFolder();
+void SetDataFolderOverride(std::string folder);
+// Creates the folder (and its parents) when missing; false with a log line when that fails.
+bool EnsureFolder(const std::string& folder);
+
+// The folder holding assets/ (the content root). SALON_ASSETS in the environment wins over the
+// built-in default; SetAssetFolder wins over both.
+std::string AssetFolder();
+void SetAssetFolder(std::string folder);
+
+// Raised once when the application quits, before components receive their quit hook.
+Event<>& OnQuit();
+bool IsQuitting();
+void RequestQuit();
+}  // namespace App

@@ -1,0 +1,73 @@
+#include "platform/base/ConfinedFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Whether `p` lies inside `root` (both canonical), compared by whole path components.
+bool IsInside(const fs::path& p, const fs::path& root) {
+    auto r = root.begin(), q = p.begin();
+    for (; r != root.end(); ++r, ++q) {
+        if (r->empty()) continue;  // a trailing separator
+        if (q == p.end() || *q != *r) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool ReadConfinedFile(const std::string& folder, const std::string& relative, std::vector<uint8_t>& out,
+                      std::string& why) {
+    std::error_code ec;
+    const fs::path realFolder = fs::canonical(folder, ec);
+    if (ec) {
+        why = "the folder " + folder + " cannot be found (" + ec.message() + ")";
+        return false;
+    }
+    // Non-blocking, so that a named pipe put in place of an asset cannot stall the open.
+    Fd file{::open((fs::path(folder) / relative).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    if (file.fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+        return false;
+    }
+    // Where the opened file really is: the kernel's name for the descriptor, links resolved.
+    const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(file.fd), ec);
+    if (ec || !IsInside(real, realFolder)) {
+        why = ec ? "where it lies cannot be told (" + ec.message() + ")" : kOutsideFolder;
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    for (;;) {
+        if (got == out.size()) out.resize(out.size() + 4096);  // the file grew since fstat
+        ssize_t n = ::read(file.fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    return true;
+}

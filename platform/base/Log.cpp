@@ -1,0 +1,87 @@
+#include "platform/base/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+constexpr size_t kCaptureLimit = 20000;
+
+struct LogState {
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;
+    bool consoleOn = true;
+    bool captureOn = true;
+    LogLevel consoleLeast = LogLevel::Info;
+    std::vector<LogLine> captured;
+
+    LogState() {
+        console = spdlog::stderr_color_st("salon");
+        console->set_pattern("[%l] %v");
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+}  // namespace
+
+namespace Log {
+void Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    if (s.captureOn) {
+        if (s.captured.size() >= kCaptureLimit)
+            s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
+        s.captured.push_back({level, std::string(text)});
+    }
+    if (s.consoleOn && level >= s.consoleLeast) s.console->log(ToSpd(level), "{}", text);
+    if (s.file) s.file->log(ToSpd(level), "{}", text);
+}
+
+void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void OpenFile(const std::string& folder) {
+    LogState& s = State();
+    try {
+        s.file = spdlog::basic_logger_st("salon-file-" + folder, folder + "/log.txt");
+        s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        s.file->flush_on(spdlog::level::info);
+    } catch (const spdlog::spdlog_ex& e) {
+        s.file.reset();
+        Write(LogLevel::Warning, std::string("log file could not be opened in ") + folder + ": " + e.what());
+    }
+}
+
+void SetConsole(bool on) { State().consoleOn = on; }
+void SetCapture(bool on) { State().captureOn = on; }
+void SetConsoleLevel(LogLevel least) { State().consoleLeast = least; }
+
+const std::vector<LogLine>& Captured() { return State().captured; }
+void ClearCapture() { State().captured.clear(); }
+
+bool CapturedContains(std::string_view fragment) {
+    for (const LogLine& l : State().captured)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+bool CapturedContains(LogLevel level, std::string_view fragment) {
+    for (const LogLine& l : State().captured)
+        if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+}  // namespace Log

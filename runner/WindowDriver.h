@@ -1,0 +1,12 @@
+// Frames in a window, in real time: events pumped into the world's input, the world stepped by the
+// time that passed (at most 0.1 s a frame, so a stall never makes a jump), the scene drawn.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runner/FrameDriver.h"
+
+namespace WindowDriver {
+// A driver with its window open, or null with `why` (no display, no OpenGL 3.3).
+std::unique_ptr<FrameDriver> Open(World& world, int width, int height, std::string& why);
+}
