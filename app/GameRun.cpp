@@ -41,16 +41,21 @@ bool SetUpPlatform(const RunOptions& opt, Recorder* recorder, const Replayer* re
     Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
     // The game's information lines go to the log file; the console keeps to what needs reading.
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
-    if (!ProjectSettings::LoadDefault()) return false;
+    if (!ProjectSettings::LoadDefault()) {
+        std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
+        return false;
+    }
     if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
     std::string data = App::DataFolder();
-    if (App::EnsureFolder(data)) Log::OpenFile(data);
+    if (data.empty()) return false;  // no folder for the save (the log says why)
+    if (opt.logFile && App::EnsureFolder(data)) Log::OpenFile(data);
     if (replayer) {
         // a replay starts from the save the recorded run found, and leaves the player's save alone
         Prefs::SetCurrent(replayer->data().MakeStore());
         return true;
     }
     std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(DefaultPrefsPath());
+    if (opt.wrapStore) store = opt.wrapStore(std::move(store));
     if (recorder) store = recorder->Watch(std::move(store));
     Prefs::SetCurrent(std::move(store));
     return true;
@@ -101,14 +106,39 @@ std::vector<std::string> ListScenes() {
     return names;
 }
 
-bool DisplayNamed() {
-    // SDL_VIDEODRIVER: a video driver chosen by hand (a console's kmsdrm) is tried as well.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        if (const char* v = std::getenv(name); v && *v) return true;
-    return false;
-}
+struct GameSession::Impl {
+    RunOptions opt;
+    std::unique_ptr<Replayer> replayer;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<World> world;
+    std::unique_ptr<FrameDriver> driver;
+    bool headless = false;
+    std::string whyHeadless;  // why a window run became headless, for the summary
+    bool soundStarted = false;
+    std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
+    std::unique_ptr<Console> console;
+    std::unique_ptr<Autoplay> bot;
+    std::chrono::steady_clock::time_point wallStart;
+    bool running = false;
+    bool finished = false;
 
-int RunGame(const RunOptions& opt) {
+    ~Impl() {
+        // in the order a run on one stack unwound: the tools, the sound, then the window and the world
+        bot.reset();
+        console.reset();
+        inspector.reset();
+        if (soundStarted) SoundPlayer::Stop();
+        driver.reset();
+        world.reset();
+    }
+};
+
+GameSession::GameSession() : impl_(std::make_unique<Impl>()) {}
+GameSession::~GameSession() = default;
+
+int GameSession::Start(const RunOptions& opt) {
+    Impl& s = *impl_;
+    s.opt = opt;
     if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
         std::fprintf(stderr, "salon: %s\n", wrong.c_str());
         return 2;
@@ -123,7 +153,6 @@ int RunGame(const RunOptions& opt) {
         for (const std::string& n : names) std::printf("%s\n", n.c_str());
         return 0;
     }
-    std::unique_ptr<Replayer> replayer;
     if (!opt.replay.empty()) {
         ReplayData data;
         std::string why;
@@ -133,110 +162,123 @@ int RunGame(const RunOptions& opt) {
         }
         if (!opt.exec.empty() || opt.autoplay || !opt.record.empty())
             std::fprintf(stderr, "salon: a replay plays only what was recorded (--exec, --autoplay and --record are ignored)\n");
-        replayer = std::make_unique<Replayer>(std::move(data));
+        s.replayer = std::make_unique<Replayer>(std::move(data));
     }
-    std::unique_ptr<Recorder> recorder;
-    if (!opt.record.empty() && !replayer) {
-        recorder = std::make_unique<Recorder>();
+    if (!opt.record.empty() && !s.replayer) {
+        s.recorder = std::make_unique<Recorder>();
         std::string why;
-        if (!recorder->Open(opt.record, opt.seed, opt.scene, why)) {
+        if (!s.recorder->Open(opt.record, opt.seed, opt.scene, why)) {
             std::fprintf(stderr, "salon: the replay file %s %s\n", opt.record.c_str(), why.c_str());
             return 2;
         }
     }
-    if (!SetUpPlatform(opt, recorder.get(), replayer.get())) {
-        std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
-        return 2;
-    }
-    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
+    if (!SetUpPlatform(opt, s.recorder.get(), s.replayer.get())) return 2;
+    const std::string& sceneName = s.replayer ? s.replayer->data().scene : opt.scene;
     const std::string scenePath = "Scenes/" + sceneName;
     if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
         std::fprintf(stderr, "salon: there is no scene \"%s\" (%s/%s.json); salon --list-scenes lists them\n",
                      sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str());
         return 2;
     }
-    World world;
-    world.random().Seed(replayer ? replayer->data().seed : opt.seed);
+    s.world = std::make_unique<World>();
+    World& world = *s.world;
+    world.random().Seed(s.replayer ? s.replayer->data().seed : opt.seed);
 
-    std::unique_ptr<FrameDriver> driver;
-    bool headless = opt.headless;
-    std::string whyHeadless;  // why a window run became headless, for the summary
-    if (!headless && !DisplayNamed()) {
-        whyHeadless = "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
-        headless = true;
-    } else if (!headless) {
-        driver = WindowDriver::Open(world, opt.width, opt.height, whyHeadless);
-        if (!driver) headless = true;
+    // Whether there is a display is SDL's to find out: where it opens no window, the same run
+    // goes on headless after one line saying why.
+    s.headless = opt.headless;
+    if (!s.headless) {
+        s.driver = WindowDriver::Open(world, opt.width, opt.height, s.whyHeadless, opt.frameCap);
+        if (!s.driver) s.headless = true;
     }
-    if (!whyHeadless.empty()) std::fprintf(stderr, "salon: no window: %s; running headless\n", whyHeadless.c_str());
-    if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
+    if (!s.whyHeadless.empty()) std::fprintf(stderr, "salon: no window: %s; running headless\n", s.whyHeadless.c_str());
+    if (s.headless) s.driver = std::make_unique<HeadlessDriver>(world, opt.step);
     // a headless run mixes into SDL's silent driver: no sound device is opened
-    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
-    struct SoundOff {
-        ~SoundOff() { SoundPlayer::Stop(); }
-    } soundOff;
-    std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
-    if (opt.debug && !headless) {
+    SoundPlayer::Start(s.headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
+    s.soundStarted = true;
+    if (opt.debug && !s.headless) {
         std::string why;
-        inspector = Inspector::Open(*driver, why);
-        if (!inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
+        s.inspector = Inspector::Open(*s.driver, why);
+        if (!s.inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
     }
-    driver->timeFrames = opt.stats || inspector;
-    Console console(*driver);
-    if (recorder) recorder->Attach(*driver);
-    if (replayer) replayer->Attach(*driver, [&console](const std::string& line) { console.Run(line); });
+    s.driver->timeFrames = opt.stats || s.inspector;
+    s.console = std::make_unique<Console>(*s.driver);
+    if (s.recorder) s.recorder->Attach(*s.driver);
+    if (s.replayer) s.replayer->Attach(*s.driver, [c = s.console.get()](const std::string& line) { c->Run(line); });
 
     if (!SceneLoader::LoadScene(world, scenePath)) {
         std::fprintf(stderr, "salon: the scene %s could not be loaded (see the log above)\n", scenePath.c_str());
         return 2;
     }
-    std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay && !replayer) {
-        bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0);
-        driver->afterFrame = [b = bot.get()] { b->AfterFrame(); };
+    if (opt.autoplay && !s.replayer) {
+        s.bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0);
+        s.driver->afterFrame = [b = s.bot.get()] { b->AfterFrame(); };
     }
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    bool running = true;
-    if (replayer) {
-        while (running && !replayer->Done()) running = driver->Frame();
-        running = false;  // the run ends with the recording, in a window too
+    s.wallStart = std::chrono::steady_clock::now();
+    s.running = true;
+    if (s.replayer) {
+        while (s.running && !s.replayer->Done()) s.running = s.driver->Frame();
+        s.running = false;  // the run ends with the recording, in a window too
     }
-    for (int i = 0; i < kStartUpFrames && running; ++i) running = driver->Frame();
+    for (int i = 0; i < kStartUpFrames && s.running; ++i) s.running = s.driver->Frame();
     for (const std::string& line : opt.exec) {
-        if (!running) break;
-        console.Run(line);
+        if (!s.running) break;
+        s.console->Run(line);
     }
     // Headless, the run lasts --seconds of game time in all (the script's waits count); with a
     // script and no --seconds it ends with the script. A window runs until it is closed.
-    if (running) {
-        if (headless) {
-            double total = opt.seconds ? *opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
-            if (total > world.unscaledTime) driver->Advance(total - world.unscaledTime);
-        } else {
-            while (driver->Frame()) {
-            }
-        }
+    if (s.running && s.headless) {
+        double total = opt.seconds ? *opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
+        if (total > world.unscaledTime) s.driver->Advance(total - world.unscaledTime);
+        s.running = false;
     }
-    if (bot) {
-        bot->EndProgressLine();
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        std::string how = headless ? (whyHeadless.empty() ? "Ran headless (--headless)"
-                                                          : "Ran headless because " + whyHeadless)
-                                   : "Ran in a window";
+    return -1;
+}
+
+bool GameSession::Frame() {
+    Impl& s = *impl_;
+    if (s.running) s.running = s.driver->Frame();
+    return s.running;
+}
+
+bool GameSession::Running() const { return impl_->running; }
+World* GameSession::world() const { return impl_->world.get(); }
+Console* GameSession::console() const { return impl_->console.get(); }
+
+int GameSession::Finish() {
+    Impl& s = *impl_;
+    if (s.finished || !s.world) return 0;
+    s.finished = true;
+    s.running = false;
+    World& world = *s.world;
+    if (s.bot) {
+        s.bot->EndProgressLine();
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+        std::string how = s.headless ? (s.whyHeadless.empty() ? "Ran headless (--headless)"
+                                                              : "Ran headless because " + s.whyHeadless)
+                                     : "Ran in a window";
         std::printf("%s: %s game seconds in %s s of real time.\n", how.c_str(), SecondsText(world.unscaledTime).c_str(),
                     SecondsText(wall).c_str());
         if (wall > 0) std::printf("  Speed: %.0f game seconds per second of real time.\n", world.unscaledTime / wall);
-        std::fputs(bot->Summary().c_str(), stdout);
+        std::fputs(s.bot->Summary().c_str(), stdout);
     }
-    if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());
-    if (opt.stats) std::fputs(driver->stats().Report(world).c_str(), stdout);
+    if (s.opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());
+    if (s.opt.stats) std::fputs(s.driver->stats().Report(world).c_str(), stdout);
     std::fflush(stdout);
-    if (recorder) {
+    if (s.recorder) {
         std::string why;
-        if (!recorder->Finish(why)) std::fprintf(stderr, "salon: the replay file %s: %s\n", opt.record.c_str(), why.c_str());
+        if (!s.recorder->Finish(why)) std::fprintf(stderr, "salon: the replay file %s: %s\n", s.opt.record.c_str(), why.c_str());
     }
     world.Quit();
     Prefs::Current().Save();
-    return console.failures() > 0 ? 1 : 0;
+    return s.console->failures() > 0 ? 1 : 0;
+}
+
+int RunGame(const RunOptions& opt) {
+    GameSession session;
+    if (int status = session.Start(opt); status >= 0) return status;
+    while (session.Frame()) {
+    }
+    return session.Finish();
 }

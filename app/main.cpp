@@ -7,6 +7,9 @@
 
 #include "app/GameRun.h"
 #include "app/Report.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserRun.h"
+#endif
 
 int main(int argc, char** argv) {
     CLI::App cli{"Salon: an idle hair-salon game"};
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
     reportCommand->add_option("--max-seconds", report.maxSeconds, "game seconds a strategy plays at most (default 7200)");
     cli.add_flag("--debug", opt.debug, "behave as a development build: the kit's debug logger writes");
     cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
+    cli.add_option("--max-fps", opt.frameCap, "a window draws at most N frames a second (default: the display's rate)")
+        ->type_name("N")->check(CLI::Range(1, 1000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -50,5 +55,9 @@ int main(int argc, char** argv) {
         report.seed = opt.seed;
         return RunReport(report);
     }
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(opt);  // the page's arguments: its address's ?scene= and the like
+#else
     return RunGame(opt);
+#endif
 }

@@ -1,11 +1,13 @@
 #include "core/MyPlayerPref.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <string_view>
 
 #include "kit/services/MyLogger.h"
 #include "platform/base/App.h"
+#include "platform/base/NumberText.h"
 #include "platform/store/PrefStore.h"
 
 namespace {
@@ -73,10 +75,11 @@ void MyPlayerPref::SetIntArray(const std::string& key, const std::vector<int>& d
 
 void MyPlayerPref::SetFloatArray(const std::string& key, const std::vector<float>& data) {
     if (data.empty()) return;
-    // to_chars ignores the C locale, so the separator is always ".".
+    // printf's %.7g in the C locale (the program never sets another), so the separator is always ".".
     PlayerPrefs::SetString(FormatKey(key), ListText(data, [](char* buf, float v) {
-                               return static_cast<size_t>(
-                                   std::to_chars(buf, buf + 32, v, std::chars_format::general, 7).ptr - buf);
+                               std::string t = NumberText::General(v, 7);
+                               t.copy(buf, 31);
+                               return std::min<size_t>(t.size(), 31);
                            }));
 }
 

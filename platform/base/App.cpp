@@ -5,10 +5,7 @@
 #include <system_error>
 
 #include "platform/base/Log.h"
-
-#ifndef SALON_ASSET_DIR
-#define SALON_ASSET_DIR "assets"
-#endif
+#include "platform/base/SystemPaths.h"
 
 namespace {
 struct AppState {
@@ -33,15 +30,10 @@ void SetDebugBuild(bool on) { S().debugBuild = on; }
 
 std::string DataFolder() {
     if (!S().dataOverride.empty()) return S().dataOverride;
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
-    }
-    return base + "/" + S().productName;
+    std::string why;
+    std::string folder = SystemPaths::PreferenceFolder(S().productName, why);
+    if (folder.empty()) Log::Error("no folder for the save: the system names none (" + why + "); --save-dir gives one");
+    return folder;
 }
 void SetDataFolderOverride(std::string folder) { S().dataOverride = std::move(folder); }
 
@@ -58,7 +50,13 @@ bool EnsureFolder(const std::string& folder) {
 std::string AssetFolder() {
     if (!S().assetFolder.empty()) return S().assetFolder;
     if (const char* env = std::getenv("SALON_ASSETS"); env && *env) return env;
-    return SALON_ASSET_DIR;
+    // assets/ beside the program (the build links it there; a package or the web page puts it there)
+    static const std::string beside = [] {
+        std::string program = SystemPaths::ProgramFolder();
+        if (program.empty()) return std::string("assets");  // the system cannot tell: the working folder's
+        return program + (program.back() == '/' ? "" : "/") + "assets";
+    }();
+    return beside;
 }
 void SetAssetFolder(std::string folder) { S().assetFolder = std::move(folder); }
 

@@ -14,15 +14,17 @@ void SetProductName(std::string name);
 bool IsDebugBuild();
 void SetDebugBuild(bool on);
 
-// The folder holding this product's files: <data dir>/<product name>, where the data dir is
-// $XDG_DATA_HOME, else ~/.local/share, unless overridden (tests, --save-dir).
+// The folder holding this product's files: the system's preference folder for the product name
+// ($XDG_DATA_HOME/<product name>, else ~/.local/share/<product name> on a desktop; see
+// SystemPaths), unless overridden (tests, --save-dir). "" with an error line where the system
+// names none.
 std::string DataFolder();
 void SetDataFolderOverride(std::string folder);
 // Creates the folder (and its parents) when missing; false with a log line when that fails.
 bool EnsureFolder(const std::string& folder);
 
-// The folder holding assets/ (the content root). SALON_ASSETS in the environment wins over the
-// built-in default; SetAssetFolder wins over both.
+// The folder holding the content: assets/ beside the program, unless SALON_ASSETS in the
+// environment names another; SetAssetFolder wins over both.
 std::string AssetFolder();
 void SetAssetFolder(std::string folder);
 

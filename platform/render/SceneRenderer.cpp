@@ -248,7 +248,7 @@ bool SceneRenderer::Impl::Init() {
         Log::Error("renderer: the shaders could not be built: " + error);
         return false;
     }
-    if (!font.Load(FontAtlas::DefaultFontPath(), error)) Log::Error("renderer: " + error + "; text is not drawn");
+    if (!font.LoadDefault(error)) Log::Error("renderer: " + error + "; text is not drawn");
     resources = std::make_unique<GlResources>();
     batch = std::make_unique<QuadBatch>();
     fontTexture = GlResources::NewTexture();
