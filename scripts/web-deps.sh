@@ -70,7 +70,7 @@ library() {  # library NAME RECIPE: runs RECIPE (a function) unless NAME was bui
 # SDL2: the window, input, sound and the preference path, on the browser's canvas and Web Audio.
 sdl2() {
 unpack libsdl2
-step "building SDL2" emcmake cmake -S libsdl2 -B libsdl2/build -DCMAKE_BUILD_TYPE=Release \
+step "building SDL2" emcmake cmake -S libsdl2 -B libsdl2/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$flags" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_THREADS=OFF -DSDL2_DISABLE_SDL2MAIN=ON
 step "building SDL2" cmake --build libsdl2/build --parallel "$jobs" --target install
@@ -80,7 +80,7 @@ library sdl2 sdl2
 # Bullet: the dynamics, collision and math libraries only, in single precision as Debian's.
 bullet() {
 unpack bullet
-step "building Bullet" emcmake cmake -S bullet -B bullet/build -DCMAKE_BUILD_TYPE=Release \
+step "building Bullet" emcmake cmake -S bullet -B bullet/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON \
   -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
   -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
@@ -103,7 +103,7 @@ library sqlite sqlite
 # PCRE2 (8-bit, no JIT: WebAssembly has none).
 pcre2() {
 unpack pcre2
-step "building PCRE2" emcmake cmake -S pcre2 -B pcre2/build -DCMAKE_BUILD_TYPE=Release \
+step "building PCRE2" emcmake cmake -S pcre2 -B pcre2/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="-O2" -DBUILD_SHARED_LIBS=OFF -DPCRE2_BUILD_PCRE2GREP=OFF \
   -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_BUILD_PCRE2_8=ON
 step "building PCRE2" cmake --build pcre2/build --parallel "$jobs" --target install

@@ -49,6 +49,8 @@
       if (text) $('status').textContent = text.replace(/\(.*\)/, '').trim() || 'Loading…';
     },
     salonStarted: function () {
+      // milliseconds from the page's start to the game's first drawn frame
+      window.salon.firstFrameMs = performance.now();
       $('loading').hidden = true;
       $('mute').hidden = false;
       $('scenes-button').hidden = false;
