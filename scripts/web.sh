@@ -6,6 +6,10 @@
 # Quiet: the configure and compile output goes to build-web/build.log, shown when a step fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# ccache (where installed) serves a repeated build of the same tree from any folder: paths below
+# the tree count as relative, and the precompiled headers' sources are compared, not their times.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 build="${SALON_WEB_BUILD_DIR:-$root/build-web}"
 jobs="${SALON_JOBS:-$(nproc)}"
 port=8080

@@ -4,6 +4,11 @@
 
 #include "platform/render/Gl.h"
 
+bool GlContextIsEs() {
+    const GLubyte* v = glGetString(GL_VERSION);
+    return v && std::strncmp(reinterpret_cast<const char*>(v), "OpenGL ES", 9) == 0;
+}
+
 std::string TranslatedForEs(const char* source) {
     static constexpr std::string_view kCore = "#version 330 core\n";
     std::string_view text = source;
@@ -120,17 +125,11 @@ void main() {
 }
 )";
 
-// Whether the current context is OpenGL ES (WebGL 2 included): its version string says so.
-bool ContextIsEs() {
-    const GLubyte* v = glGetString(GL_VERSION);
-    return v && std::strncmp(reinterpret_cast<const char*>(v), "OpenGL ES", 9) == 0;
-}
-
 unsigned Compile(GLenum kind, const char* src, std::string& error) {
     // The shaders are written as GLSL 3.30 core; under GL ES the same text is GLSL ES 3.00 once the
     // version line is swapped and the precisions are named.
     std::string es;
-    if (ContextIsEs()) {
+    if (GlContextIsEs()) {
         es = TranslatedForEs(src);
         src = es.c_str();
     }

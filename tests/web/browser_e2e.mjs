@@ -153,8 +153,9 @@ try {
   // A reload keeps the progress: the save was written through to IndexedDB after the purchase.
   await waitFor(page, '!salon.saving()', 10000, 'the save is written to the browser storage');
   const saved = (await state(page)).gameManager;
+  const reloaded = page.once('Page.loadEventFired', 60000);
   await page.send('Page.reload');
-  await sleep(200);
+  await reloaded;
   await page.eval(`Promise.race([salon.ready.then(() => true), new Promise((_, no) => setTimeout(() => no(new Error('no restart')), 90000))])`);
   const back = (await state(page)).gameManager;
   const levels = ['currentHairCount', 'currentGrowSpeedLevel', 'currentIncomeLevel', 'currentGuestCount', 'curLevel'];
