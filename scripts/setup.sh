@@ -12,8 +12,8 @@ packages=(
   clang libclang-rt-14-dev llvm
   ccache
   # the web build (scripts/web.sh): the compiler, what builds the web libraries from Debian's
-  # source packages (make and tclsh make SQLite's single source file), and the browser its test drives
-  emscripten tcl make chromium
+  # source packages (xz unpacks them, make and tclsh make SQLite's single source file), and the browser its test drives
+  emscripten tcl make xz-utils chromium
 )
 # The web libraries are built from Debian's source packages: apt needs their lists (deb-src).
 src_list=/etc/apt/sources.list.d/salon-deb-src.sources
