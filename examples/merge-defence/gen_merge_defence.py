@@ -76,7 +76,7 @@ SOLDIERS = {
     "Melee": {"type": "MeleeSoldier", "shape": "Cube", "range": 3.6,
               "levels": [(10, 2, 0.5, [0.55, 0.62, 0.7, 1]), (20, 5, 0.45, [0.35, 0.55, 0.95, 1]),
                          (40, 12, 0.4, [0.95, 0.75, 0.2, 1])]},
-    "Ranged": {"type": "RangedSoldier", "shape": "Cylinder", "range": 7.5,
+    "Ranged": {"type": "RangedSoldier", "shape": "Cylinder", "range": 5.5,
                "levels": [(6, 1, 0.8, [0.5, 0.75, 0.45, 1]), (12, 3, 0.7, [0.3, 0.85, 0.7, 1]),
                           (24, 7, 0.6, [0.85, 0.4, 0.85, 1])]},
 }

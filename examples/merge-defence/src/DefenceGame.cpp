@@ -52,9 +52,9 @@ SALON_REGISTER(DefenceGame, Component) {
 namespace {
 // A wave: its enemies, their hit points and the seconds between two of them.
 int WaveCount(int wave) { return 3 + wave; }
-int WaveHp(int wave) { return 3 + 3 * wave; }
+int WaveHp(int wave) { return 4 + 4 * wave; }
 int WavePay(int wave) { return 15 + 10 * wave; }
-constexpr float kSpawnGap = 1.4f;
+constexpr float kSpawnGap = 1.2f;
 // Half the extent of a cell a drop lands in, and how high a dragged soldier is lifted.
 constexpr float kCellHalfX = 0.7f, kCellHalfZ = 0.9f, kLift = 0.6f;
 }  // namespace
