@@ -30,7 +30,7 @@ run_consumer install -DCMAKE_PREFIX_PATH="$work/prefix"
 if "$cmake" -S "$consumer" -B "$work/sub" -G Ninja -DSALON_TREE="$src" >>"$work/log" 2>&1; then
   # a kit source through its room's include root, and the consumer's own through the layer's
   ninja -C "$work/sub" salon/CMakeFiles/kit.dir/kit/combat/ShotTower.cpp.o \
-    CMakeFiles/kit_consumer.dir/kit_consumer.cpp.o >>"$work/log" 2>&1 || fail "subdirectory: compiling failed"
+    CMakeFiles/kit_consumer.dir/kit_consumer.cc.o >>"$work/log" 2>&1 || fail "subdirectory: compiling failed"
 else
   fail "subdirectory: configure failed"
 fi
