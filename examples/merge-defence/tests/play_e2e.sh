@@ -74,10 +74,16 @@ check 1 "not fallen" "screen is None" "wave == 1" "wall['hp'] == 20" "runs == 2"
   "all(x is None for x in soldiers)" "gold == 60" "saved['BestWave'] == 1" \
   || fail "retry: not a fresh run (the purse topped up to the starting 60)"
 
+# unequal soldiers do not merge: dragged together they change places
+run --exec "gold 100" --exec "click BuyMelee" --exec "click BuyRanged" --exec "press $c0" --exec "move $c1" \
+    --exec "release $c1" --exec state
+check 0 "soldiers[0] == 'RangedSoldier 1 ' and soldiers[1] == 'MeleeSoldier 1 '" "merges == 0" "gold == 115" \
+  || fail "a melee dropped on a ranged soldier: not swapped, or merged (or the saved 60 not read back: 60 + 100 - 45)"
+
 # wrong lines are reported and change nothing
 run --exec "click Nowhere" --exec "press 5000 1" --exec "gold many" --exec "bogus" --exec state
 [ "$(grep -c 'merge-defence:' "$work/err")" -ge 4 ] || { fail "wrong lines: not each reported"; cat "$work/err"; }
-check 0 "gold == 60" || fail "wrong lines changed the purse"
+check 0 "gold == 115" || fail "wrong lines changed the purse"
 
 # every level of both kinds merged, a wave on the lane, in a real window
 shot="${MERGE_DEFENCE_SHOT:-/tmp/merge-defence.png}"
