@@ -301,9 +301,15 @@ void DefenceGame::LevelFailed() {
     toSpawn_ = 0;
     dragFrom_ = -1;
     PlayerPrefs::Save();
+    ShowWall(false);  // it fell
     LoadPanel(static_cast<int>(PanelName::Failure));
     if (DefeatPanel* p = DefeatPanel::Instance()) p->Show(wave_, bestWave());
     Refresh();
+}
+
+void DefenceGame::ShowWall(bool shown) {
+    if (HealthObject* w = wall.Get())
+        for (int i = 0; i < w->transform()->childCount(); ++i) w->transform()->GetChild(i)->gameObject()->SetActive(shown);
 }
 
 void DefenceGame::LoadPanel(int panelName) {
@@ -351,6 +357,7 @@ void DefenceGame::Retry() {
         w->SetHealthStatu(w->maxHp, w->maxHp);
         if (wallBar) wallBar->BindInit(w);
     }
+    ShowWall(true);
     ClosePanels();
     SetGold(std::max(gold_, startGold));
 }

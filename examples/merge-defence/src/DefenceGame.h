@@ -95,6 +95,7 @@ private:
     void SetGold(int gold);
     void Refresh();
     void ClosePanels();
+    void ShowWall(bool shown);
 
     std::vector<Cell> cells_;
     std::vector<Ref<GameObject>> enemies_;
