@@ -28,6 +28,16 @@ SALON_REGISTER(Animator, Component) {
     t.Field("speed", &Animator::speed);
     t.Field("updateMode", &Animator::updateMode);
     t.Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+    // Every event of the controller's clips is called on the animator's own object.
+    t.Binds([](const Animator& a, BoundNames& out) {
+        const AnimatorController* c = a.runtimeAnimatorController.Get();
+        if (!c) return;
+        for (const AnimatorLayer& layer : c->layers)
+            for (const AnimatorState& state : layer.states)
+                for (const AnimationEvent& e : state.clip.events)
+                    out.push_back({"animation event", e.functionName, a.gameObject(),
+                                   "runtimeAnimatorController: " + c->name + ", state \"" + state.name + "\""});
+    });
 }
 
 namespace {
