@@ -1,5 +1,6 @@
 // Names content binds to code: an event list's operations (button actions, trigger and marker
-// events), animation events and the timed calls a component makes on itself. Each is called by
+// events), animation events, what an animation curve drives (a component type and field) and the
+// timed calls a component makes on itself. Each is called by
 // name when it fires; the loader finds every one when the scene or template that holds it loads
 // (platform/scene/BoundNameCheck.h), so a misspelt name shows then, not when it is first invoked.
 //
@@ -13,12 +14,15 @@
 class Object;
 
 struct BoundName {
-    const char* kind = "";  // "event-list action", "animation event", "timed call"
+    const char* kind = "";  // "event-list action", "animation event", "animated property", "timed call"
     std::string name;       // the operation's name
     // Who must answer it: a component (its type has the operation) or a scene object (one of its
     // components has it); null when the content names no receiver (a missing target).
     const Object* receiver = nullptr;
     std::string where;  // where the content writes it, below the component: "onClick[0]"
+    // Set when the binder resolved the name itself (what an animated property drives) and could
+    // not: why. The receiver is then not asked.
+    std::string problem;
 };
 using BoundNames = std::vector<BoundName>;
 

@@ -74,7 +74,7 @@ void FieldCodec<EventList>::Bound(const EventList& f, BoundNames& out) { BoundEv
 
 void BoundEventEntries(const std::vector<EventListEntry>& entries, BoundNames& out) {
     for (size_t i = 0; i < entries.size(); ++i)
-        out.push_back({"event-list action", entries[i].method, entries[i].target.Get(), "[" + std::to_string(i) + "]"});
+        out.push_back({"event-list action", entries[i].method, entries[i].target.Get(), "[" + std::to_string(i) + "]", ""});
 }
 
 bool MethodArgumentBool(const std::string& text) { return text == "True" || text == "true" || text == "1"; }

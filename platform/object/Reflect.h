@@ -371,7 +371,7 @@ public:
     // an object of the type is loaded from content.
     TypeBuilder& TimedCall(std::string name) {
         info_.binders.push_back([name = std::move(name)](const Object& o, BoundNames& out) {
-            out.push_back({"timed call", name, &o, ""});
+            out.push_back({"timed call", name, &o, "", ""});
         });
         return *this;
     }

@@ -8,6 +8,7 @@
 
 namespace {
 std::string Problem(const BoundName& b) {
+    if (!b.problem.empty()) return b.problem;
     if (!b.receiver) return "its target is missing";
     if (dynamic_cast<const GameObject*>(b.receiver))
         return "no component of \"" + b.receiver->name + "\" has that operation";
@@ -23,7 +24,7 @@ int Walk(const GameObject& go, const std::string& path, const std::string& file,
         names.clear();
         CollectBoundNames(*c, names);
         for (const BoundName& b : names) {
-            if (AnswersName(b.receiver, b.name)) continue;
+            if (b.problem.empty() && AnswersName(b.receiver, b.name)) continue;
             const std::string field = c->Type()->name + (b.where.empty() ? "" : "." + b.where);
             Log::Error(file + ": " + path + ": " + field + ": unknown " + b.kind + " \"" + b.name + "\": " + Problem(b));
             ++errors;

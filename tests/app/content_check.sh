@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `salon --check` on the committed content passes; on a copy with one name misspelt it fails and
-# names the name, the object and the file: a button action, an animation event, a component type
-# and a field. A folder that is no asset folder is refused.
+# names the name, the object and the file: a button action, an animation event, an animated
+# property, a component type and a field. A folder that is no asset folder is refused.
 set -uo pipefail
 program="$1"
 assets="$2"
@@ -19,6 +19,7 @@ grep -q ": 0 content errors" "$work/out" || { fail "the committed assets: no '0 
 cases=(
   'Resources/Templates/UI/MainMenu.json|"OnTapToStartPressed"|"OnTapToStartPresed"|Templates/UI/MainMenu.json: MainMenu/Content/TapToStart: Button.onClick[0]: unknown event-list action "OnTapToStartPresed"'
   'Resources/Templates/Salon/ScissorAnimator.json|"functionName": "CutHair"|"functionName": "CutHiar"|unknown animation event "CutHiar"'
+  'Resources/Templates/Salon/ScissorAnimator.json|"property": "localEulerAngles.z"|"property": "localEulerAngle.z"|state "CutHair", curve on "BladeA": unknown animated property "localEulerAngle.z": "localEulerAngle" is not a component type'
   'Scenes/Main.json|"type": "GameManager"|"type": "GameManagr"|unknown component type "GameManagr"'
   'Scenes/Main.json|"hairMaxCount"|"hairMaxCuont"|hairMaxCuont'
 )
