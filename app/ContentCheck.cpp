@@ -69,7 +69,8 @@ int CheckContent(const std::string& assetDir) {
         std::fprintf(stderr, "%s: %s\n", error ? "error" : "warning", line.text.c_str());
     }
     Log::SetConsole(true);
-    std::printf("salon --check: %zu scenes and %zu files below Resources/ of %s: %d content errors, %d warnings\n",
-                scenes.size(), files.size(), folder.c_str(), errors, warnings);
+    std::printf("salon --check: %zu scenes and %zu files below Resources/ of %s: %d content error%s, %d warning%s\n",
+                scenes.size(), files.size(), folder.c_str(), errors, errors == 1 ? "" : "s", warnings,
+                warnings == 1 ? "" : "s");
     return errors > 0 ? 1 : 0;
 }
