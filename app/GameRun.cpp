@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/Bot.h"
+#include "app/ContentCheck.h"
 #include "app/Inspector.h"
 #include "app/SalonConsole.h"
 #include "platform/object/World.h"
@@ -20,7 +22,18 @@ std::string SecondsText(double s) {
 }
 }  // namespace
 
+std::string CheckOptions(const RunOptions& o) {
+    if (std::string wrong = CheckOptions(static_cast<const ProgramOptions&>(o)); !wrong.empty()) return wrong;
+    if (!FindStrategy(o.strategy)) return "--strategy takes one of " + StrategyKeys() + ", not \"" + o.strategy + "\"";
+    return "";
+}
+
 int RunGame(const RunOptions& opt) {
+    if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
+        std::fprintf(stderr, "salon: %s\n", wrong.c_str());
+        return 2;
+    }
+    if (opt.check) return CheckContent(opt.assetDir);
     std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
     std::unique_ptr<Autoplay> bot;
     ProgramHooks hooks;
@@ -35,7 +48,7 @@ int RunGame(const RunOptions& opt) {
             if (inspector) driver.timeFrames = true;
         }
         if (opt.autoplay && opt.replay.empty()) {
-            bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0);
+            bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0, *FindStrategy(opt.strategy));
             driver.afterFrame = [b = bot.get()] { b->AfterFrame(); };
         }
     };

@@ -13,11 +13,16 @@ struct RunOptions : ProgramOptions {
         scene = kSalonScene;
     }
     bool autoplay = false;
+    std::string strategy = "affordable";  // the autoplay bot's strategy, by key (app/Bot.h)
+    bool check = false;  // check the content of the asset folder instead of playing
     static constexpr const char* kSalonScene = "Main";
 };
 
 // The salon's first scene, listed first by --list-scenes.
 constexpr const char* kSalonScene = RunOptions::kSalonScene;
+
+// What is wrong with the options (the run's, then the salon's own), in one line; "" when they can run.
+std::string CheckOptions(const RunOptions& options);
 
 // The scenes below the asset folder's Scenes/, by name: the salon's first, the others sorted.
 inline std::vector<std::string> ListScenes() { return ListScenes(kSalonScene); }
