@@ -24,7 +24,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/TextLabel.h"
 
-SALON_REGISTER(DefenceGame, Component) {
+SALON_REGISTER(DefenceGame, LevelFlow) {
     t.Field("meleeSoldier", &DefenceGame::meleeSoldier);
     t.Field("rangedSoldier", &DefenceGame::rangedSoldier);
     t.Field("enemyPrefab", &DefenceGame::enemyPrefab);
@@ -200,7 +200,7 @@ void DefenceGame::Update() {
         }
         enemies_.erase(std::remove_if(enemies_.begin(), enemies_.end(), [](const Ref<GameObject>& e) { return !e; }),
                        enemies_.end());
-        if (toSpawn_ == 0 && enemies_.empty() && !fallen_) LevelVictory();
+        if (toSpawn_ == 0 && enemies_.empty() && !fallen_) LevelVictory();  // once: the wave is over
     }
 }
 
@@ -249,6 +249,7 @@ void DefenceGame::Drop(size_t from, int to) {
 void DefenceGame::StartWave() {
     if (waveRunning_ || fallen_) return;
     ClosePanels();
+    BeginLevel();
     waveRunning_ = true;
     toSpawn_ = WaveCount(wave_);
     spawnTimer_ = kSpawnGap;  // the first enemy sets out at once
@@ -281,29 +282,22 @@ std::vector<HealthObject*> DefenceGame::Enemies() const {
     return out;
 }
 
-void DefenceGame::LevelVictory() {
-    if (!waveRunning_) return;
-    waveRunning_ = false;
-    ++wavesCleared;
-    lastPaid = WavePay(wave_);
-    if (wave_ > bestWave()) PlayerPrefs::SetInt(Key("BestWave"), wave_);
-    const int cleared = wave_;
-    ++wave_;
-    SetGold(gold_ + lastPaid);
-    LoadPanel(static_cast<int>(PanelName::Victory));
-    if (WaveClearedPanel* p = WaveClearedPanel::Instance()) p->Show(cleared, lastPaid);
-}
-
-void DefenceGame::LevelFailed() {
-    if (fallen_) return;
-    fallen_ = true;
+void DefenceGame::OnLevelEnd(bool victory) {
     waveRunning_ = false;
     toSpawn_ = 0;
+    if (victory) {
+        ++wavesCleared;
+        lastPaid = WavePay(wave_);
+        lastCleared = wave_;
+        if (wave_ > bestWave()) PlayerPrefs::SetInt(Key("BestWave"), wave_);
+        ++wave_;
+        SetGold(gold_ + lastPaid);
+        return;
+    }
+    fallen_ = true;
     dragFrom_ = -1;
     PlayerPrefs::Save();
     ShowWall(false);  // it fell
-    LoadPanel(static_cast<int>(PanelName::Failure));
-    if (DefeatPanel* p = DefeatPanel::Instance()) p->Show(wave_, bestWave());
     Refresh();
 }
 
@@ -314,18 +308,15 @@ void DefenceGame::ShowWall(bool shown) {
 
 void DefenceGame::LoadPanel(int panelName) {
     const PanelName name = static_cast<PanelName>(panelName);
-    GameObject* panel = name == PanelName::Victory ? clearedPanel.Get()
-                        : name == PanelName::Failure ? defeatPanel.Get()
-                                                     : nullptr;
-    if (!panel) {
+    if (name == PanelName::Victory) {
+        OpenInScene(name, clearedPanel.Get(), true);
+        if (WaveClearedPanel* p = WaveClearedPanel::Instance()) p->Show(lastCleared, lastPaid);
+    } else if (name == PanelName::Failure) {
+        OpenInScene(name, defeatPanel.Get(), true);
+        if (DefeatPanel* p = DefeatPanel::Instance()) p->Show(wave_, bestWave());
+    } else {
         Log::Error("DefenceGame: no screen for " + PanelNameText(name));
-        return;
     }
-    PanelManager& panels = PanelManager::Instance();
-    if (panels.panelDict.count(name))
-        panels.PopupPanel(name, true);
-    else if (panels.LoadPanel(name, panel, true))
-        panel->SetActive(true);  // registering pushes without showing: the screen waits inactive in the scene
 }
 
 void DefenceGame::ClosePanels() {
@@ -348,6 +339,7 @@ void DefenceGame::Retry() {
         if (GameObject* go = e.Get()) world()->Destroy(go);
     enemies_.clear();
     dragFrom_ = -1;
+    BeginLevel();
     wave_ = 1;
     waveRunning_ = false;
     toSpawn_ = 0;

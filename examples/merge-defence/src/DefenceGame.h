@@ -3,7 +3,8 @@
 // merge recipes of "Data/LevelUpSheet"), waves of enemies walking the lane to the wall, gold for a
 // cleared wave, and the run's end when the wall falls, with a retry. Soldiers fight with the kit's
 // towers (target tag "Enemy", the soldier's damage per hit), the bullet pool, hit points and the
-// wall's HP bar. It serves the kit as its game (IKitGame): the result screens open through it.
+// wall's HP bar. It serves the kit as its game, on the kit's level flow (each wave a level: its
+// victory a cleared wave, its failure the wall's fall), the result screens opening through it.
 //
 // Saves, under the project's product name: "<product>_Gold" (the purse, on every change) and
 // "<product>_BestWave" (the highest wave cleared).
@@ -13,6 +14,7 @@
 
 #include "effects/GameConfig.h"
 #include "kit/services/KitGame.h"
+#include "kit/ui/LevelFlow.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
@@ -23,7 +25,7 @@ class HealthObject;
 class LevelUpdater;
 class TextLabel;
 
-class DefenceGame : public Component, public IKitGame {
+class DefenceGame : public LevelFlow {
     SALON_TYPE(DefenceGame)
 public:
     Ref<GameObject> meleeSoldier;   // the level-1 models bought
@@ -49,10 +51,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // IKitGame: a wave cleared is the level's victory, the wall's fall its failure.
-    void LevelVictory() override;
-    void LevelFailed() override;
-    void LevelStarted() override {}
+    // IKitGame: the result screens, and the game configuration of the hurt flashes.
     void LoadPanel(int panelName) override;
     GameConfig* Config() override { return gameConfig.Get(); }
 
@@ -78,12 +77,16 @@ public:
     bool fallen() const { return fallen_; }
     int toSpawn() const { return toSpawn_; }
     std::vector<HealthObject*> Enemies() const;
-    int merges = 0, wavesCleared = 0, runs = 1, lastPaid = 0;
+    int merges = 0, wavesCleared = 0, runs = 1, lastPaid = 0, lastCleared = 0;
     int bestWave() const;
     std::string lastRefusal;  // why the last purchase or merge was refused ("" when it went through)
 
     // Save keys under the product name.
     static std::string Key(const std::string& key);
+
+protected:
+    // A wave's end: cleared (paid, saved) or the wall fallen.
+    void OnLevelEnd(bool victory) override;
 
 private:
     bool Buy(GameObject* model, int price, const char* what);
