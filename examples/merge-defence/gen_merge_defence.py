@@ -83,8 +83,8 @@ SOLDIERS = {
 
 
 def soldier(kind, level):
-    spec = SOLDIERS[kind]
-    hp, damage, interval, rgba = spec["levels"][level - 1]
+    model = SOLDIERS[kind]
+    hp, damage, interval, rgba = model["levels"][level - 1]
     name = "%s%d" % (kind, level)
     body = material(name, rgba)
     pip = material("Pip", [1, 0.95, 0.6, 1])
@@ -96,13 +96,13 @@ def soldier(kind, level):
     res("Defence/Soldiers/" + name, {
         "name": name, "layer": "TowerRange",
         "components": [
-            {"type": "LevelUpdater", "level": level, "characterType": spec["type"], "extra": "",
+            {"type": "LevelUpdater", "level": level, "characterType": model["type"], "extra": "",
              "attribute": {"hp": hp, "damagePerHit": damage}},
-            {"type": "SphereCollider", "isTrigger": True, "radius": spec["range"], "center": [0, 0.5, 0]},
+            {"type": "SphereCollider", "isTrigger": True, "radius": model["range"], "center": [0, 0.5, 0]},
             {"type": "ShotTower", "interval": interval, "targetTag": "Enemy", "bulletDamage": damage,
              "offset": [0, 0.5, 0], "createPos": {"ref": "Gun/Muzzle"}, "shotRoot": {"ref": "Gun"}},
         ],
-        "children": [mesh("Body", spec["shape"], body, (0, height, 0), (size, height, size))] + pips + [gun],
+        "children": [mesh("Body", model["shape"], body, (0, height, 0), (size, height, size))] + pips + [gun],
     })
     return "Defence/Soldiers/" + name
 
