@@ -2,21 +2,25 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "app/Console.h"
-#include "app/GameProbe.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/store/PrefStore.h"
+#include "runner/Console.h"
 #include "runner/FrameDriver.h"
+#include "runner/StateReport.h"
 
 // web/salon-lib.js: brings in the page functions SDL's sound output calls.
 extern "C" void salon_page_functions();
 
 namespace {
-GameSession* session = nullptr;
+// The run lives as long as the page.
+RunOptions* options = nullptr;
+SalonRun* salonRun = nullptr;
+ProgramSession* session = nullptr;
 bool unsaved = false;  // a game event committed since the page last wrote the save through
 
 // The page keeps the save's folder in the browser's storage (IndexedDB); this asks it to write the
@@ -84,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE int salon_exec(const char* line) {
 // salon.state(): the state report as JSON text ("" before the run started).
 EMSCRIPTEN_KEEPALIVE const char* salon_state() {
     static std::string json;
-    json = session && session->world() ? GameProbe::StateJson(*session->world()) : "";
+    json = session && session->world() ? StateReport::Json(*session->world()) : "";
     return json.c_str();
 }
 
@@ -101,17 +105,25 @@ EMSCRIPTEN_KEEPALIVE void salon_set_muted(int muted) { SoundPlayer::SetMuted(mut
 EMSCRIPTEN_KEEPALIVE int salon_muted() { return SoundPlayer::muted() ? 1 : 0; }
 }
 
-int RunInBrowser(RunOptions opt) {
+int RunInBrowser(const RunOptions& given) {
+    salon_page_functions();
+    if (std::string wrong = CheckOptions(given); !wrong.empty()) {
+        std::fprintf(stderr, "salon: %s\n", wrong.c_str());
+        return 2;
+    }
+    options = new RunOptions(given);
+    RunOptions& opt = *options;
     opt.logFile = false;  // the browser's console shows the log; the save's folder keeps the save only
     opt.wrapStore = [](std::unique_ptr<PrefStore> store) -> std::unique_ptr<PrefStore> {
         return std::make_unique<CommitWatch>(std::move(store));
     };
-    salon_page_functions();
-    session = new GameSession();  // lives as long as the page
-    int status = session->Start(opt);
+    salonRun = new SalonRun();
+    MakeSalonHooks(opt, *salonRun);
+    session = new ProgramSession();
+    int status = session->Start(opt, salonRun->hooks);
     if (status >= 0) return status;
     // a hidden tab: the save was made durable in the page's file system; now in the browser's too
-    session->console()->driver().onBackground = WriteSaveThrough;
+    session->driver()->onBackground = WriteSaveThrough;
     if (unsaved) WriteSaveThrough();
     emscripten_set_main_loop(Frame, 0, 0);
     if (opt.frameCap > 0) {

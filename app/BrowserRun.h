@@ -6,4 +6,4 @@
 
 // Starts the run and hands its frames to the browser; returns at once (0), or the exit status
 // when the run could not start. Built into the web program only.
-int RunInBrowser(RunOptions options);
+int RunInBrowser(const RunOptions& options);

@@ -35,6 +35,11 @@ salon_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMa
   INCLUDES "${SALON_WEB_DEPS}/include/bullet")
 salon_web_library(PkgConfig::PCRE2 LIBS pcre2-8 DEFS PCRE2_STATIC)
 
+# Whole archives (types register themselves from static initialisers): CMake knows the feature
+# for Linux's linkers; the web compiler's linker (wasm-ld) takes the same flags.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # Exceptions are part of the game's error handling; the compiler leaves them out unless told.
 add_compile_options(-fexceptions)
 # Its library keeps the coroutine types in std::experimental, which the compiler accepts with a warning.

@@ -1,4 +1,5 @@
 #include "core/BracketListText.h"
+#include "platform/base/NumberText.h"
 
 #include <charconv>
 
@@ -48,7 +49,18 @@ std::optional<int> BracketListText::TryParseInt(std::string_view piece) {
     return value;
 }
 
-int BracketListText::ParseInt(std::string_view piece) { return TryParseInt(piece).value_or(-2); }
+int BracketListText::ParseInt(std::string_view piece, int bad) { return TryParseInt(piece).value_or(bad); }
+
+std::string BracketListText::JoinFloats(const std::vector<float>& values) {
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) text += ',';
+        // printf's %.7g in the C locale (the program never sets another), so the separator is always ".".
+        text += NumberText::General(values[i], 7);
+    }
+    text += ']';
+    return text;
+}
 
 bool BracketListText::ReadsTrue(std::string_view piece) {
     std::string_view word = Trim(piece);

@@ -47,16 +47,27 @@ bool EnsureFolder(const std::string& folder) {
     return true;
 }
 
+std::string InstalledAssetFolder() {
+    const std::string program = SystemPaths::ProgramFolder();
+    if (program.empty()) return "";
+    std::error_code ec;
+    const std::filesystem::path assets = std::filesystem::path(program).parent_path() / "share" / "salon" / "assets";
+    return std::filesystem::is_directory(assets, ec) ? assets.string() : "";
+}
+
 std::string AssetFolder() {
     if (!S().assetFolder.empty()) return S().assetFolder;
     if (const char* env = std::getenv("SALON_ASSETS"); env && *env) return env;
-    // assets/ beside the program (the build links it there; a package or the web page puts it there)
-    static const std::string beside = [] {
-        std::string program = SystemPaths::ProgramFolder();
+    // looked up once: the program does not move while it runs
+    static const std::string found = [] {
+        // an installed package: share/salon/assets beside the program's bin/ folder
+        if (std::string installed = InstalledAssetFolder(); !installed.empty()) return installed;
+        // a build (which links it there) or the web page: assets/ beside the program
+        const std::string program = SystemPaths::ProgramFolder();
         if (program.empty()) return std::string("assets");  // the system cannot tell: the working folder's
-        return program + (program.back() == '/' ? "" : "/") + "assets";
+        return (std::filesystem::path(program) / "assets").string();
     }();
-    return beside;
+    return found;
 }
 void SetAssetFolder(std::string folder) { S().assetFolder = std::move(folder); }
 

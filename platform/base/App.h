@@ -23,9 +23,13 @@ void SetDataFolderOverride(std::string folder);
 // Creates the folder (and its parents) when missing; false with a log line when that fails.
 bool EnsureFolder(const std::string& folder);
 
-// The folder holding the content: assets/ beside the program, unless SALON_ASSETS in the
-// environment names another; SetAssetFolder wins over both.
+// The folder holding the content. SetAssetFolder wins, then SALON_ASSETS in the environment, then
+// the installed game's share/salon/assets beside the program's own bin/ folder (an installed
+// package, which finds its content wherever it is installed), then assets/ beside the program (a
+// build links it there; the web page packs it there). Nothing is compiled in.
 std::string AssetFolder();
+// <program folder>/../share/salon/assets when that folder exists, else "".
+std::string InstalledAssetFolder();
 void SetAssetFolder(std::string folder);
 
 // Raised once when the application quits, before components receive their quit hook.

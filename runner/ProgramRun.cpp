@@ -1,0 +1,295 @@
+#include "runner/ProgramRun.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/audio/SoundPlayer.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/World.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
+#include "runner/Console.h"
+#include "runner/HeadlessDriver.h"
+#include "runner/Recorder.h"
+#include "runner/Replayer.h"
+#include "runner/StateReport.h"
+#include "runner/WindowDriver.h"
+
+namespace {
+// Frames of start-up before the script runs: the first runs every start hook (the game manager's
+// start-up and the screens it opens), the second lets what they made take its first step.
+constexpr int kStartUpFrames = 2;
+// Larger is a typing slip: no screen has more pixels a side.
+constexpr int kLargestWindow = 16384;
+
+bool SetUpPlatform(const ProgramOptions& opt, Recorder* recorder, const Replayer* replayer) {
+    if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
+    App::SetDebugBuild(opt.debug);
+    Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
+    // The game's information lines go to the log file; the console keeps to what needs reading.
+    if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
+    if (!ProjectSettings::LoadDefault()) {
+        std::fprintf(stderr, "%s: the project settings could not be read (see the log above)\n", opt.program.c_str());
+        return false;
+    }
+    if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
+    std::string data = App::DataFolder();
+    if (data.empty()) return false;  // no folder for the save (the log says why)
+    if (opt.logFile && App::EnsureFolder(data)) Log::OpenFile(data);
+    if (replayer) {
+        // a replay starts from the save the recorded run found, and leaves the player's save alone
+        Prefs::SetCurrent(replayer->data().MakeStore());
+        return true;
+    }
+    std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(DefaultPrefsPath());
+    if (opt.wrapStore) store = opt.wrapStore(std::move(store));
+    if (recorder) store = recorder->Watch(std::move(store));
+    Prefs::SetCurrent(std::move(store));
+    return true;
+}
+
+// A scene name is a file name in Scenes/, never a path.
+bool PlainName(const std::string& name) {
+    if (name.empty()) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+}  // namespace
+
+std::string CheckOptions(const ProgramOptions& o) {
+    if (!std::isfinite(o.step) || o.step <= 0) return "--step must be a number of seconds above 0 (1/60 is 0.0166667)";
+    if (o.step > 1) return "--step must be at most 1 second a frame";
+    if (o.seconds && (!std::isfinite(*o.seconds) || *o.seconds < 0))
+        return "--seconds must be a number of game seconds, 0 or more";
+    // More frames than any run needs would never finish (1e300 s, or a step of 1e-30 s).
+    if (std::string why; !FrameDriver::CanAdvance(o.seconds.value_or(60), o.step, why)) return "--seconds and --step: " + why;
+    if (o.width <= 0 || o.width > kLargestWindow) return "--width must be a number of pixels from 1 to 16384";
+    if (o.height <= 0 || o.height > kLargestWindow) return "--height must be a number of pixels from 1 to 16384";
+    if (!PlainName(o.scene))
+        return "--scene takes a scene's name (letters, digits, '_' and '-'), not a path: \"" + o.scene + "\"";
+    return "";
+}
+
+std::vector<std::string> ListScenes(const std::string& first) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(App::AssetFolder()) / "Scenes", ec)) {
+        if (e.path().extension() != ".json" || !e.is_regular_file(ec)) continue;
+        std::string name = e.path().stem().string();
+        if (PlainName(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [&first](const std::string& a, const std::string& b) {
+        if ((a == first) != (b == first)) return a == first;
+        return a < b;
+    });
+    return names;
+}
+
+struct ProgramSession::Impl {
+    const ProgramOptions* opt = nullptr;
+    const ProgramHooks* hooks = nullptr;
+    std::unique_ptr<Replayer> replayer;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<World> world;
+    std::unique_ptr<FrameDriver> driver;
+    bool headless = false;
+    std::string whyHeadless;  // why a window run became headless, for the summary
+    bool soundStarted = false;
+    std::unique_ptr<Console> console;
+    std::chrono::steady_clock::time_point wallStart;
+    bool running = false;
+    bool finished = false;
+
+    ~Impl() {
+        // in the order a run on one stack unwound: the console, the sound, the driver, the world
+        console.reset();
+        if (soundStarted) SoundPlayer::Stop();
+        driver.reset();
+        world.reset();
+    }
+};
+
+ProgramSession::ProgramSession() : impl_(std::make_unique<Impl>()) {}
+ProgramSession::~ProgramSession() = default;
+bool ProgramSession::Running() const { return impl_->running; }
+World* ProgramSession::world() const { return impl_->world.get(); }
+Console* ProgramSession::console() const { return impl_->console.get(); }
+FrameDriver* ProgramSession::driver() const { return impl_->driver.get(); }
+
+int ProgramSession::Start(const ProgramOptions& opt, const ProgramHooks& hooks) {
+    Impl& s = *impl_;
+    s.opt = &opt;
+    s.hooks = &hooks;
+    const char* program = opt.program.c_str();
+    if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program, wrong.c_str());
+        return 2;
+    }
+    if (opt.listScenes) {
+        if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
+        std::vector<std::string> names = ListScenes(opt.firstScene);
+        if (names.empty()) {
+            std::fprintf(stderr, "%s: no scenes in %s/Scenes\n", program, App::AssetFolder().c_str());
+            return 2;
+        }
+        for (const std::string& n : names) std::printf("%s\n", n.c_str());
+        return 0;
+    }
+    if (!opt.replay.empty()) {
+        ReplayData data;
+        std::string why;
+        if (!ReadReplay(opt.replay, data, why)) {
+            std::fprintf(stderr, "%s: the replay file %s is refused: it %s\n", program, opt.replay.c_str(), why.c_str());
+            return 2;
+        }
+        if (!opt.exec.empty() || hooks.replayConflicts || !opt.record.empty())
+            std::fprintf(stderr, "%s: a replay plays only what was recorded (%s are ignored)\n", program,
+                         hooks.replayIgnores.c_str());
+        s.replayer = std::make_unique<Replayer>(std::move(data));
+    }
+    if (!opt.record.empty() && !s.replayer) {
+        s.recorder = std::make_unique<Recorder>();
+        std::string why;
+        if (!s.recorder->Open(opt.record, opt.seed, opt.scene, why)) {
+            std::fprintf(stderr, "%s: the replay file %s %s\n", program, opt.record.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!SetUpPlatform(opt, s.recorder.get(), s.replayer.get())) return 2;
+    const std::string& sceneName = s.replayer ? s.replayer->data().scene : opt.scene;
+    const std::string scenePath = "Scenes/" + sceneName;
+    if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
+        std::fprintf(stderr, "%s: there is no scene \"%s\" (%s/%s.json); %s --list-scenes lists them\n", program,
+                     sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str(), program);
+        return 2;
+    }
+    s.world = std::make_unique<World>();
+    World& world = *s.world;
+    world.random().Seed(s.replayer ? s.replayer->data().seed : opt.seed);
+
+    // Whether there is a display is SDL's to find out: where it opens no window, the same run
+    // goes on headless after one line saying why.
+    s.headless = opt.headless;
+    if (!s.headless) {
+        s.driver = WindowDriver::Open(world, opt.width, opt.height, s.whyHeadless, opt.frameCap);
+        if (!s.driver) s.headless = true;
+    }
+    if (!s.whyHeadless.empty())
+        std::fprintf(stderr, "%s: no window: %s; running headless\n", program, s.whyHeadless.c_str());
+    if (s.headless) s.driver = std::make_unique<HeadlessDriver>(world, opt.step);
+    // a headless run mixes into SDL's silent driver: no sound device is opened
+    SoundPlayer::Start(s.headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
+    s.soundStarted = true;
+    s.driver->timeFrames = opt.stats;
+    s.console = hooks.makeConsole ? hooks.makeConsole(*s.driver) : std::make_unique<Console>(*s.driver, opt.program);
+    if (s.recorder) s.recorder->Attach(*s.driver);
+    if (s.replayer) s.replayer->Attach(*s.driver, [c = s.console.get()](const std::string& line) { c->Run(line); });
+
+    if (!SceneLoader::LoadScene(world, scenePath)) {
+        std::fprintf(stderr, "%s: the scene %s could not be loaded (see the log above)\n", program, scenePath.c_str());
+        return 2;
+    }
+    if (hooks.started) hooks.started(world, *s.driver, s.headless);
+
+    s.wallStart = std::chrono::steady_clock::now();
+    s.running = true;
+    if (s.replayer) {
+        while (s.running && !s.replayer->Done()) s.running = s.driver->Frame();
+        s.running = false;  // the run ends with the recording, in a window too
+    }
+    for (int i = 0; i < kStartUpFrames && s.running; ++i) s.running = s.driver->Frame();
+    for (const std::string& line : opt.exec) {
+        if (!s.running) break;
+        s.console->Run(line);
+    }
+    // Headless, the run lasts --seconds of game time in all (the script's waits count); with a
+    // script and no --seconds it ends with the script. A window runs until it is closed.
+    if (s.running && s.headless) {
+        double total = opt.seconds ? *opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
+        if (total > world.unscaledTime) s.driver->Advance(total - world.unscaledTime);
+        s.running = false;
+    }
+    return -1;
+}
+
+bool ProgramSession::Frame() {
+    Impl& s = *impl_;
+    if (s.running) s.running = s.driver->Frame();
+    return s.running;
+}
+
+int ProgramSession::Finish() {
+    Impl& s = *impl_;
+    if (s.finished || !s.world) return 0;
+    s.finished = true;
+    s.running = false;
+    const ProgramOptions& opt = *s.opt;
+    World& world = *s.world;
+    if (s.hooks->finished) {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+        s.hooks->finished(world, s.headless, s.whyHeadless, wall);
+    }
+    if (opt.printState) std::printf("%s\n", StateReport::Json(world).c_str());
+    if (opt.stats) std::fputs(s.driver->stats().Report(world).c_str(), stdout);
+    std::fflush(stdout);
+    if (s.recorder) {
+        std::string why;
+        if (!s.recorder->Finish(why))
+            std::fprintf(stderr, "%s: the replay file %s: %s\n", opt.program.c_str(), opt.record.c_str(), why.c_str());
+    }
+    world.Quit();
+    Prefs::Current().Save();
+    return s.console->failures() > 0 ? 1 : 0;
+}
+
+int RunProgram(const ProgramOptions& opt, const ProgramHooks& hooks) {
+    ProgramSession session;
+    if (int status = session.Start(opt, hooks); status >= 0) return status;
+    while (session.Frame()) {
+    }
+    return session.Finish();
+}
+
+int RunMain(int argc, char** argv, const std::string& description, ProgramOptions opt, const ProgramHooks& hooks) {
+    CLI::App cli{description};
+    double seconds = 0;
+    cli.add_flag("--headless", opt.headless, "run without a window, at a fixed step, as fast as possible");
+    cli.add_option("--seconds", seconds, "game seconds of a headless run in all (default 60, or as long as the --exec script)");
+    cli.add_option("--seed", opt.seed, "seed of the random source");
+    cli.add_option("--save-dir", opt.saveDir, "folder of the save file and the log");
+    cli.add_option("--assets", opt.assetDir, "folder holding the game's content");
+    cli.add_option("--scene", opt.scene, "the first scene, assets/Scenes/NAME.json (default " + opt.scene + ")")
+        ->type_name("NAME");
+    cli.add_flag("--list-scenes", opt.listScenes, "list the scenes --scene can start, one a line");
+    cli.add_option("--step", opt.step, "fixed step in seconds (default 1/60)");
+    cli.add_option("--exec", opt.exec, "console command line, run once start-up is done (repeatable)");
+    cli.add_flag("--state", opt.printState, "print the game's state as JSON at the end");
+    cli.add_option("--width", opt.width, "window width in pixels (default 540)");
+    cli.add_option("--height", opt.height, "window height in pixels (default 960)");
+    cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");
+    cli.add_option("--record", opt.record, "write every input, time step and the seed of this run to a replay file");
+    cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
+    cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
+    cli.add_flag("--debug", opt.debug, "behave as a development build: the kit's debug logger writes");
+    cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
+    cli.add_option("--max-fps", opt.frameCap, "a window draws at most N frames a second (default: the display's rate)")
+        ->type_name("N")->check(CLI::Range(1, 1000));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (cli.count("--seconds") > 0) opt.seconds = seconds;
+    return RunProgram(opt, hooks);
+}
