@@ -150,6 +150,9 @@ try {
   check(s.gameManager.currentIncomeLevel === before.currentIncomeLevel + 1 && s.gameManager.gold < before.gold,
     'a click on the affordable income upgrade buys it', JSON.stringify({ before: before.currentIncomeLevel, after: s.gameManager.currentIncomeLevel }));
 
+  const playing = await shot(page, 'web-salon-playing.png');
+  check(colourCount(playing) > 40, 'the salon is drawn while it plays', `${colourCount(playing)} colours`);
+
   // A reload keeps the progress: the save was written through to IndexedDB after the purchase.
   await waitFor(page, '!salon.saving()', 10000, 'the save is written to the browser storage');
   const saved = (await state(page)).gameManager;
