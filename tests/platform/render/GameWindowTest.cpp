@@ -141,6 +141,22 @@ TEST_F(GameWindowTest, KeysArriveOncePerPressAsKeyCodes) {
     }
 }
 
+TEST_F(GameWindowTest, TheBackgroundIsToldAndTheForegroundEndsIt) {
+    EXPECT_FALSE(window.InBackground());
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(e);
+    e.type = SDL_APP_DIDENTERBACKGROUND;
+    Push(e);
+    Frame();
+    EXPECT_TRUE(window.InBackground()) << "a phone sent the program to the background";
+    // back: the pump, which waits for an event in the background, finds this one
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    Push(e);
+    Frame();
+    EXPECT_FALSE(window.InBackground());
+}
+
 TEST_F(GameWindowTest, ClosingTheWindowQuitsTheWorld) {
     bool quitRaised = false;
     auto handle = App::OnQuit().Add([&] { quitRaised = true; });
