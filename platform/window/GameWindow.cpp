@@ -333,7 +333,10 @@ bool GameWindow::Open(const WindowOptions& o, std::string* whyOut) {
             Log::Error("window: " + text);
         return false;
     }
-    if (w.OpenSdl(o, o.hidden, why)) return true;
+    if (w.OpenSdl(o, o.hidden, why)) {
+        Log::Info("window: " + GlDescription());
+        return true;
+    }
     w.Close();
     if (whyOut)
         *whyOut = why;
@@ -364,7 +367,8 @@ std::string GameWindow::GlDescription() const {
         const GLubyte* s = glGetString(e);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    return str(GL_RENDERER) + ", OpenGL " + str(GL_VERSION);
+    std::string version = str(GL_VERSION);  // "4.5 (Core Profile) Mesa ..." or "OpenGL ES 3.2 Mesa ..."
+    return str(GL_RENDERER) + ", " + (version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version);
 }
 
 int GameWindow::width() const {
