@@ -4,7 +4,7 @@
 // touch on "Tap to start" starts the game and a mouse click on an affordable upgrade buys it; a
 // reload keeps the gold and the levels (the save in IndexedDB); each sample scene loads from the
 // page's address (?scene=NAME), is drawn (screenshot kept) and answers a click or a key; no error
-// reaches the browser's console.
+// reaches the browser's console; and a browser without WebGL 2 gets the page's plain message.
 //   usage: node tests/web/browser_e2e.mjs BUILD_WEB_APP_FOLDER [SHOT_FOLDER]
 import { spawn } from 'node:child_process';
 import { writeFileSync, mkdirSync } from 'node:fs';
@@ -196,6 +196,25 @@ try {
 } finally {
   await browser.close();
   server.child.kill();
+}
+// A browser without WebGL 2 gets the page's plain message, not a broken game.
+const plain = await Browser.launch({ width: PHONE.width, height: PHONE.height, extraArgs: ['--disable-3d-apis'] });
+try {
+  const server2 = await serve();
+  try {
+    const page = await plain.newPage();
+    await page.send('Page.enable');
+    await page.goto(server2.url);
+    const shown = await page.eval(`!document.getElementById('nowebgl').hidden && document.getElementById('loading').hidden &&
+      document.getElementById('nowebgl').textContent.includes('WebGL 2')`);
+    check(shown, 'without WebGL 2 the page says so plainly');
+  } finally {
+    server2.child.kill();
+  }
+} catch (e) {
+  check(false, 'the browser run without WebGL 2', e.stack || String(e));
+} finally {
+  await plain.close();
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

@@ -18,7 +18,7 @@ export function findBrowser() {
 }
 
 export class Browser {
-  static async launch({ width = 540, height = 960 } = {}) {
+  static async launch({ width = 540, height = 960, extraArgs = [] } = {}) {
     const exe = findBrowser();
     if (!exe) throw new Error('no chromium on PATH (scripts/setup.sh installs it; CHROMIUM=... names another)');
     const profile = mkdtempSync(join(tmpdir(), 'salon-browser-'));
@@ -29,7 +29,7 @@ export class Browser {
       // nothing but the page talks to the network
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       '--no-default-browser-check', '--disable-default-apps', '--disable-extensions', '--mute-audio',
-      '--autoplay-policy=user-gesture-required', `--window-size=${width},${height}`, 'about:blank',
+      '--autoplay-policy=user-gesture-required', `--window-size=${width},${height}`, ...extraArgs, 'about:blank',
     ];
     // Chromium refuses to start as root with its sandbox; a user's run keeps it.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
