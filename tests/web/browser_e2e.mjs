@@ -169,6 +169,24 @@ try {
     'a reload keeps the gold', `${saved.gold} before, ${back.gold} after`);
   check(back.isFirstGame === false, 'a reload remembers that the game was started');
 
+  // The page's own controls: the sound button (remembered for the next visit) and the scene list.
+  const pressElement = async (id) => {
+    const r = await page.eval(`(() => { const b = document.getElementById('${id}').getBoundingClientRect();
+      return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; })()`);
+    await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: r.x, y: r.y, button: 'left', clickCount: 1 });
+    await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: r.x, y: r.y, button: 'left', clickCount: 1 });
+    await sleep(200);
+  };
+  const wasMuted = await page.eval('salon.muted()');
+  await pressElement('mute');
+  check(await page.eval(`salon.muted() === ${!wasMuted} && localStorage.getItem('salon-muted') === '${wasMuted ? 0 : 1}'`),
+    'the sound button switches the sound and remembers it');
+  await pressElement('mute');
+  await pressElement('scenes-button');
+  const listed = await page.eval(`[...document.querySelectorAll('#scene-list a')].map((a) => a.getAttribute('href'))`);
+  check(!(await page.eval(`document.getElementById('scenes').hidden`)) && listed.length > 1 && listed.includes('?scene=BlockPuzzle'),
+    'the scene list opens with a link to each scene', listed.join(' '));
+
   // Every sample scene from the page's address.
   const scenes = await page.eval('salon.scenes()');
   check(scenes[0] === 'Main' && scenes.length > 1, 'the page lists the scenes', scenes.join(', '));
