@@ -100,6 +100,14 @@ EMSCRIPTEN_KEEPALIVE const char* salon_scenes() {
     return names.c_str();
 }
 
+// The page going out of sight (a hidden tab, a frozen or closing page): the browser stops calling
+// frames by itself; the save is made durable and written through now.
+EMSCRIPTEN_KEEPALIVE void salon_hidden() {
+    if (!session || !session->world()) return;
+    Prefs::Current().Save();
+    WriteSaveThrough();
+}
+
 // The page's sound button.
 EMSCRIPTEN_KEEPALIVE void salon_set_muted(int muted) { SoundPlayer::SetMuted(muted != 0); }
 EMSCRIPTEN_KEEPALIVE int salon_muted() { return SoundPlayer::muted() ? 1 : 0; }
@@ -122,7 +130,9 @@ int RunInBrowser(const RunOptions& given) {
     session = new ProgramSession();
     int status = session->Start(opt, salonRun->hooks);
     if (status >= 0) return status;
-    // a hidden tab: the save was made durable in the page's file system; now in the browser's too
+    // sent to the background by SDL's own events (a hidden tab, once frames run again): the save
+    // was made durable in the page's file system; now in the browser's too. The page tells
+    // salon_hidden at once.
     session->driver()->onBackground = WriteSaveThrough;
     if (unsaved) WriteSaveThrough();
     emscripten_set_main_loop(Frame, 0, 0);

@@ -51,6 +51,7 @@
     salonStarted: function () {
       // milliseconds from the page's start to the game's first drawn frame
       window.salon.firstFrameMs = performance.now();
+      started = true;
       $('loading').hidden = true;
       $('mute').hidden = false;
       $('scenes-button').hidden = false;
@@ -75,7 +76,16 @@
     muted: function () { return call('salon_muted', 'number', [], []) === 1; },
     // Whether the save is being written to the browser's storage (tests wait until it is not).
     saving: function () { return !!(Module.salonSaving && Module.salonSaving()); },
+    // How many times the save was written through to the browser's storage.
+    saves: function () { return Module.salonSaves || 0; },
   };
+
+  // Out of sight, the browser stops calling the game's frames; the save is made durable first.
+  var started = false;
+  function hidden() { if (started) call('salon_hidden', null, [], []); }
+  document.addEventListener('visibilitychange', function () { if (document.hidden) hidden(); });
+  window.addEventListener('pagehide', hidden);
+  document.addEventListener('freeze', hidden);
 
   function showMuted() {
     var m = window.salon.muted();

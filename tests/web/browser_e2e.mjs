@@ -150,6 +150,13 @@ try {
   check(s.gameManager.currentIncomeLevel === before.currentIncomeLevel + 1 && s.gameManager.gold < before.gold,
     'a click on the affordable income upgrade buys it', JSON.stringify({ before: before.currentIncomeLevel, after: s.gameManager.currentIncomeLevel }));
 
+  // A page put out of sight (the freeze a browser sends a background tab) writes the save through.
+  await waitFor(page, '!salon.saving()', 10000, 'the save is written to the browser storage');
+  const savesBefore = await page.eval('salon.saves()');
+  await page.eval(`document.dispatchEvent(new Event('freeze'))`);
+  await waitFor(page, `salon.saves() > ${savesBefore} && !salon.saving()`, 10000, 'the save is written when the page is frozen');
+  check(true, 'a page put out of sight writes the save through');
+
   const playing = await shot(page, 'web-salon-playing.png');
   check(colourCount(playing) > 40, 'the salon is drawn while it plays', `${colourCount(playing)} colours`);
 
