@@ -19,7 +19,7 @@ namespace {
 Console* gRunning = nullptr;
 
 const char* kKnown =
-    "tap, buy, gold, click, press, move, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level";
+    "tap, buy, gold, click, press, move, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level, help";
 const char* kKeys = "a-z, 0-9, space, return, escape, tab, backspace, up, down, left, right";
 // More frames than this in one wait-frames is a typing slip rather than a plan (about 4.6 hours at 60).
 constexpr long long kMostFrames = 1'000'000;
@@ -70,27 +70,59 @@ bool KeyFromName(const std::string& name, KeyCode& key) {
 }
 }  // namespace
 
+namespace {
+// The console's own commands, in the order `help` lists them: the word, how it is written and
+// what it does, in one line each.
+struct ConsoleCommand {
+    const char* word;
+    const char* usage;
+    const char* what;
+    void (Console::*run)(const std::vector<std::string>&);
+};
+const ConsoleCommand kCommands[] = {
+    {"click", "click X Y | click NAME", "a pointer press at a point (or a shown button's centre) and its release in the next frame", &Console::ClickCommand},
+    {"press", "press X Y", "a pointer press at a point, one frame", &Console::Press},
+    {"release", "release X Y", "a pointer release at a point, one frame", &Console::Release},
+    {"move", "move X Y", "the pointer moves to a point, held or not, one frame", &Console::Move},
+    {"key", "key K", "key K pressed and released in one frame", &Console::Key},
+    {"keydown", "keydown K", "key K pressed and held from then on, one frame", &Console::KeyDown},
+    {"keyup", "keyup K", "key K released, one frame", &Console::KeyUp},
+    {"wait", "wait S", "S seconds of game time", &Console::Wait},
+    {"wait-frames", "wait-frames N", "N frames", &Console::WaitFrames},
+    {"state", "state", "the state report as JSON on standard output, now", &Console::State},
+    {"screenshot", "screenshot FILE", "what the player sees, as a PNG file", &Console::Shot},
+    {"tap", "tap start | tap salon", "the salon: a tap on the main menu's start button or on the salon", &Console::Tap},
+    {"buy", "buy hair|speed|income|guest", "the salon: a click on that upgrade button", &Console::Buy},
+    {"gold", "gold N", "the salon: adds N gold (a negative N takes gold away)", &Console::Gold},
+    {"level", "level win | level fail", "the level's pass or fail signal, sent through its origin scene", &Console::Level},
+    {"help", "help", "this list", &Console::Help},
+};
+}  // namespace
+
 Console::Console(FrameDriver& driver) : driver_(driver) {
     // The kit's runner belongs to the world this console drives: its commands reach this console.
-    auto route = [this](void (Console::*fn)(const std::vector<std::string>&)) {
-        return [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); };
-    };
     CommandRunner& runner = CommandRunner::Instance();
-    runner.RegisterCommand("tap", route(&Console::Tap));
-    runner.RegisterCommand("buy", route(&Console::Buy));
-    runner.RegisterCommand("gold", route(&Console::Gold));
-    runner.RegisterCommand("wait", route(&Console::Wait));
-    runner.RegisterCommand("state", route(&Console::State));
-    runner.RegisterCommand("screenshot", route(&Console::Shot));
-    runner.RegisterCommand("wait-frames", route(&Console::WaitFrames));
-    runner.RegisterCommand("click", route(&Console::ClickCommand));
-    runner.RegisterCommand("press", route(&Console::Press));
-    runner.RegisterCommand("move", route(&Console::Move));
-    runner.RegisterCommand("release", route(&Console::Release));
-    runner.RegisterCommand("key", route(&Console::Key));
-    runner.RegisterCommand("keydown", route(&Console::KeyDown));
-    runner.RegisterCommand("keyup", route(&Console::KeyUp));
-    runner.RegisterCommand("level", route(&Console::Level));
+    for (const ConsoleCommand& c : kCommands)
+        runner.RegisterCommand(c.word, [this, fn = c.run](const std::vector<std::string>& args) { (this->*fn)(args); });
+}
+
+void Console::Help(const std::vector<std::string>&) {
+    std::string text = "Console commands (points in click space; ';' separates commands):\n";
+    for (const ConsoleCommand& c : kCommands) {
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-30s %s\n", c.usage, c.what);
+        text += line;
+    }
+    std::string others;
+    for (const std::string& word : CommandRunner::Instance().Commands()) {
+        bool own = false;
+        for (const ConsoleCommand& c : kCommands) own = own || word == c.word;
+        if (!own) others += (others.empty() ? "" : ", ") + word;
+    }
+    if (!others.empty()) text += "  This scene's own commands: " + others + "\n";
+    text += std::string("  Keys: ") + kKeys + "\n";
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 Console* Console::Running() { return gRunning; }

@@ -18,6 +18,7 @@
 //   wait-frames N             N frames
 //   state                     the state report as JSON on standard output
 //   screenshot FILE           what the player sees, as a PNG file
+//   help                      every command with one line each (the table in Console.cpp)
 //   level win|fail            the level's pass or fail signal, sent through its origin scene as the
 //                             level's content sends it (one frame runs; the victory screen opens
 //                             on the frame after the signal)
@@ -53,8 +54,8 @@ public:
     // Reports a wrong piece on standard error ("salon: <message>"); always false.
     bool Fail(const std::string& message);
 
-private:
-    bool RunPiece(const std::string& piece);
+    // The commands; public so that the command table in Console.cpp can name them.
+    void Help(const std::vector<std::string>& args);
     void Tap(const std::vector<std::string>& args);
     void Buy(const std::vector<std::string>& args);
     void Gold(const std::vector<std::string>& args);
@@ -70,6 +71,9 @@ private:
     void Key(const std::vector<std::string>& args);
     void KeyDown(const std::vector<std::string>& args);
     void KeyUp(const std::vector<std::string>& args);
+
+private:
+    bool RunPiece(const std::string& piece);
     // A press at a screen point (pixels) in one frame and its release in the next.
     bool ClickAt(Vector2 screen);
     // A click at a widget's centre; a purchase the game refuses is reported.

@@ -41,10 +41,14 @@ bool SetUpPlatform(const RunOptions& opt, Recorder* recorder, const Replayer* re
     Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
     // The game's information lines go to the log file; the console keeps to what needs reading.
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
+    Log::SetDebugLines(opt.debug);  // "Haptics: light impact" and the like: development runs only
+    if (opt.verbose) Log::SetConsoleLevel(LogLevel::Debug);
     if (!ProjectSettings::LoadDefault()) return false;
     if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
-    std::string data = App::DataFolder();
-    if (App::EnsureFolder(data)) Log::OpenFile(data);
+    std::string state = App::StateFolder();
+    if (App::EnsureFolder(state)) Log::OpenFile(state);
+    if (opt.verbose && !Log::FilePath().empty()) Log::Info("log file: " + Log::FilePath());
+    App::EnsureFolder(App::DataFolder());
     if (replayer) {
         // a replay starts from the save the recorded run found, and leaves the player's save alone
         Prefs::SetCurrent(replayer->data().MakeStore());
@@ -135,6 +139,15 @@ int RunGame(const RunOptions& opt) {
             std::fprintf(stderr, "salon: a replay plays only what was recorded (--exec, --autoplay and --record are ignored)\n");
         replayer = std::make_unique<Replayer>(std::move(data));
     }
+    // The scene is judged before anything is opened or written (the replay file, the log, the save).
+    if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
+    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
+    const std::string scenePath = "Scenes/" + sceneName;
+    if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
+        std::fprintf(stderr, "salon: there is no scene \"%s\" (%s/%s.json); salon --list-scenes lists them\n",
+                     sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str());
+        return 2;
+    }
     std::unique_ptr<Recorder> recorder;
     if (!opt.record.empty() && !replayer) {
         recorder = std::make_unique<Recorder>();
@@ -146,13 +159,6 @@ int RunGame(const RunOptions& opt) {
     }
     if (!SetUpPlatform(opt, recorder.get(), replayer.get())) {
         std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
-        return 2;
-    }
-    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
-    const std::string scenePath = "Scenes/" + sceneName;
-    if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
-        std::fprintf(stderr, "salon: there is no scene \"%s\" (%s/%s.json); salon --list-scenes lists them\n",
-                     sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str());
         return 2;
     }
     World world;
@@ -230,7 +236,7 @@ int RunGame(const RunOptions& opt) {
         std::fputs(bot->Summary().c_str(), stdout);
     }
     if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());
-    if (opt.stats) std::fputs(driver->stats().Report(world).c_str(), stdout);
+    if (opt.stats) std::fputs(driver->stats().Report(world, driver->TimedFrame()).c_str(), stdout);
     std::fflush(stdout);
     if (recorder) {
         std::string why;

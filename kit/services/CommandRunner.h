@@ -18,6 +18,12 @@ public:
     // True when at least one piece succeeded.
     bool RunCommand(const std::string& command);
     bool HasCommand(const std::string& command) const { return registerCommandDict.count(command) > 0; }
+    // Every registered command word, in order.
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> words;
+        for (const auto& [word, handler] : registerCommandDict) words.push_back(word);
+        return words;
+    }
 
 private:
     CommandRunner() = default;

@@ -25,6 +25,9 @@ struct FieldInfo {
     // A reference (or a list of them): written out as the target's name, set only from content
     // entries ({"ref": ...}, {"asset": ...}), so a tool must not write the saved text back.
     bool reference = false;
+    // What the content writes for it ("number", "text", "reference to Transform", "list of ..."),
+    // for the content reference (salon --list-types).
+    std::string (*kind)() = nullptr;
 };
 
 // An operation callable by name: without arguments, or with one text argument (editor-bound
@@ -48,6 +51,9 @@ struct TypeInfo {
     std::function<Object*()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // The own fields' default values (name -> value as the content writes it), read off a fresh
+    // instance; empty for abstract types.
+    std::function<JsonValue()> defaults;
 
     // Lookups include the base types' fields and operations.
     const FieldInfo* FindField(std::string_view field) const;
