@@ -4,7 +4,8 @@
 //
 //   {"asset": "Meshes/Salon/Chair"}             the whole model, which is a mesh of every primitive
 //   {"asset": "Models/Duck#mesh1"}              the second primitive alone
-//   {"asset": "Models/Duck#material0"}          the first material (also what a wanted Material gets)
+//   {"asset": "Models/Duck#material0"}          the first material (a Material loaded by the model's
+//                                               own path is its first mesh's)
 //   {"asset": "Models/Duck#texture0"}           the first picture
 //
 // Coordinates come over into the engine's: glTF's z towards the viewer becomes z away from it

@@ -146,7 +146,8 @@ Object* Narrow(Object* o, const TypeInfo* wanted, std::string& why) {
     if (o->Type() && o->Type()->IsA(*wanted)) return o;
     if (auto* model = dynamic_cast<Model*>(o)) {
         // A model (a mesh itself) stands for its first material or its first picture as well.
-        if (wanted->IsA(Material::StaticType()) && !model->materials.empty()) return model->materials[0].get();
+        if (wanted->IsA(Material::StaticType()) && !model->meshMaterial.empty() && model->meshMaterial[0] >= 0)
+            return model->materials[static_cast<size_t>(model->meshMaterial[0])].get();
         if (wanted->IsA(Texture2D::StaticType()) && !model->textures.empty() && model->textures[0])
             return model->textures[0].get();
     }
