@@ -48,12 +48,8 @@ void GradientBlockRoot::SetAttachedBlock(int index, Color color) {
     if (!marker) return;
     std::vector<Image*> sprites = marker->gameObject()->GetComponentsInChildren<Image>(true);
     std::vector<TextLabel*> labels = marker->gameObject()->GetComponentsInChildren<TextLabel>(true);
-    // Appended, not `"x" + std::to_string(...)`: g++ 12 at -O3 inlines that insert into a bogus
-    // -Wrestrict on the standard library's memcpy (a known false positive of that compiler).
-    std::string count(1, 'x');
-    count.append(std::to_string(index + 1));
     for (size_t j = 0; j < labels.size(); ++j) {
         if (j < sprites.size()) sprites[j]->color = color;  // a marker short of pictures keeps its labels' count
-        labels[j]->text = count;
+        labels[j]->text = "x" + std::to_string(index + 1);
     }
 }

@@ -24,9 +24,7 @@ AppState& S() {
     return s;
 }
 
-// $<variable> when set, else $HOME<fallback>, else the working folder. The result is built whole
-// from one constructor call: assigning "." to a string here made g++ 12 at -O3 report a bogus
-// -Wstringop-overflow inside the standard library's memcpy (a known false positive of that compiler).
+// $<variable> when set, else $HOME<fallback>, else the working folder.
 std::string XdgFolder(const char* variable, const char* fallback) {
     if (const char* xdg = std::getenv(variable); xdg && *xdg) return std::string(xdg);
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home).append(fallback);

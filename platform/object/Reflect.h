@@ -222,12 +222,7 @@ struct FieldCodec<std::vector<E>> {
         f.resize(v.Size());
         bool ok = true;
         for (size_t i = 0; i < v.Size(); ++i) {
-            // Appended, not `"[" + std::to_string(i) + "]"`: g++ 12 at -O3 inlines that insert
-            // into a bogus -Wstringop-overflow on the standard library's memcpy (a known false
-            // positive of that compiler), which fails the Release build.
-            std::string index(1, '[');
-            index.append(std::to_string(i)).push_back(']');
-            ctx.path.push_back(std::move(index));
+            ctx.path.push_back("[" + std::to_string(i) + "]");
             ok = FieldCodec<E>::Load(f[i], v[i], ctx) && ok;
             ctx.path.pop_back();
         }
