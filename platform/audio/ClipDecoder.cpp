@@ -45,7 +45,23 @@ bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channel
     return true;
 }
 
+// Every chunk must end inside the file: SDL's reader sizes its buffer by the data chunk's declared
+// length, so a damaged header could ask for gigabytes.
+bool ChunksFit(const std::vector<uint8_t>& b) {
+    for (size_t p = 12; p + 8 <= b.size();) {
+        uint32_t len = static_cast<uint32_t>(b[p + 4] | b[p + 5] << 8 | b[p + 6] << 16) | static_cast<uint32_t>(b[p + 7]) << 24;
+        size_t body = p + 8;
+        if (len > b.size() - body) return false;
+        p = body + len + (len & 1);
+    }
+    return true;
+}
+
 bool DecodeWav(const std::vector<uint8_t>& bytes, int rate, std::vector<int16_t>& out, std::string& why) {
+    if (!ChunksFit(bytes)) {
+        why = "a WAV file that cannot be read: a chunk runs past the end of the file";
+        return false;
+    }
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;

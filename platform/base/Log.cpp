@@ -81,6 +81,10 @@ void OpenFile(const std::string& folder) {
 }
 
 const std::string& FilePath() { return State().filePath; }
+void CloseFile() {
+    State().file.reset();
+    State().filePath.clear();
+}
 void SetDebugLines(bool on) { State().debugLines = on; }
 
 void SetConsole(bool on) { State().consoleOn = on; }

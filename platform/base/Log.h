@@ -28,6 +28,7 @@ void Write(LogLevel level, std::string_view text);
 // the state folder). Safe to call again with another folder. The file's path, or "" when none is open.
 void OpenFile(const std::string& folder);
 const std::string& FilePath();
+void CloseFile();
 // Whether debug lines reach the console and the file (the capture keeps them always); on unless
 // switched off (the program keeps them for --debug runs).
 void SetDebugLines(bool on);

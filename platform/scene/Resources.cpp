@@ -197,6 +197,9 @@ Object* LoadJsonAsset(const std::string& rel, const std::string& key, JsonValue&
             ctx.path.pop_back();
         }
     }
+    if (JsonValue generator; root.Take("generator", generator)) {
+        // the tool that writes the file, for whoever reads it
+    }
     JsonValue fields = std::move(root);
     ctx.resolve = [](const JsonValue& reference, std::string& why) -> Object* {
         if (reference.Has("asset")) return Resources::ResolveAssetReference(reference, why);

@@ -78,7 +78,7 @@ tail -1 "$work/out" | python3 -c 'import json,sys; t=json.load(sys.stdin)["time"
   fail "report after the options: exit status $?"
 "$program" report --max-seconds 30 "$work/b.svg" --seed 3 --assets "$root/assets" >"$work/b" 2>/dev/null ||
   fail "report before the options: exit status $?"
-sed "s#$work/[ab].svg#FILE#" "$work/a" >"$work/a2"; sed "s#$work/[ab].svg#FILE#" "$work/b" >"$work/b2"
+sed -E "s#$work/[ab]\.(svg|csv)#FILE#g" "$work/a" >"$work/a2"; sed -E "s#$work/[ab]\.(svg|csv)#FILE#g" "$work/b" >"$work/b2"
 cmp -s "$work/a2" "$work/b2" || { fail "report: the options' place changed the outcome"; diff "$work/a2" "$work/b2"; }
 [ -s "$work/a.svg" ] && [ -s "$work/b.svg" ] || fail "report: no SVG written"
 
