@@ -28,14 +28,6 @@ const char* const kDashes[] = {"", "9 4", "3 3", "12 3 3 3", "6 2", "1 2"};
 const double kWidths[] = {4, 3, 2.2, 1.6, 1.4, 1.2};
 constexpr size_t kStyles = 6;
 
-std::string Seconds(double t) {
-    if (t < 0) return "-";
-    char buf[32];
-    if (t < 60) std::snprintf(buf, sizeof buf, "%.0f s", t);
-    else std::snprintf(buf, sizeof buf, "%dm%02ds", static_cast<int>(t) / 60, static_cast<int>(t) % 60);
-    return buf;
-}
-
 std::string Gold(double g) {
     if (g < 0) return "-";
     char buf[32];
@@ -55,7 +47,7 @@ std::string Escaped(const std::string& text) {
 }
 
 // Gold earned per minute around each sample: over the minute before it (or the time so far).
-std::vector<double> IncomePerMinute(const std::vector<ReportSample>& s) {
+std::vector<double> IncomePerMinute(const std::vector<BotSample>& s) {
     std::vector<double> out(s.size(), 0);
     size_t from = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -80,11 +72,11 @@ Columns TableColumns(const std::vector<StrategyResult>& results) {
               "time to guest 1's speed max", "time to guest 1's income max", "time to full purse",
               "gold paid until guest 2", "purchases until guest 2", "purchases in all", "game time played"};
     for (const StrategyResult& r : results) {
-        const ReportMilestones& m = r.milestones;
-        c.rows.push_back({r.strategy.name, Seconds(m.guestAt[2]), Seconds(m.guestAt[3]), Seconds(m.guestAt[4]),
-                          Seconds(m.trackMaxAt[0]), Seconds(m.trackMaxAt[1]), Seconds(m.trackMaxAt[2]), Seconds(m.capAt),
+        const BotMilestones& m = r.milestones;
+        c.rows.push_back({r.strategy.name, MilestoneTime(m.guestAt[2]), MilestoneTime(m.guestAt[3]), MilestoneTime(m.guestAt[4]),
+                          MilestoneTime(m.trackMaxAt[0]), MilestoneTime(m.trackMaxAt[1]), MilestoneTime(m.trackMaxAt[2]), MilestoneTime(m.capAt),
                           Gold(m.spentToGuest[2]), m.purchasesToGuest[2] < 0 ? "-" : std::to_string(m.purchasesToGuest[2]),
-                          std::to_string(r.purchases), Seconds(r.seconds)});
+                          std::to_string(r.purchases), MilestoneTime(r.seconds)});
     }
     return c;
 }
@@ -189,7 +181,7 @@ bool PlayStrategy(const Strategy& strategy, const ReportOptions& opt, StrategyRe
                           gm->initIncomeLevel, gm->initGuestCount);
             out.config = buf;
         }
-        ReportBot bot(world, strategy, opt.sampleEvery);
+        Bot bot(world, strategy, opt.sampleEvery);
         driver.afterFrame = [&bot] { bot.AfterFrame(); };
         while (!Time::Reached(world.unscaledTime, opt.maxSeconds)) {
             double cap = bot.milestones().capAt;
@@ -341,7 +333,7 @@ std::string ReportCsv(const std::vector<StrategyResult>& results) {
     for (const StrategyResult& r : results) {
         std::vector<double> income = IncomePerMinute(r.samples);
         for (size_t i = 0; i < r.samples.size(); ++i) {
-            const ReportSample& s = r.samples[i];
+            const BotSample& s = r.samples[i];
             std::snprintf(buf, sizeof buf, "\"%s\",%.3f,%.0f,%.0f,%.1f,%d,%d\n", r.strategy.name.c_str(), s.time, s.gold,
                           s.earned, income[i], s.purchases, s.guests);
             out += buf;

@@ -9,6 +9,7 @@
 
 class JsonValue;
 class Object;
+struct BoundName;
 class LoadContext;
 class CloneMap;
 template <class T>
@@ -28,6 +29,9 @@ struct FieldInfo {
     // What the content writes for it ("number", "text", "reference to Transform", "list of ..."),
     // for the content reference (salon --list-types).
     std::string (*kind)() = nullptr;
+    // The names the field binds to code (an event list's operations), each with `where` below the
+    // field ("[0]"); empty for fields that bind none. See platform/object/BoundName.h.
+    std::function<void(const void* obj, std::vector<BoundName>& out)> bound;
 };
 
 // An operation callable by name: without arguments, or with one text argument (editor-bound
@@ -54,6 +58,8 @@ struct TypeInfo {
     // The own fields' default values (name -> value as the content writes it), read off a fresh
     // instance; empty for abstract types.
     std::function<JsonValue()> defaults;
+    // Names an object of the type binds beside its fields' (animation events, timed calls).
+    std::vector<std::function<void(const Object& obj, std::vector<BoundName>& out)>> binders;
 
     // Lookups include the base types' fields and operations.
     const FieldInfo* FindField(std::string_view field) const;
