@@ -1,25 +1,22 @@
-#include "app/Console.h"
+#include "runner/Console.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-#include "app/GameProbe.h"
 #include "kit/services/CommandRunner.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Input.h"
 #include "platform/object/World.h"
 #include "runner/FrameDriver.h"
+#include "runner/StateReport.h"
 #include "runner/ShownButtons.h"
 
 namespace {
 // The console running a line, for handlers of commands registered elsewhere.
 Console* gRunning = nullptr;
 
-const char* kKnown =
-    "tap, buy, gold, click, press, move, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level, help";
 const char* kKeys = "a-z, 0-9, space, return, escape, tab, backspace, up, down, left, right";
 // More frames than this in one wait-frames is a typing slip rather than a plan (about 4.6 hours at 60).
 constexpr long long kMostFrames = 1'000'000;
@@ -70,60 +67,50 @@ bool KeyFromName(const std::string& name, KeyCode& key) {
 }
 }  // namespace
 
-namespace {
-// The console's own commands, in the order `help` lists them: the word, how it is written and
-// what it does, in one line each.
-struct ConsoleCommand {
-    const char* word;
-    const char* usage;
-    const char* what;
-    void (Console::*run)(const std::vector<std::string>&);
-};
-const ConsoleCommand kCommands[] = {
-    {"click", "click X Y | click NAME", "a pointer press at a point (or a shown button's centre) and its release in the next frame", &Console::ClickCommand},
-    {"press", "press X Y", "a pointer press at a point, one frame", &Console::Press},
-    {"release", "release X Y", "a pointer release at a point, one frame", &Console::Release},
-    {"move", "move X Y", "the pointer moves to a point, held or not, one frame", &Console::Move},
-    {"key", "key K", "key K pressed and released in one frame", &Console::Key},
-    {"keydown", "keydown K", "key K pressed and held from then on, one frame", &Console::KeyDown},
-    {"keyup", "keyup K", "key K released, one frame", &Console::KeyUp},
-    {"wait", "wait S", "S seconds of game time", &Console::Wait},
-    {"wait-frames", "wait-frames N", "N frames", &Console::WaitFrames},
-    {"state", "state", "the state report as JSON on standard output, now", &Console::State},
-    {"screenshot", "screenshot FILE", "what the player sees, as a PNG file", &Console::Shot},
-    {"tap", "tap start | tap salon", "the salon: a tap on the main menu's start button or on the salon", &Console::Tap},
-    {"buy", "buy hair|speed|income|guest", "the salon: a click on that upgrade button", &Console::Buy},
-    {"gold", "gold N", "the salon: adds N gold (a negative N takes gold away)", &Console::Gold},
-    {"level", "level win | level fail", "the level's pass or fail signal, sent through its origin scene", &Console::Level},
-    {"help", "help", "this list", &Console::Help},
-};
-}  // namespace
-
-Console::Console(FrameDriver& driver) : driver_(driver) {
+Console::Console(FrameDriver& driver, std::string program) : driver_(driver), program_(std::move(program)) {
     // The kit's runner belongs to the world this console drives: its commands reach this console.
-    CommandRunner& runner = CommandRunner::Instance();
-    for (const ConsoleCommand& c : kCommands)
-        runner.RegisterCommand(c.word, [this, fn = c.run](const std::vector<std::string>& args) { (this->*fn)(args); });
+    // `help` lists them in this order, one line each.
+    Register("click", &Console::ClickCommand, "click X Y | click NAME",
+             "a pointer press at a point (or a shown button's centre) and its release in the next frame");
+    Register("press", &Console::Press, "press X Y", "a pointer press at a point, one frame");
+    Register("release", &Console::Release, "release X Y", "a pointer release at a point, one frame");
+    Register("move", &Console::Move, "move X Y", "the pointer moves to a point, held or not, one frame");
+    Register("key", &Console::Key, "key K", "key K pressed and released in one frame");
+    Register("keydown", &Console::KeyDown, "keydown K", "key K pressed and held from then on, one frame");
+    Register("keyup", &Console::KeyUp, "keyup K", "key K released, one frame");
+    Register("wait", &Console::Wait, "wait S", "S seconds of game time");
+    Register("wait-frames", &Console::WaitFrames, "wait-frames N", "N frames");
+    Register("state", &Console::State, "state", "the state report as JSON on standard output, now");
+    Register("screenshot", &Console::Shot, "screenshot FILE", "what the player sees, as a PNG file");
+    Register("help", &Console::Help, "help", "every command with one line each");
+}
+
+void Console::Register(const std::string& word, void (Console::*fn)(const std::vector<std::string>&),
+                       const std::string& usage, const std::string& what) {
+    CommandRunner::Instance().RegisterCommand(word, [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); });
+    help_.push_back({word, usage.empty() ? word : usage, what});
 }
 
 void Console::Help(const std::vector<std::string>&) {
     std::string text = "Console commands (points in click space; ';' separates commands):\n";
-    for (const ConsoleCommand& c : kCommands) {
-        char line[256];
-        std::snprintf(line, sizeof line, "  %-30s %s\n", c.usage, c.what);
+    char line[320];
+    for (const HelpLine& h : help_) {
+        std::snprintf(line, sizeof line, "  %-30s %s\n", h.usage.c_str(), h.what.c_str());
         text += line;
     }
-    std::string others;
-    for (const std::string& word : CommandRunner::Instance().Commands()) {
-        bool own = false;
-        for (const ConsoleCommand& c : kCommands) own = own || word == c.word;
-        if (!own) others += (others.empty() ? "" : ", ") + word;
+    std::string others;  // registered elsewhere (a scene's own), without a line of their own
+    for (const std::string& word : CommandRunner::Instance().CommandNames()) {
+        bool listed = false;
+        for (const HelpLine& h : help_) listed = listed || h.word == word;
+        if (!listed) others += (others.empty() ? "" : ", ") + word;
     }
     if (!others.empty()) text += "  This scene's own commands: " + others + "\n";
     text += std::string("  Keys: ") + kKeys + "\n";
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
 }
+
+bool Console::ParseInt(const std::string& text, long long& out) { return ParseNumber(text, out); }
 
 Console* Console::Running() { return gRunning; }
 
@@ -143,8 +130,11 @@ bool Console::Run(const std::string& line) {
 
 bool Console::RunPiece(const std::string& piece) {
     std::vector<std::string> words = Words(piece);
-    if (!CommandRunner::Instance().HasCommand(words[0]))
-        return Fail("unknown command \"" + words[0] + "\" (known: " + kKnown + ")");
+    if (!CommandRunner::Instance().HasCommand(words[0])) {
+        std::string known;
+        for (const std::string& w : CommandRunner::Instance().CommandNames()) known += (known.empty() ? "" : ", ") + w;
+        return Fail("unknown command \"" + words[0] + "\" (known: " + known + ")");
+    }
     ok_ = true;
     Console* outer = gRunning;
     gRunning = this;
@@ -156,8 +146,10 @@ bool Console::RunPiece(const std::string& piece) {
     return ok_;
 }
 
+void Console::Say(const std::string& message) const { std::fprintf(stderr, "%s: %s\n", program_.c_str(), message.c_str()); }
+
 bool Console::Fail(const std::string& message) {
-    std::fprintf(stderr, "salon: %s\n", message.c_str());
+    Say(message);
     ++failures_;
     ok_ = false;
     return false;
@@ -175,11 +167,10 @@ bool Console::ClickAt(Vector2 at) {
 
 bool Console::Click(GameObject* widget, const std::string& what, const std::string& command) {
     Vector2 at;
-    if (!widget || !GameProbe::ScreenCentre(widget, at)) return Fail(what + " is not on the screen now");
-    GameProbe::Purchase before = GameProbe::BeforeClick(driver_.world(), widget);
+    if (!widget || !ShownButtons::ScreenCentre(widget, at)) return Fail(what + " is not on the screen now");
+    std::function<std::string()> refusal = watchClick ? watchClick(widget) : nullptr;
     if (!ClickAt(at)) return false;
-    std::string refused = GameProbe::RefusalAfterClick(driver_.world(), before);
-    if (!refused.empty()) std::fprintf(stderr, "salon: %s refused: %s\n", command.c_str(), refused.c_str());
+    if (std::string refused = refusal ? refusal() : ""; !refused.empty()) Say(command + " refused: " + refused);
     return true;
 }
 
@@ -280,51 +271,6 @@ void Console::WaitFrames(const std::vector<std::string>& args) {
         if (!driver_.Frame()) return;
 }
 
-void Console::Tap(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        Fail("tap needs one place: tap start | tap salon");
-        return;
-    }
-    World& world = driver_.world();
-    if (args[0] == "start") {
-        Click(GameProbe::StartButton(world), "the \"TapToStart\" button", "tap start");
-    } else if (args[0] == "salon") {
-        ClickAt(GameProbe::EmptySalonSpot(world));
-    } else {
-        Fail("tap: unknown place \"" + args[0] + "\" (start or salon)");
-    }
-}
-
-void Console::Buy(const std::vector<std::string>& args) {
-    static const char* tracks[] = {"hair", "speed", "income", "guest"};
-    if (args.size() != 1) {
-        Fail("buy needs one upgrade: buy hair | speed | income | guest");
-        return;
-    }
-    for (const char* t : tracks)
-        if (args[0] == t) {
-            Click(GameProbe::UpgradeButton(driver_.world(), t), "the \"" + args[0] + "\" upgrade button",
-                  "buy " + args[0]);
-            return;
-        }
-    Fail("buy: unknown upgrade \"" + args[0] + "\" (hair, speed, income or guest)");
-}
-
-void Console::Gold(const std::vector<std::string>& args) {
-    long long amount = 0;
-    if (args.size() != 1 || !ParseNumber(args[0], amount)) {
-        Fail("gold needs a whole number: gold N");
-        return;
-    }
-    if (amount < INT_MIN || amount > INT_MAX) {
-        Fail("gold: " + args[0] + " is outside the purse's range (" + std::to_string(INT_MIN) + " to " +
-             std::to_string(INT_MAX) + ")");
-        return;
-    }
-    std::string why;
-    if (!GameProbe::AddGold(driver_.world(), static_cast<int>(amount), why)) Fail("gold: " + why);
-}
-
 void Console::Wait(const std::vector<std::string>& args) {
     double seconds = 0;
     if (args.size() != 1 || !ParseNumber(args[0], seconds) || !std::isfinite(seconds) || seconds < 0) {
@@ -344,7 +290,7 @@ void Console::State(const std::vector<std::string>& args) {
         Fail("state takes no arguments");
         return;
     }
-    std::string json = GameProbe::StateJson(driver_.world());
+    std::string json = StateReport::Json(driver_.world());
     std::fprintf(stdout, "%s\n", json.c_str());
     std::fflush(stdout);
 }
@@ -356,20 +302,4 @@ void Console::Shot(const std::vector<std::string>& args) {
     }
     std::string why;
     if (!driver_.Screenshot(args[0], why)) Fail("screenshot " + args[0] + ": " + why);
-}
-
-void Console::Level(const std::vector<std::string>& args) {
-    const char* signal = nullptr;
-    if (args.size() == 1 && args[0] == "win") signal = "Success";
-    if (args.size() == 1 && args[0] == "fail") signal = "Fail";
-    if (!signal) {
-        Fail("level needs win or fail: level win | level fail");
-        return;
-    }
-    std::string why;
-    if (!GameProbe::SignalLevel(driver_.world(), signal, why)) {
-        Fail("level " + args[0] + ": " + why);
-        return;
-    }
-    driver_.Frame();
 }
