@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, Bullet, SQLite, PCRE2) for WebAssembly from
-# Debian's source packages, once: the result is kept in a folder named after the compiler's and the
-# packages' versions under $SALON_WEB_CACHE (default ~/.cache/salon-web), outside the clone, and a
-# later call with the same versions only prints that folder. The header-only libraries (nlohmann
+# Builds the libraries the web build links (SDL2, Bullet, SQLite, PCRE2, stb, TinyGLTF) for
+# WebAssembly from Debian's source packages, once: the result is kept in a folder named after the
+# compiler's and the packages' versions under $SALON_WEB_CACHE (default ~/.cache/salon-web),
+# outside the clone, and a later call with the same versions only prints that folder. The header-only libraries (nlohmann
 # JSON, spdlog with fmt, CLI11, stb) come from Debian's -dev packages, linked into the same folder
 # so that the web compiler sees them without the rest of the system's headers.
 #
@@ -124,6 +124,17 @@ for h in nlohmann spdlog fmt CLI stb; do
   ln -sfn "/usr/include/$h" "$prefix/include/$h"
 done
 library stb stb
+
+# TinyGLTF: Debian's libtinygltf-dev ships the header and a shared library of its implementation
+# (on stb_image and nlohmann JSON); the same implementation compiled for the web.
+tinygltf() {
+[ -f /usr/include/tiny_gltf.h ] || { echo "web-deps: /usr/include/tiny_gltf.h is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+ln -sfn /usr/include/tiny_gltf.h "$prefix/include/tiny_gltf.h"
+printf '#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n' >tiny_gltf.cpp
+step "building TinyGLTF" em++ -std=c++17 -O2 -fexceptions -I"$prefix/include" -I"$prefix/include/stb" -c tiny_gltf.cpp -o tiny_gltf.o
+step "building TinyGLTF" emar rcs "$prefix/lib/libtinygltf.a" tiny_gltf.o
+}
+library tinygltf tinygltf
 
 rm -rf "$work"
 { echo "$key"; sha256sum <"$self"; } >"$prefix/done"

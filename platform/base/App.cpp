@@ -20,6 +20,13 @@ AppState& S() {
     static AppState s;
     return s;
 }
+
+// $<variable> when set, else $HOME<fallback>, else the working folder.
+std::string XdgFolder(const char* variable, const char* fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg) return std::string(xdg);
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home).append(fallback);
+    return std::string(1, '.');
+}
 }  // namespace
 
 namespace App {
@@ -34,6 +41,10 @@ std::string DataFolder() {
     std::string folder = SystemPaths::PreferenceFolder(S().productName, why);
     if (folder.empty()) Log::Error("no folder for the save: the system names none (" + why + "); --save-dir gives one");
     return folder;
+}
+std::string StateFolder() {
+    if (!S().dataOverride.empty()) return S().dataOverride;
+    return XdgFolder("XDG_STATE_HOME", "/.local/state") + "/" + S().productName;
 }
 void SetDataFolderOverride(std::string folder) { S().dataOverride = std::move(folder); }
 
