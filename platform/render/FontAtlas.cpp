@@ -23,12 +23,16 @@ std::string FontAtlas::DefaultFontPath() { return App::AssetFolder() + "/" + kDe
 bool FontAtlas::LoadDefault(std::string& error) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!ReadAssetFile(kDefaultFont, bytes, why)) {
-        error = "the font ";
-        error.append(kDefaultFont).append(" cannot be read from the content (").append(why).append(")");
-        return false;
-    }
-    return Load(std::vector<unsigned char>(bytes.begin(), bytes.end()), kDefaultFont, error);
+    if (ReadAssetFile(kDefaultFont, bytes, why))
+        return Load(std::vector<unsigned char>(bytes.begin(), bytes.end()), kDefaultFont, error);
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A game whose content brings no font of its own (another game made on the kit) draws with the
+    // same font from the system's fonts-dejavu-core, as a Linux desktop has it.
+    if (Load(kSystemFont, error)) return true;
+#endif
+    error = "the font ";
+    error.append(kDefaultFont).append(" cannot be read from the content (").append(why).append(")");
+    return false;
 }
 
 bool FontAtlas::Load(const std::string& file, std::string& error) {

@@ -27,7 +27,10 @@ public:
     // The font the renderer draws with, shipped in the content (its licence beside it).
     static constexpr const char* kDefaultFont = "Fonts/DejaVuSans.ttf";
     static std::string DefaultFontPath();  // <asset folder>/Fonts/DejaVuSans.ttf
-    // Loads kDefaultFont through the content's reads; false with `error` as Load.
+    // The same font as a Linux desktop's fonts-dejavu-core installs it.
+    static constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Loads kDefaultFont through the content's reads, else (a Linux desktop, content without a
+    // font: another game on the kit) kSystemFont; false with `error` as Load.
     bool LoadDefault(std::string& error);
 
     // Loads a TrueType file; false with `error` set when it cannot be read or parsed.
