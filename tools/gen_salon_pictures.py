@@ -16,9 +16,9 @@ import ctypes
 import ctypes.util
 import math
 import os
-import struct
 import sys
-import zlib
+
+from content_json import png
 
 FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 FT_LOAD_COLOR = 1 << 20
@@ -114,18 +114,7 @@ class Picture:
                                                           round(a / n)]
 
     def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                raw.extend(bytes(self.px[y * self.w + x]))
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        return png(self.w, self.h, self.px)
 
 
 # The emoji face's own colours: light and deep yellow of its gradient and the orange of its rim.

@@ -9,9 +9,9 @@ same on every run, so the committed files change only when the drawing does.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from content_json import png
 
 
 class Canvas:
@@ -45,18 +45,7 @@ class Canvas:
             self.disc(cx + r * math.cos(a), cy + r * math.sin(a), thick, c)
 
     def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)  # no filter
-            for x in range(self.w):
-                raw.extend(bytes(self.px[y * self.w + x]))
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        return png(self.w, self.h, self.px)
 
 
 def tap_hint():

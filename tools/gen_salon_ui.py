@@ -16,7 +16,7 @@ widest fitted amount stays clear of the coin and of the button's edge. The salon
 (`-GOLD_Y + GOLD_SIZE[1] / 2` below the top); the menu's title and start button keep to the same
 bands, the title at the top and the button among the upgrade buttons' rows.
 """
-from content_json import res
+from content_json import call, image, label, obj, rect_transform as rect, ref, res
 
 PRICE_MARGIN = 12  # FitText margin of every amount
 PULSE = 1.15  # the price's scale at the peak of a purchase pulse
@@ -26,37 +26,12 @@ TRACK_SIZE, TRACK_Y, TRACK_X = (310, 330), 230, 340  # the three upgrade buttons
 NEW_GUEST_SIZE, NEW_GUEST_Y = (520, 170), 520
 
 
-def rect(anchor_min=None, anchor_max=None, size=None, pos=None):
-    t = {}
-    if anchor_min is not None:
-        t["anchorMin"] = list(anchor_min)
-    if anchor_max is not None:
-        t["anchorMax"] = list(anchor_max)
-    if size is not None:
-        t["sizeDelta"] = list(size)
-    if pos is not None:
-        t["anchoredPosition"] = list(pos)
-    return t
-
-
 def node(name, transform, components=(), children=(), active=True):
-    n = {"name": name, "rect": True}
-    if not active:
-        n["active"] = False
-    n["transform"] = transform
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
+    return obj(name, transform, components, children, active, rect=True)
 
 
 def picture(asset, color="#FFFFFFFF"):
-    return {"type": "Image", "color": color, "raycastTarget": False, "sprite": {"asset": asset, "type": "Sprite"}}
-
-
-def label(text, size):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "raycastTarget": False}
+    return image(color, sprite=asset)
 
 
 def fitted():
@@ -73,7 +48,7 @@ def money_row(width, pos, coin_size, coin_x, price_left, price_inset=0):
         node("Coin", rect((0, 0.5), (0, 0.5), (coin_size, coin_size), (coin_x, 0)),
              [picture("Textures/Salon/GoldIcon")]),
         node("Price", rect((0, 0), (1, 1), (-(price_left + price_inset), 0), (shift, 0)),
-             [label("0", 48), fitted()]),
+             [label("0", 48, None), fitted()]),
     ])
 
 
@@ -92,9 +67,9 @@ def track(name, method, title, icon, x):
     # 10 units inside the button.
     return button(name, method, "#3A7BD5FF", TRACK_SIZE, (x, TRACK_Y), [
         node("Icon", rect((0.5, 1), (0.5, 1), (120, 120), (0, -80)), [picture("Textures/UI/" + icon)]),
-        node("Title", rect((0.5, 0.5), (0.5, 0.5), (290, 60), (0, -10)), [label(title, 40)]),
+        node("Title", rect((0.5, 0.5), (0.5, 0.5), (290, 60), (0, -10)), [label(title, 40, None)]),
         money_row(290, (0, 60), 54, 64, 112),
-        node("Max", rect((0.5, 0), (0.5, 0), (290, 80), (0, 60)), [label("MAX", 56)], active=False),
+        node("Max", rect((0.5, 0), (0.5, 0), (290, 80), (0, 60)), [label("MAX", 56, None)], active=False),
     ])
 
 
@@ -104,16 +79,9 @@ def track(name, method, title, icon, x):
 # pulsed to PULSE still ends 8 clear of the coin and 18 inside the button.
 new_guest = button("NewGuest", "AddNewGuest", "#E0457BFF", NEW_GUEST_SIZE, (0, NEW_GUEST_Y), [
     node("Icon", rect((0, 0.5), (0, 0.5), (110, 110), (75, 0)), [picture("Textures/UI/IconGuest")]),
-    node("Title", rect((0.5, 1), (0.5, 1), (350, 60), (65, -40)), [label("New guest", 44)]),
+    node("Title", rect((0.5, 1), (0.5, 1), (350, 60), (65, -40)), [label("New guest", 44, None)]),
     money_row(350, (65, 50), 56, 38, 81, 5),
 ], active=False)
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
 def upgrade_refs():
@@ -153,7 +121,7 @@ panel = {
             {"type": "Image", "color": "#00000080", "raycastTarget": False}], [
             node("Coin", rect((0, 0.5), (0, 0.5), (90, 90), (70, 0)), [picture("Textures/Salon/GoldIcon")]),
             node("Amount", rect((0, 0), (1, 1), (-140, 0), (60, 0)), [
-                label("0", 72), {"type": "GoldPanel", "bindTMP": ref("Gold/Amount", "TextLabel")}, fitted()]),
+                label("0", 72, None), {"type": "GoldPanel", "bindTMP": ref("Gold/Amount", "TextLabel")}, fitted()]),
         ]),
         node("SpeedUpHint", rect((0.5, 0.5), (0.5, 0.5), (220, 220), (0, 260)),
              [picture("Textures/Salon/TapHint", "#FFFFFF00")]),
@@ -200,13 +168,13 @@ menu = {
         {"type": "Animator", "runtimeAnimatorController": {"asset": "Templates/UI/Anim/MainMenu"}},
     ],
     "children": [node("Content", rect((0, 0), (1, 1), (0, 0)), children=[
-        node("Title", rect((0.5, 1), (0.5, 1), (900, 160), (0, -100)), [label("Hair Salon", 120)]),
+        node("Title", rect((0.5, 1), (0.5, 1), (900, 160), (0, -100)), [label("Hair Salon", 120, None)]),
         node("TapToStart", rect((0.5, 0), (0.5, 0), (620, 180), (0, 400)), [
             {"type": "Image", "color": "#FFB23FFF"},
             {"type": "Button", "onClick": [{"target": {"ref": "", "component": "MainMenuPanel"},
                                             "method": "OnTapToStartPressed"}]},
             {"type": "InputMask"},
-        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64)])]),
+        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64, None)])]),
     ])],
 }
 

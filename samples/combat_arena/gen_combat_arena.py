@@ -12,7 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: E402,F401 (shared by the generators)
+from content_json import (ASSETS, button, call, dump, image, label, material as write_material,  # noqa: E402
+                          mesh as mesh_object, obj, place, rect, res, stretch, write)
 
 
 # Layers of the arena (numbers free in the project settings) and the pairs that never meet:
@@ -28,38 +29,15 @@ HALF_X, HALF_Z = 4.5, 8.0  # the floor's half extents
 # ---- world building blocks --------------------------------------------------------------------
 
 def material(name, rgba):
-    path = "Templates/Combat/Materials/" + name
-    res(path, {"type": "Material", "shader": "Standard", "colors": [{"name": "_Color", "value": rgba}]})
-    return path
+    return write_material("Templates/Combat/Materials/" + name, rgba)
 
 
 def mesh(name, shape, mat, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, components=(), children=()):
-    t = {"localPosition": list(pos), "localScale": list(scale)}
-    if rot:
-        t["localRotation"] = list(rot)
-    o = {"name": name, "transform": t,
-         "components": [{"type": "MeshFilter", "mesh": {"asset": shape}},
-                        {"type": "MeshRenderer", "sharedMaterials": [{"asset": mat}]}] + list(components)}
-    if children:
-        o["children"] = list(children)
-    return o
+    return mesh_object(name, shape, mat, pos, rot, scale, components, children)
 
 
 def node(name, pos=(0, 0, 0), rot=None, components=(), children=(), layer=None, tag=None):
-    t = {"localPosition": list(pos)}
-    if rot:
-        t["localRotation"] = list(rot)
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+    return obj(name, place(pos, rot), components, children, tag=tag, layer=layer)
 
 
 def trigger_box(size, center=(0, 0, 0)):
@@ -226,41 +204,6 @@ def level():
 
 # ---- UI ---------------------------------------------------------------------------------------
 
-def rect(name, size, pos=(0, 0), anchor=(0.5, 0.5), components=(), children=(), active=True):
-    o = {"name": name, "rect": True}
-    if not active:
-        o["active"] = False
-    o["transform"] = {"anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size),
-                      "anchoredPosition": list(pos)}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def stretch(name, components=(), children=(), active=True):
-    o = {"name": name, "rect": True}
-    if not active:
-        o["active"] = False
-    o["transform"] = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(color, raycast=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    c.update(extra)
-    return c
-
-
-def label(text, size=40, color="#FFFFFFFF"):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "raycastTarget": False}
-
-
 def hp_bar():
     segs = 10
     # each segment over a dark slot, so an emptied one still shows where it was
@@ -280,11 +223,8 @@ def result_screen(name, title, color, button_name, button_text, method):
     return stretch(name, active=False, components=[{"type": "CanvasGroup"}, image("#000000AA", raycast=True)],
                    children=[
                        rect("Title", [900, 140], [0, 180], components=[label(title, 110, color)]),
-                       rect(button_name, [420, 140], [0, -120], components=[
-                           image("#2E9E5BFF", raycast=True),
-                           {"type": "Button", "onClick": [
-                               {"target": {"ref": "ArenaGame", "component": "ArenaGame"}, "method": method}]},
-                       ], children=[stretch("Label", [label(button_text, 60)])]),
+                       button(button_name, [420, 140], [0, -120], "#2E9E5BFF",
+                              [call("ArenaGame", method, "ArenaGame")], button_text, 60),
                    ])
 
 

@@ -5,42 +5,24 @@ Player) falls through a trigger volume that makes the pillar blink, then lands o
 raises the green flag and takes the white sign away. Standard library only; run from anywhere:
     python3 samples/physics/gen_physics_sample.py
 """
-import json
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "..", "assets")
-
-
-def write(rel, obj):
-    p = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(p), exist_ok=True)
-    with open(p, "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from content_json import ASSETS, material, mesh, obj, place, write  # noqa: E402
 
 
 MAT = "Samples/Physics/"
 for name, color in [("Floor", [0.55, 0.6, 0.65, 1]), ("Box", [0.9, 0.7, 0.3, 1]), ("Ball", [0.85, 0.15, 0.15, 1]),
                     ("Pillar", [0.3, 0.45, 0.85, 1]), ("Flag", [0.2, 0.75, 0.3, 1]), ("Sign", [0.95, 0.95, 0.95, 1])]:
-    write("Resources/" + MAT + name + ".json", {"type": "Material", "shader": "Standard",
-                                                "colors": [{"name": "_Color", "value": color}]})
+    material(MAT + name, color)
 # The blinking overlay of the material animations: clear until an animation colours it.
-write("Resources/" + MAT + "Flash.json", {"type": "Material", "shader": "Transparent",
-                                          "colors": [{"name": "_Color", "value": [1, 1, 1, 0]}]})
+material(MAT + "Flash", [1, 1, 1, 0], "Transparent")
 FLASH = {"asset": MAT + "Flash"}
 
 
-def shape(name, mesh, material, pos, scale=None, rot=None, extra=(), active=True, tag=None):
-    t = {"localPosition": pos}
-    if scale: t["localScale"] = scale
-    if rot: t["localRotation"] = rot
-    o = {"name": name, "transform": t,
-         "components": [{"type": "MeshFilter", "mesh": {"asset": mesh}},
-                        {"type": "MeshRenderer", "sharedMaterials": [{"asset": MAT + material}]}] + list(extra)}
-    if not active: o["active"] = False
-    if tag: o["tag"] = tag
-    return o
+def shape(name, shape_mesh, mat, pos, scale=None, rot=None, extra=(), active=True, tag=None):
+    return mesh(name, shape_mesh, MAT + mat, pos, rot, scale, extra, active=active, tag=tag)
 
 
 boxes = []
@@ -75,4 +57,4 @@ scene = {"objects": [
     shape("Flag", "Cube", "Flag", [-2.8, 1.5, 3], scale=[0.3, 3, 0.3], active=False),
     shape("Sign", "Cube", "Sign", [0.5, 1, -3.5], scale=[1.5, 1.5, 0.2]),
 ] + boxes}
-write("Scenes/Physics.json", scene)
+write(os.path.join(ASSETS, "Scenes", "Physics.json"), scene)
