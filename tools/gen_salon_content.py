@@ -177,17 +177,18 @@ seat = {
              {"name": "GoldHUDRoot", "transform": {"localPosition": [0, 2.75, -0.4]},
               "children": [
                   {"name": "GoldHUD", "rect": True,
-                   "transform": {"localPosition": [0, -1.8, 0], "localScale": [0.004, 0.004, 0.004], "sizeDelta": [300, 100]},
+                   "transform": {"localPosition": [0, -1.8, 0], "localScale": [0.004, 0.004, 0.004], "sizeDelta": [460, 150]},
                    "components": [
                        {"type": "Canvas", "renderMode": 2},
                        {"type": "GoldHUD", "goldText": {"ref": "Customer/GoldHUDRoot/GoldHUD/Amount"},
                         "goldImage": {"ref": "Customer/GoldHUDRoot/GoldHUD/Icon"}}],
                    "children": [
-                       {"name": "Icon", "rect": True, "transform": {"anchoredPosition": [-125, 0], "sizeDelta": [64, 64]},
+                       {"name": "Icon", "rect": True, "transform": {"anchoredPosition": [-175, 0], "sizeDelta": [110, 110]},
                         "components": [{"type": "Image", "sprite": {"asset": T + "GoldIcon", "type": "Sprite"}, "raycastTarget": False}]},
-                       {"name": "Amount", "rect": True, "transform": {"anchoredPosition": [50, 0], "sizeDelta": [220, 80]},
-                        "components": [{"type": "TextLabel", "text": "+ 0", "fontSize": 56, "alignment": 3,
-                                        "color": [1, 0.85, 0.2, 1], "raycastTarget": False},
+                       {"name": "Amount", "rect": True, "transform": {"anchoredPosition": [55, 0], "sizeDelta": [330, 140]},
+                        "components": [{"type": "TextLabel", "text": "+ 0", "fontSize": 110, "alignment": 3,
+                                        "color": [1, 0.85, 0.2, 1], "raycastTarget": False,
+                                        "outlineColor": [0.23, 0.12, 0.05, 0.9], "outlineWidth": 0.11},
                                        {"type": "FitText", "margin": 4}]}]}]}
          ]}
     ]
@@ -216,7 +217,7 @@ def frame_guests(n, aspect=1080 / 1920, fov=50.0):
             for y in (0.0, 3.4):
                 for z in (-0.85, 0.6):
                     pts.append((x + dx, y, z, "seat"))
-        for dx in (-0.6, 0.6):
+        for dx in (-0.92, 0.92):  # the reward's canvas, 460 units of 0.004
             pts.append((x + dx, 3.95, -0.4, "reward"))
     lo, hi = min(p[0] for p in pts), max(p[0] for p in pts)
     cx = (lo + hi) / 2

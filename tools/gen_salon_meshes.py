@@ -53,7 +53,9 @@ class MeshBuilder:
         for j in range(nv + 1):
             for i in range(nu + 1):
                 u, v = i / nu, j / nv
-                p = fn(u, v)
+                # a closed surface's last column is its first: the same point to the last bit, so
+                # the triangles either side of the seam share their edge and leave no crack
+                p = fn(0 if closed_u and i == nu else u, v)
                 du = sub(fn(min(u + eps, 1), v), fn(max(u - eps, 0), v))
                 dv = sub(fn(u, min(v + eps, 1)), fn(u, max(v - eps, 0)))
                 n = cross(du, dv)
@@ -117,7 +119,9 @@ class MeshBuilder:
         e = roundness
 
         def sp(x):
-            return math.copysign(abs(x) ** e, x)
+            # cos and sin of the quarter turns come out a rounding error off zero, which the root
+            # would blow up to a visible step (a pinhole at the poles, a slit along the seam)
+            return 0.0 if abs(x) < 1e-12 else math.copysign(abs(x) ** e, x)
 
         def point(u, v):
             th, ph = 2 * math.pi * u, math.pi * v - math.pi / 2
@@ -274,7 +278,7 @@ def room():
         m.rounded_box([x, 2.2, 1.62], [0.62, 0.82, 0.05], 0.3, wood, seg=8)      # frame
         m.rounded_box([x, 2.2, 1.56], [0.54, 0.74, 0.02], 0.15, glass, seg=6)    # glass
         m.rounded_box([x, 1.15, 1.45], [0.7, 0.04, 0.18], 0.3, counter, seg=6)   # shelf
-        for k, dx in enumerate((-0.45, -0.3, 0.42)):
+        for k, dx in enumerate((-0.5, -0.28, 0.42)):  # apart, so no slit of wall shows between two
             col = cell_uv("bottle1" if k % 2 == 0 else "bottle2")
             m.lathe([(0.0, 0.0), (0.06, 0.0), (0.065, 0.14), (0.03, 0.2), (0.025, 0.26), (0.0, 0.26)], col,
                     at=(x + dx, 1.19, 1.45), seg=8, rows=1)

@@ -21,6 +21,11 @@ from content_json import call, image, label, obj, rect_transform as rect, ref, r
 PRICE_MARGIN = 12  # FitText margin of every amount
 PULSE = 1.15  # the price's scale at the peak of a purchase pulse
 
+# Text over the salon's pale wall or the buttons' colours: a dark outline (and, for the title, a
+# soft drop shadow) keeps it readable, fading with the label.
+OUTLINE = {"outlineColor": "#3B1F0CE0", "outlineWidth": 0.09}
+TITLE_LOOK = dict(OUTLINE, outlineWidth=0.1, shadowColor="#00000060", shadowOffset=[0, -7])
+
 GOLD_SIZE, GOLD_Y = (520, 120), -110  # the counter, from the top edge
 TRACK_SIZE, TRACK_Y, TRACK_X = (310, 330), 230, 340  # the three upgrade buttons, from the bottom edge
 NEW_GUEST_SIZE, NEW_GUEST_Y = (520, 170), 520
@@ -48,7 +53,7 @@ def money_row(width, pos, coin_size, coin_x, price_left, price_inset=0):
         node("Coin", rect((0, 0.5), (0, 0.5), (coin_size, coin_size), (coin_x, 0)),
              [picture("Textures/Salon/GoldIcon")]),
         node("Price", rect((0, 0), (1, 1), (-(price_left + price_inset), 0), (shift, 0)),
-             [label("0", 48, None), fitted()]),
+             [label("0", 48, None, **OUTLINE), fitted()]),
     ])
 
 
@@ -121,7 +126,7 @@ panel = {
             {"type": "Image", "color": "#00000080", "raycastTarget": False}], [
             node("Coin", rect((0, 0.5), (0, 0.5), (90, 90), (70, 0)), [picture("Textures/Salon/GoldIcon")]),
             node("Amount", rect((0, 0), (1, 1), (-140, 0), (60, 0)), [
-                label("0", 72, None), {"type": "GoldPanel", "bindTMP": ref("Gold/Amount", "TextLabel")}, fitted()]),
+                label("0", 72, None, **OUTLINE), {"type": "GoldPanel", "bindTMP": ref("Gold/Amount", "TextLabel")}, fitted()]),
         ]),
         node("SpeedUpHint", rect((0.5, 0.5), (0.5, 0.5), (220, 220), (0, 260)),
              [picture("Textures/Salon/TapHint", "#FFFFFF00")]),
@@ -168,13 +173,13 @@ menu = {
         {"type": "Animator", "runtimeAnimatorController": {"asset": "Templates/UI/Anim/MainMenu"}},
     ],
     "children": [node("Content", rect((0, 0), (1, 1), (0, 0)), children=[
-        node("Title", rect((0.5, 1), (0.5, 1), (900, 160), (0, -100)), [label("Hair Salon", 120, None)]),
+        node("Title", rect((0.5, 1), (0.5, 1), (900, 160), (0, -100)), [label("Hair Salon", 120, None, **TITLE_LOOK)]),
         node("TapToStart", rect((0.5, 0), (0.5, 0), (620, 180), (0, 400)), [
             {"type": "Image", "color": "#FFB23FFF"},
             {"type": "Button", "onClick": [{"target": {"ref": "", "component": "MainMenuPanel"},
                                             "method": "OnTapToStartPressed"}]},
             {"type": "InputMask"},
-        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64, None)])]),
+        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64, None, **OUTLINE)])]),
     ])],
 }
 
