@@ -203,6 +203,18 @@ for i in range(4):
                   "overrides": [{"path": "Customer", "component": "Customer", "field": "_customerID", "value": i + 1}]})
 
 
+# What a framing must show whole or not at all (min x, y, z, max x, y, z, world units): the
+# reception counter, the plant and each seat's chair (an empty one beside the shown guests too):
+# an edge of the picture that cuts one of these reads as a mistake.
+PROPS = [[-6.52, 0, -0.36, -5.48, 1.18, 1.57], [5.45, 0, 0.4, 6.75, 2.1, 1.4]]
+for x in seat_x:
+    PROPS.append([x - 0.6, 0, -0.67, x + 0.6, 2.15, 0.56])          # chair
+# The box about a seat that holds its guest whole: chair, guest, hair, scissors, the heap beside
+# it and the floating reward at its peak (the points frame_guests keeps in the picture).
+SUBJECT_BOX = [-0.92, 0.0, -0.85, 1.25, 3.95, 0.6]
+BAND_TOP, BAND_BOTTOM, BAND_SIDE = 0.78, -0.3, 0.94
+
+
 def frame_guests(n, aspect=1080 / 1920, fov=50.0):
     """Camera position and pitch that show the first n seats whole (chair, guest, hair, scissors,
     the heap beside it and the floating reward at its peak) as large as they fit: within the
@@ -222,7 +234,7 @@ def frame_guests(n, aspect=1080 / 1920, fov=50.0):
     lo, hi = min(p[0] for p in pts), max(p[0] for p in pts)
     cx = (lo + hi) / 2
     t = math.tan(math.radians(fov / 2))
-    top, bottom, side = 0.78, -0.3, 0.94
+    top, bottom, side = BAND_TOP, BAND_BOTTOM, BAND_SIDE
 
     def ndc(cam, pitch, p):
         f = (0.0, -math.sin(pitch), math.cos(pitch))
@@ -230,6 +242,15 @@ def frame_guests(n, aspect=1080 / 1920, fov=50.0):
         d = (p[0] - cam[0], p[1] - cam[1], p[2] - cam[2])
         zc = d[0] * f[0] + d[1] * f[1] + d[2] * f[2]
         return d[0] / (zc * t * aspect), (d[1] * u[1] + d[2] * u[2]) / (zc * t)
+
+    def cuts_prop(cam, pitch):
+        for b in PROPS:
+            xs = [ndc(cam, pitch, (b[0 if i & 1 else 3], b[1 if i & 2 else 4], b[2 if i & 4 else 5]))[0]
+                  for i in range(8)]
+            for edge in (-1, 1):
+                if min(xs) < edge + 0.02 and max(xs) > edge - 0.02:
+                    return True
+        return False
 
     best = None
     for pitch_deg in (14, 15, 16):  # looking down at the floor, the same in every framing
@@ -253,13 +274,33 @@ def frame_guests(n, aspect=1080 / 1920, fov=50.0):
                     yhi = y
                 else:
                     ylo = y
-            y = (y_top + ylo) / 2 if ylo >= y_top else y_top
-            cam = (cx, y, z)
-            v = [ndc(cam, pitch, p) for p in pts]
-            if min(q[1] for q in v) >= bottom and max(abs(q[0]) for q in v) <= side:
-                dist = math.sqrt((cx - cx) ** 2 + (y - 1.7) ** 2 + z * z)
-                if best is None or dist < best[0]:
-                    best = (dist, [round(cx, 2), round(y, 2), round(z, 2)], [pitch_deg, 0, 0])
+            if ylo >= y_top:
+                # the seats fit between the bands: the height where they reach the same share of
+                # each (so the lens can enlarge them about the picture's centre in a wide window)
+                lo_y, hi_y = y_top, ylo
+                for _ in range(40):
+                    y = (lo_y + hi_y) / 2
+                    v = [ndc((cx, y, z), pitch, p)[1] for p in pts]
+                    if max(v) / top > min(v) / bottom:
+                        lo_y = y
+                    else:
+                        hi_y = y
+                y = (lo_y + hi_y) / 2
+            else:
+                y = y_top
+            found = False
+            # the camera may stand off the seats' middle, up to 0.8 to either side, so that the
+            # picture's edges fall between props rather than through them
+            for shift in sorted((k * 0.1 for k in range(-8, 9)), key=abs):
+                cam = (cx + shift, y, z)
+                v = [ndc(cam, pitch, p) for p in pts]
+                if min(q[1] for q in v) >= bottom and max(abs(q[0]) for q in v) <= side and not cuts_prop(cam, pitch):
+                    dist = math.sqrt((y - 1.7) ** 2 + z * z)
+                    if best is None or dist < best[0]:
+                        best = (dist, [round(cx + shift, 2), round(y, 2), round(z, 2)], [pitch_deg, 0, 0])
+                    found = True
+                    break
+            if found:
                 break
     return best[1], best[2]
 
@@ -275,7 +316,11 @@ floor = {
     "children": [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"localPosition": framings[0][0], "localRotation": framings[0][1]},
-         "components": [{"type": "Camera", "fieldOfView": 50}]},
+         "components": [{"type": "Camera", "fieldOfView": 50},
+                        {"type": "FramingLens", "referenceAspect": 1080 / 1920, "baseFieldOfView": 50,
+                         "bandTop": BAND_TOP, "bandBottom": BAND_BOTTOM, "bandSide": BAND_SIDE,
+                         "subjects": [{"ref": "Seats/Seat%d/Customer" % (i + 1)} for i in range(4)],
+                         "subjectBox": SUBJECT_BOX, "props": [v for b in PROPS for v in b]}]},
         {"name": "CameraPoints", "children": [
             {"name": "Guests%d" % (i + 1), "transform": {"localPosition": p, "localRotation": r}} for i, (p, r) in enumerate(framings)]},
         {"name": "Seats", "children": seats},

@@ -282,13 +282,14 @@ def room():
             col = cell_uv("bottle1" if k % 2 == 0 else "bottle2")
             m.lathe([(0.0, 0.0), (0.06, 0.0), (0.065, 0.14), (0.03, 0.2), (0.025, 0.26), (0.0, 0.26)], col,
                     at=(x + dx, 1.19, 1.45), seg=8, rows=1)
-    # reception counter at the far left, plant at the far right
-    m.rounded_box([-5.2, 0.55, 0.6], [0.45, 0.55, 0.9], 0.2, counter)
-    m.rounded_box([-5.2, 1.12, 0.6], [0.5, 0.04, 0.95], 0.3, wood)
-    m.lathe([(0.0, 0.0), (0.28, 0.0), (0.36, 0.55), (0.38, 0.6), (0.0, 0.6)], cell_uv("pot"), at=(5.0, 0, 0.9), seg=20)
+    # reception counter at the far left, plant at the far right, each clear of the end seats by
+    # enough that a framing can leave it out whole
+    m.rounded_box([-6.0, 0.55, 0.6], [0.45, 0.55, 0.9], 0.2, counter)
+    m.rounded_box([-6.0, 1.12, 0.6], [0.5, 0.04, 0.95], 0.3, wood)
+    m.lathe([(0.0, 0.0), (0.28, 0.0), (0.36, 0.55), (0.38, 0.6), (0.0, 0.6)], cell_uv("pot"), at=(6.1, 0, 0.9), seg=20)
     for k, (dx, dy, dz, r) in enumerate([(0, 1.05, 0, 0.45), (-0.3, 1.4, 0.1, 0.32), (0.28, 1.5, -0.05, 0.3),
                                          (0.05, 1.8, 0.05, 0.28)]):
-        m.blob([5.0 + dx, dy, 0.9 + dz], [r, r * 0.9, r], cell_uv("leaf" if k % 2 == 0 else "leafdark"),
+        m.blob([6.1 + dx, dy, 0.9 + dz], [r, r * 0.9, r], cell_uv("leaf" if k % 2 == 0 else "leafdark"),
                seg=12, bump=0.15, seed=k)
     return m
 

@@ -20,6 +20,7 @@
 #include "platform/scene/Texture2D.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/window/GameWindow.h"
+#include "salon/FramingLens.h"
 #include "salon/GoldHUD.h"
 #include "screens/MainMenuPanel.h"
 #include "support/OffscreenRenderer.h"
@@ -47,6 +48,8 @@ protected:
 
     void Draw(World& world, int w, int hgt, Texture2D& out) {
         world.input().screenSize = {float(w), float(hgt)};
+        // the lens fits the field of view to the picture's shape at the end of every frame
+        for (FramingLens* lens : world.FindObjectsOfType<FramingLens>()) lens->LateUpdate();
         renderer_->Draw(world, w, hgt);
         ASSERT_TRUE(renderer_->ReadPixels(out));
     }
