@@ -16,6 +16,7 @@
 #include "app/GameProbe.h"
 #include "app/Inspector.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
 #include "platform/object/ProjectSettings.h"
@@ -171,7 +172,9 @@ int RunGame(const RunOptions& opt) {
     if (!whyHeadless.empty()) std::fprintf(stderr, "salon: no window: %s; running headless\n", whyHeadless.c_str());
     if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
     // a headless run mixes into SDL's silent driver: no sound device is opened
-    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
+    // --mute for this run; otherwise the player's last choice (the sound button, the M key)
+    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device,
+                       opt.mute || SoundSettings::StoredMuted());
     struct SoundOff {
         ~SoundOff() { SoundPlayer::Stop(); }
     } soundOff;

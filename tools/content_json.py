@@ -164,6 +164,18 @@ def button(name, size, pos, color, on_click, text=None, text_size=40, anchor=(0.
                 children=caption + list(children), active=active)
 
 
+def sound_button(path, pos=(-80, -80), anchor=(1, 1), size=120, components=()):
+    """The sound button (kit/feedback/SoundToggle): a round dark plate with the speaker picture,
+    switching the sound off and on; `path` is where it stands in its file, as references start
+    there ("Sound" at a template's root, "UIRoot/Sound" in a scene)."""
+    toggle = {"type": "SoundToggle", "icon": ref(path + "/Icon", "Image"),
+              "onSprite": {"asset": "Textures/UI/SoundOn", "type": "Sprite"},
+              "offSprite": {"asset": "Textures/UI/SoundOff", "type": "Sprite"}}
+    return button(path.split("/")[-1], [size, size], pos, "#1E1410A0", [call(path, "Toggle", "SoundToggle")],
+                  anchor=anchor, sprite="Textures/UI/Round", components=[toggle] + list(components),
+                  children=[rect("Icon", [size * 0.62, size * 0.62], components=[image(sprite="Textures/UI/SoundOn")])])
+
+
 def material(rel, color, shader="Standard", texture=None, extra_colors=(), **extra):
     """Writes a material asset at `rel` (below assets/Resources) and returns `rel`; `extra` adds
     its other keys (floats...)."""

@@ -331,7 +331,9 @@ floor = {
              "_cameraPos1": {"ref": "CameraPoints/Guests1"}, "_cameraPos2": {"ref": "CameraPoints/Guests2"},
              "_cameraPos3": {"ref": "CameraPoints/Guests3"}, "_cameraPos4": {"ref": "CameraPoints/Guests4"}},
             {"type": "VibratorManager", "cd": 0.5},
-            {"type": "SalonSounds"},
+            {"type": "SalonSounds", "tapSound": "Tap"},
+            # a gentle loop under the salon, on the music's own volume
+            {"type": "MusicLoop", "clip": "Music", "volume": 0.3},
             {"type": "ScenePointManager", "_customerPoints": [{"ref": "Seats/Seat%d" % (i + 1)} for i in range(4)]},
             {"type": "PlayerDataManager", "initialData": {"asset": "Data/SalonInitialPlayerData"},
              "currentData": {"asset": "Data/SalonCurrentPlayerData"}}]}

@@ -161,12 +161,14 @@ FACES = {
     "Salon/FaceHaircut": 0x1F604,
 }
 ICONS = {
-    "Salon/GoldIcon": 0x1FA99,      # coin
     "UI/IconHair": 0x2702,          # scissors
     "UI/IconSpeed": 0x26A1,         # lightning bolt
     "UI/IconIncome": 0x1F4B0,       # money bag
     "UI/IconGuest": 0x1F9D1,        # person
     "Salon/Glasses": 0x1F453,       # the glasses a guest puts on while waiting
+    "UI/SoundOn": 0x1F50A,          # speaker: the sound button while the sound plays
+    "UI/SoundOff": 0x1F507,         # muted speaker
+    "UI/PointingHand": 0x1F446,     # the speed-up hint's hand
 }
 # The reaction sheet: 4 × 2 cells of 64 pixels, left to right, top to bottom.
 SHEET = [("love", 0x1F60D), ("starstruck", 0x1F929), ("laugh", 0x1F602), ("thumbsup", 0x1F44D),

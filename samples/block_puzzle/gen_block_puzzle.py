@@ -16,7 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, button, call, image, label, material as write_material, mesh, obj, place, rect, res, stretch, write  # noqa: E402
+from content_json import (ASSETS, button, call, image, label, material as write_material, mesh, obj,  # noqa: E402
+                          place, rect, res, sound_button, stretch, write)
 
 
 CELL = 0.8
@@ -225,6 +226,7 @@ def level():
     mask = 0x7FFFFFFF & ~(1 << 8)
     ui = [
         rect("Title", [1000, 100], [0, -90], anchor=(0.5, 1), components=[label("Block roller", 72, "#FFE27AFF")]),
+        sound_button("UIRoot/Sound"),
         # the level's parking spot: a car site whose border blinks at a bounce and turns gold at victory
         rect("Parking", [360, 110], [0, 300], anchor=(0.5, 0), components=[
             {"type": "CarSite", "carSiteID": "P1", "carType": 0}], children=[

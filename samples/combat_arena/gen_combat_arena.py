@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from content_json import (ASSETS, button, call, dump, image, label, material as write_material,  # noqa: E402
-                          mesh as mesh_object, obj, place, rect, res, stretch, write)
+                          mesh as mesh_object, obj, place, rect, res, sound_button, stretch, write)
 
 
 # Layers of the arena (numbers free in the project settings) and the pairs that never meet:
@@ -259,6 +259,7 @@ def scene(bullet_paths):
              rect("Hint", [1040, 60], [0, -140], anchor=(0.5, 1),
                   components=[label("Arrows / WASD, or hold where to go. Reach the green pad.", 34)]),
              hp_bar(),
+             sound_button("UIRoot/Sound"),
              result_screen("VictoryPanel", "Victory!", "#7CFC9AFF", "NextButton", "Play again", "NextLevel"),
              result_screen("FailurePanel", "Defeated", "#FF7A6BFF", "RetryButton", "Retry", "RestartLevel"),
          ]},

@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, button, call, label, material, mesh, obj, place, rect, res, write  # noqa: E402
+from content_json import ASSETS, button, call, label, material, mesh, obj, place, rect, res, sound_button, write  # noqa: E402
 
 E = "Templates/Effects/"
 
@@ -204,6 +204,7 @@ scene_objects = [
 
 ui = [
     rect("Title", [1000, 90], [0, -60], anchor=(0.5, 1), components=[label("Effects", 64, "#1E2A3AFF")]),
+    sound_button("UIRoot/Sound"),
     rect("Status", [1000, 70], [0, -140], anchor=(0.5, 1),
          components=[label("Bursts 0   Shatters 0   Colours 0", 40, "#1E2A3AFF")]),
     rect("Buttons", [1040, 110], [0, 110], anchor=(0.5, 0), children=[

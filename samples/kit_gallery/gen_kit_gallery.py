@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, RES, button, call, image, label, material, mesh, rect, res, stretch, write  # noqa: E402
+from content_json import ASSETS, RES, button, call, image, label, material, mesh, rect, res, sound_button, stretch, write  # noqa: E402
 
 
 EMOJI_KEYS = ["Cute", "Bad", "Sad", "Angry", "Happy", "Sick", "Silent", "Good", "Unhappy", "Fear"]
@@ -201,6 +201,7 @@ def gallery():
     ui = [
         panel,
         rect("Title", [1000, 90], [0, -60], anchor=(0.5, 1), components=[label("Kit gallery", 64, "#FFE27AFF")]),
+        sound_button("UIRoot/Sound"),
         rect("Status", [1000, 70], [0, -150], anchor=(0.5, 1), components=[label("Press 0   Release 0   Long hold 0", 42)]),
         rect("SpeedGuide", [110, 110], [-70, -245], anchor=(1, 1), active=False, components=[
             image("#FFFFFFFF", sprite="Textures/Salon/TapHint")], children=[
