@@ -21,7 +21,19 @@ def mat(name, shader, color, tex=None, extra_colors=()):
     material(M + name, color, shader, tex, extra_colors)
 P = "Textures/Salon/Palette"  # colour cells the multi-part meshes point into
 mat("Hair", "Standard", [1, 1, 1, 1])
-mat("Skin", "Standard", [0.98, 0.84, 0.71, 1])
+# Each seat dresses its guest in its own colours, fixed here (no random draw): skin, two shades
+# of hair and the cape.
+LOOKS = [
+    {"skin": [0.98, 0.84, 0.71, 1], "hair": [[0.36, 0.22, 0.12, 1], [0.42, 0.26, 0.14, 1]], "cape": [0.27, 0.6, 0.68, 1]},
+    {"skin": [0.87, 0.67, 0.5, 1], "hair": [[0.12, 0.1, 0.1, 1], [0.19, 0.16, 0.15, 1]], "cape": [0.56, 0.38, 0.72, 1]},
+    {"skin": [0.66, 0.46, 0.32, 1], "hair": [[0.22, 0.14, 0.09, 1], [0.3, 0.19, 0.12, 1]], "cape": [0.9, 0.47, 0.4, 1]},
+    {"skin": [1.0, 0.89, 0.8, 1], "hair": [[0.83, 0.63, 0.28, 1], [0.9, 0.72, 0.36, 1]], "cape": [0.24, 0.36, 0.64, 1]},
+]
+mat("Skin", "Standard", LOOKS[0]["skin"])
+for n, look in enumerate(LOOKS, 1):
+    mat("Skin%d" % n, "Standard", look["skin"])
+    mat("Cape%d" % n, "Standard", look["cape"])
+    mat("HairCap%d" % n, "Standard", [round(c * 0.9, 3) for c in look["hair"][0][:3]] + [1])
 mat("Face", "Unlit/Transparent", [1, 1, 1, 1], "Textures/Salon/FaceStage1A")
 mat("FaceBase", "Transparent", [1, 1, 1, 0])
 mat("Body", "Standard", [1, 1, 1, 1], P)
@@ -58,7 +70,7 @@ hair = {
     ],
     "children": [
         {"name": "Model", "transform": {"localScale": [1, 0.15, 1]},
-         "children": [mesh(MS + "Strand", "Hair", scale=[0.075, 1, 0.075], name="Strand")]},
+         "children": [mesh(MS + "Strand", "Hair", scale=[0.11, 1, 0.11], name="Strand")]},
         {"name": "CutEffect", "active": False,
          "components": [
              {"type": "ParticleSystem", "duration": 0.2, "loop": False, "playOnAwake": False,
@@ -109,7 +121,7 @@ for i in range(10):
                       {"path": "", "component": "Hair", "field": "hairColor", "value": colors[i % 2]},
                       # the strand's curve sweeps away from the parting on both sides
                       {"path": "Model/Strand", "component": "Transform", "field": "localScale",
-                       "value": [0.075 if dx >= 0 else -0.075, 1, 0.075]}]})
+                       "value": [0.11 if dx >= 0 else -0.11, 1, 0.11]}]})
 hairs.append({"template": "Templates/Salon/Hair", "name": "MessyHair",
               "transform": {"localPosition": [0, 0.2, 0.02]},
               "overrides": [
@@ -145,11 +157,13 @@ seat = {
              {"name": "Guest", "transform": {"localPosition": [0, 0.8, 0]},
               "components": [{"type": "ArrivalTween"}],
               "children": [
-                  # shoulders, neck, the cape over them, shins and shoes: one mesh in palette colours
+                  # shins and shoes in palette colours; the cape in the seat's colour
                   mesh(MS + "GuestBody", ["Body"], name="Body"),
+                  mesh(MS + "GuestCape", "Cape1", name="Cape"),
                   {"name": "Head", "transform": {"localPosition": [0, 1.45, 0]},
                    "children": [
-                       mesh(MS + "Head", "Skin", name="Skull"),
+                       mesh(MS + "Head", "Skin1", name="Skull"),
+                       mesh(MS + "Scalp", "HairCap1", name="Scalp"),
                        # The face picture sits on a quad just in front of the skull: the first
                        # material is a clear base, the second one carries the picture.
                        mesh("Quad", ["FaceBase", "Face"], pos=[0, -0.02, -0.36], scale=[0.5, 0.5, 1], name="Face"),
@@ -195,12 +209,27 @@ seat = {
 }
 write("Templates/Salon/Seat.json", seat)
 
+def look_overrides(n):
+    """The seat's colours on its guest: cape, skin, the short hair and every strand."""
+    look, head = LOOKS[n - 1], "Customer/Guest/Head/"
+    out = [{"path": "Customer/Guest/" + part, "component": "MeshRenderer", "field": "sharedMaterials",
+            "value": [{"asset": M + name + str(n)}]}
+           for part, name in (("Cape", "Cape"), ("Head/Skull", "Skin"), ("Head/Scalp", "HairCap"))]
+    for k in range(10):
+        out.append({"path": head + "Hairs/Hair%d" % (k + 1), "component": "Hair", "field": "hairColor",
+                    "value": look["hair"][k % 2]})
+    out.append({"path": head + "Hairs/MessyHair", "component": "Hair", "field": "hairColor",
+                "value": [round(c * 0.85, 3) for c in look["hair"][0][:3]] + [1]})
+    return out
+
+
 seat_x = [-3, -1, 1, 3]
 seats = []
 for i in range(4):
     seats.append({"template": "Templates/Salon/Seat", "name": "Seat%d" % (i + 1),
                   "transform": {"localPosition": [seat_x[i], 0, 0]},
-                  "overrides": [{"path": "Customer", "component": "Customer", "field": "_customerID", "value": i + 1}]})
+                  "overrides": [{"path": "Customer", "component": "Customer", "field": "_customerID", "value": i + 1}]
+                  + look_overrides(i + 1)})
 
 
 # What a framing must show whole or not at all (min x, y, z, max x, y, z, world units): the
