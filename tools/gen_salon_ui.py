@@ -26,6 +26,7 @@ PULSE = 1.15  # the price's scale at the peak of a purchase pulse
 OUTLINE = {"outlineColor": "#3B1F0CE0", "outlineWidth": 0.09}
 TITLE_LOOK = dict(OUTLINE, outlineWidth=0.1, shadowColor="#00000060", shadowOffset=[0, -7])
 
+FLYING_COINS = 12  # pooled pictures: three a reward, four rewards in the air at once
 HINT_POS = (0, -250)  # from the screen's centre: the floor between the guests' feet and the buttons
 SOUND_POS = (-80, -110)  # the sound button, from the upper right corner, level with the counter
 
@@ -127,6 +128,8 @@ panel = {
         {"type": "CanvasGroup"},
         upgrade_refs(),
         {"type": "TapRipple", "ripples": [ref("Ripple%d" % i, "Image") for i in (1, 2, 3)]},
+        {"type": "CoinFlight", "coins": [ref("FlyingCoin%d" % i, "Image") for i in range(1, FLYING_COINS + 1)],
+         "target": ref("Gold/Coin", "RectTransform"), "punch": ref("Gold", "Transform"), "perReward": 3},
     ],
     "children": [
         node("Gold", rect((0.5, 1), (0.5, 1), GOLD_SIZE, (0, GOLD_Y)), [
@@ -150,7 +153,8 @@ panel = {
         track("Income", "AddIncome", "Income", "IconIncome", TRACK_X),
         new_guest,
         ripple(1), ripple(2), ripple(3),
-    ],
+    ] + [node("FlyingCoin%d" % i, rect(size=(72, 72)), [picture("Textures/Salon/GoldIcon", "#FFFFFF00")])
+         for i in range(1, FLYING_COINS + 1)],
 }
 
 # The start menu: its title and button each grow in about their own centres and shrink away when
