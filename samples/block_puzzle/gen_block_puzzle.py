@@ -107,6 +107,8 @@ def screens():
     ], children=[
         rect("Hint", [1000, 70], [0, -200], anchor=(0.5, 1), components=[
             label("Tap a block to roll it one step its way", 40, "#FFFFFFCC")]),
+        rect("Goal", [1000, 70], [0, -265], anchor=(0.5, 1), components=[
+            label("Goal: every block on the squares of its colour", 40, "#FFE27AFF")]),
         button("Undo", [320, 120], [0, 140], "#E67E22FF", [call("", "OnBtn__Clicked", "ClickCheckPanel")],
                "Undo", 48, anchor=(0.5, 0)),
     ])
@@ -193,7 +195,8 @@ def block(name, kind, cell, direction, target, colour):
 
 
 def tiles():
-    """The board's cells in two greys, and each block's target cells in its own lighter colour."""
+    """The board's cells in two greys, and each block's target cells in its own colour, a little
+    lighter, with a mark in the block's full colour: where it must end up."""
     targets = {}
     for name, kind, cell, direction, target, colour in BLOCKS:
         for c in cells_after(kind, cell, direction, target):
@@ -205,7 +208,10 @@ def tiles():
         for i in range(BOARD):
             if (i, j) in targets:
                 name, colour = targets[(i, j)]
-                mat = material("Puzzle/Materials/%sTarget" % name, lighter(colour))
+                mat = material("Puzzle/Materials/%sTarget" % name, lighter(colour, 0.45))
+                out.append(mesh("Mark %d %d" % (i, j), "Cube", "Puzzle/Materials/" + name,
+                                pos=[r4((i + 0.5) * CELL), 0.005, r4((j + 0.5) * CELL)],
+                                scale=[r4(CELL * 0.5), 0.01, r4(CELL * 0.5)]))
             else:
                 mat = grey[(i + j) % 2]
             out.append(mesh("Tile %d %d" % (i, j), "Cube", mat["asset"],
@@ -232,7 +238,7 @@ def level():
             {"type": "CarSite", "carSiteID": "P1", "carType": 0}], children=[
             rect("Border", [360, 110], components=[image("#FFFFFFFF")]),
             rect("Inside", [340, 90], components=[image("#2A3140FF")]),
-            rect("Label", [340, 90], components=[label("P1  parking", 40)]),
+            rect("Label", [340, 90], components=[label("Parking bay", 40)]),
         ]),
     ]
     scene = {"objects": [

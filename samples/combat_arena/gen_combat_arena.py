@@ -8,6 +8,7 @@ Standard library only; the same output on every run. Run from anywhere:
 Edit the layout here rather than in the written files, which this tool overwrites.
 """
 import json
+import math
 import os
 import sys
 
@@ -93,9 +94,27 @@ def tower(name, pos, interval, mats):
          "createPos": {"ref": name + "/Gun/Muzzle"}, "shotRoot": {"ref": name + "/Gun"}},
     ], children=[
         mesh("Base", "Cylinder", mats["tower"], (0, 0.4, 0), (0.9, 0.4, 0.9)),
-        mesh("RangeRing", "Cylinder", mats["range"], (0, 0.01, 0), (9, 0.005, 9)),
+        mesh("RangeRing", range_disc(name, pos, 4.5), mats["range"], (0, 0.01, 0)),
         gun,
     ])
+
+
+def range_disc(name, centre, radius, seg=48):
+    """The tower's range drawn on the floor: a flat disc about the tower, cut to the floor inside
+    the walls so that it never spills into the void (a fan of the disc's rim clamped to the floor's
+    rectangle, in the tower's frame). Written as a mesh asset; returns its path."""
+    verts, idx = [[0, 0, 0]], []
+    for i in range(seg):
+        a = 2 * math.pi * i / seg
+        x = min(max(centre[0] + radius * math.cos(a), -HALF_X), HALF_X) - centre[0]
+        z = min(max(centre[2] + radius * math.sin(a), -HALF_Z), HALF_Z) - centre[2]
+        verts.append([round(x, 4), 0, round(z, 4)])
+    for i in range(seg):
+        idx += [0, 1 + (i + 1) % seg, 1 + i]  # wound to face up
+    path = "Templates/Combat/Meshes/Range" + name
+    res(path, {"type": "Mesh", "vertices": verts, "normals": [[0, 1, 0]] * len(verts),
+               "uvs": [[0.5, 0.5]] * len(verts), "indices": idx})
+    return path
 
 
 def flash():

@@ -71,7 +71,7 @@ def kit_content():
         "components": [{"type": "Camera", "fieldOfView": 40, "cullingMask": -2147483648, "clearFlags": 2,
                         "backgroundColor": [0.93, 0.9, 0.84, 1], "nearClipPlane": 0.1, "farClipPlane": 20}],
         "children": [
-            {"name": "Anchor", "transform": {"localPosition": [0, -0.95, 3.4], "localRotation": [0, 25, 0]}},
+            {"name": "Anchor", "transform": {"localPosition": [0, -1.15, 4.2], "localRotation": [0, 25, 0]}},
             # its own lamp, beside the camera: the rig is far from every light of the field
             {"name": "Lamp", "transform": {"localPosition": [0.8, 0.8, 0.6]},
              "components": [{"type": "Light", "lightType": 1, "range": 9, "intensity": 0.5}]},
@@ -138,13 +138,13 @@ def marker(name, pos, lit=False, target=None, path=""):
 
 # ---- the gallery scene ------------------------------------------------------------------------
 
-BAR_WIDTH = 800
+BAR_WIDTH = 700  # and 80 right of the middle: its caption fits to the left
 
 
 def bar(name, y, caption, component, marker_objs):
     """A filled image along the bar with its markers on top; the bar component sits on the root."""
-    return rect(name, [BAR_WIDTH, 40], [40, y], anchor=(0.5, 0), components=[component], children=[
-        rect("Caption", [300, 60], [-BAR_WIDTH / 2 - 110, 0], components=[label(caption, 34)]),
+    return rect(name, [BAR_WIDTH, 40], [80, y], anchor=(0.5, 0), components=[component], children=[
+        rect("Caption", [230, 60], [-BAR_WIDTH / 2 - 135, 0], components=[label(caption, 34)]),
         rect("Back", [BAR_WIDTH, 40], components=[image("#2B2B36FF")]),
         rect("Fill", [BAR_WIDTH, 40], components=[image("#4FC3F7FF", imageType=3, fillMethod=0, fillOrigin=0,
                                                         fillAmount=0)]),
@@ -203,7 +203,7 @@ def gallery():
         rect("Title", [1000, 90], [0, -60], anchor=(0.5, 1), components=[label("Kit gallery", 64, "#FFE27AFF")]),
         sound_button("UIRoot/Sound"),
         rect("Status", [1000, 70], [0, -150], anchor=(0.5, 1), components=[label("Press 0   Release 0   Long hold 0", 42)]),
-        rect("SpeedGuide", [110, 110], [-70, -245], anchor=(1, 1), active=False, components=[
+        rect("SpeedGuide", [110, 110], [-140, -245], anchor=(1, 1), active=False, components=[
             image("#FFFFFFFF", sprite="Textures/Salon/TapHint")], children=[
             rect("Text", [200, 40], [0, -62], components=[label("Speed up!", 28, "#FFE27AFF")])]),
         rect("DrawArea", [1000, 420], [0, 1390], anchor=(0.5, 0), components=[
