@@ -199,7 +199,8 @@ menu = {
                                            call("Content/TapToStart", "Play", "SoundCue")]},
             {"type": "InputMask"},
             {"type": "SoundCue", "clip": "Start"},
-        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64, None, **OUTLINE)])]),
+        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64, None, **OUTLINE),
+                                                          {"type": "Breathe", "scale": 0.07, "period": 1.3}])]),
         sound_button("Content/Sound", pos=SOUND_POS, components=[{"type": "InputMask"}]),
     ])],
 }
