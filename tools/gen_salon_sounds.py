@@ -94,25 +94,24 @@ def refused():
     return render(0.22, s)
 
 
+def bells(length, gain, partials, notes):
+    """Bell notes (start, frequency, attack, decay, level) over `length` seconds."""
+    def s(t):
+        return gain * sum(level * env(t - at, attack, decay) * tone(freq, t - at, partials)
+                          for at, freq, attack, decay, level in notes)
+    return render(length, s)
+
+
 def guest():
     # a door chime: two soft bell notes, high then low
-    def s(t):
-        bell = ((1, 1.0), (2.0, 0.3), (3.0, 0.1))
-        a = env(t, 0.004, 0.3) * tone(1318.5, t, bell)
-        b = env(t - 0.22, 0.004, 0.45) * tone(1046.5, t - 0.22, bell)
-        return 0.3 * (a + b)
-    return render(1.0, s)
+    return bells(1.0, 0.3, ((1, 1.0), (2.0, 0.3), (3.0, 0.1)),
+                 [(0.0, 1318.5, 0.004, 0.3, 1.0), (0.22, 1046.5, 0.004, 0.45, 1.0)])
 
 
 def start():
     # play begins: a soft rising fifth with a shimmer on top
-    def s(t):
-        bell = ((1, 1.0), (2.0, 0.25), (3.0, 0.08))
-        a = env(t, 0.004, 0.18) * tone(783.99, t, bell)
-        b = env(t - 0.09, 0.004, 0.35) * tone(1174.66, t - 0.09, bell)
-        c = env(t - 0.16, 0.01, 0.25) * 0.3 * tone(2349.3, t - 0.16)
-        return 0.32 * (a + b + c)
-    return render(0.8, s)
+    return bells(0.8, 0.32, ((1, 1.0), (2.0, 0.25), (3.0, 0.08)),
+                 [(0.0, 783.99, 0.004, 0.18, 1.0), (0.09, 1174.66, 0.004, 0.35, 1.0), (0.16, 2349.3, 0.01, 0.25, 0.3)])
 
 
 def tap():
