@@ -15,6 +15,27 @@
 SALON_REGISTER(TapBurst, Component) {
     t.Field("duration", &TapBurst::duration);
     t.Field("swell", &TapBurst::swell);
+    t.Field("idleSway", &TapBurst::idleSway);
+    t.Field("idlePeriod", &TapBurst::idlePeriod);
+}
+
+void TapBurst::Idle(bool waiting) {
+    if (!waiting) {
+        // play has started: the heads stand straight again, once
+        for (const Ref<Transform>& h : heads_)
+            if (Transform* t = h.Get()) t->SetLocalEulerAngles({0, 0, 0});
+        heads_.clear();
+        return;
+    }
+    CustomerManager* roster = CustomerManager::Instance();
+    if (heads_.empty() && roster)
+        for (const Ref<Customer>& c : roster->allCustomers)
+            if (Customer* guest = c.Get())
+                if (Transform* head = guest->transform()->Find("Guest/Head")) heads_.push_back(head);
+    idleTime_ += world()->deltaTime;
+    for (size_t i = 0; i < heads_.size(); ++i)
+        if (Transform* t = heads_[i].Get())
+            t->SetLocalEulerAngles({0, 0, idleSway * std::sin(2 * Mathf::PI * idleTime_ / idlePeriod + 1.7f * i)});
 }
 
 void TapBurst::Restore() {
@@ -31,6 +52,7 @@ void TapBurst::OnDisable() {
 void TapBurst::Update() {
     // the taps the guests count (Customer): on the salon, not on a button, once play has started
     CustomerManager* roster = CustomerManager::Instance();
+    if (roster && (!roster->isCanUpGrowSpeed || !heads_.empty())) Idle(!roster->isCanUpGrowSpeed);
     const bool tap = roster && ((Input::GetMouseButtonDown(0) && !InputMask::isMask && roster->isCanUpGrowSpeed) ||
                                 Input::GetKeyDown(KeyCode::W));
     if (tap) {

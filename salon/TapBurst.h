@@ -1,6 +1,7 @@
 // What a tap that speeds the guests up looks like where the hair grows: every growing strand of
 // every shown guest swells and settles in a fifth of a second. Only the strands' thickness moves:
-// their growth, their count and the faces are the guests' own.
+// their growth, their count and the faces are the guests' own. Before play starts (the start
+// screen) the shown guests idle instead: their heads sway gently, until the first tap to start.
 #pragma once
 #include <vector>
 
@@ -15,6 +16,7 @@ class TapBurst : public Component {
 public:
     float duration = 0.22f;
     float swell = 0.5f;  // the strands' extra thickness at the peak
+    float idleSway = 2.5f, idlePeriod = 3.2f;  // degrees and seconds of the heads' sway
 
     void Update() override;
     void OnDisable() override;
@@ -27,4 +29,7 @@ private:
     };
     std::vector<Strand> strands_;
     float left_ = 0;
+    void Idle(bool waiting);
+    std::vector<Ref<Transform>> heads_;
+    float idleTime_ = 0;
 };

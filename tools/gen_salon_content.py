@@ -160,9 +160,7 @@ seat = {
                   # shins and shoes in palette colours; the cape in the seat's colour
                   mesh(MS + "GuestBody", ["Body"], name="Body"),
                   mesh(MS + "GuestCape", "Cape1", name="Cape"),
-                  # the head sways a little, idling, whatever the guest does
                   {"name": "Head", "transform": {"localPosition": [0, 1.45, 0]},
-                   "components": [{"type": "Breathe", "scale": 0.0, "sway": 2.5, "period": 3.2}],
                    "children": [
                        mesh(MS + "Head", "Skin1", name="Skull"),
                        mesh(MS + "Scalp", "HairCap1", name="Scalp"),
@@ -363,7 +361,8 @@ floor = {
              "_cameraPos3": {"ref": "CameraPoints/Guests3"}, "_cameraPos4": {"ref": "CameraPoints/Guests4"}},
             {"type": "VibratorManager", "cd": 0.5},
             {"type": "SalonSounds", "tapSound": "Tap"},
-            {"type": "TapBurst", "duration": 0.22, "swell": 0.5},
+            # taps swell the growing strands; before play the heads sway, idling
+            {"type": "TapBurst", "duration": 0.22, "swell": 0.5, "idleSway": 2.5, "idlePeriod": 3.2},
             # a gentle loop under the salon, on the music's own volume
             {"type": "MusicLoop", "clip": "Music", "volume": 0.3},
             {"type": "ScenePointManager", "_customerPoints": [{"ref": "Seats/Seat%d" % (i + 1)} for i in range(4)]},

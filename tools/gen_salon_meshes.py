@@ -269,7 +269,7 @@ def strand():
     for k, (dx, dz, length) in enumerate(((0.0, 0.0, 1.0), (-0.35, 0.15, 0.85), (0.35, 0.2, 0.9))):
         m.tube(lambda t, dx=dx, dz=dz, L=length: [(0.3 * t * t + dx * t) * L, (t - 0.25 * t ** 3) * L,
                                                   (0.2 * t * t + dz * t) * L],
-               lambda t: 0.55 * (1 - 0.7 * t) * (1 - max(0.0, t - 0.8) * 2.5) + 0.04, seg=6, steps=6)
+               lambda t: 0.55 * (1 - 0.7 * t) * (1 - max(0.0, t - 0.75) * 2.5) + 0.04, seg=4, steps=4)
     return m
 
 
