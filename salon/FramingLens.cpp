@@ -70,7 +70,7 @@ float FramingLens::FieldOfViewFor(const Camera& camera, float aspect) const {
             lo = std::min(lo, x), hi = std::max(hi, x);
         });
         if (behind) continue;
-        constexpr float kMargin = 0.02f;  // a sliver of a prop reads as cut too
+        constexpr float kMargin = 0.006f;  // a sliver of a prop reads as cut too
         if (hi > 0) cut.push_back({std::max(lo, 0.f) - kMargin, hi + kMargin});
         if (lo < 0) cut.push_back({std::max(-hi, 0.f) - kMargin, -lo + kMargin});
     }
