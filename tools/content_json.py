@@ -9,6 +9,7 @@ A sample's generator finds this module with
 import json
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,11 +34,25 @@ def dump(obj, depth=0, lead=0, width=110):
     return "[\n" + ",\n".join(pad + dump(v, depth + 1, 0, width) for v in obj) + "\n" + end + "]"
 
 
+def generator_name():
+    """The running generator's path in the repository ("tools/gen_salon_ui.py"), as the line every
+    generated asset carries says."""
+    return os.path.relpath(os.path.abspath(sys.argv[0]), os.path.join(HERE, "..")).replace(os.sep, "/")
+
+
+def stamped(obj):
+    """`obj` with a first member naming the generator that writes it (the engine's loaders skip it):
+    a hand edit is overwritten by the next run."""
+    if not isinstance(obj, dict):
+        return obj
+    return {"generator": generator_name() + " (edit the generator, not this file)", **obj}
+
+
 def write(path, obj):
-    """Writes `obj` to the file `path`, making its folder."""
+    """Writes `obj` to the file `path`, making its folder; a JSON object carries its generator's name."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write(dump(obj) + "\n")
+        f.write(dump(stamped(obj)) + "\n")
 
 
 def res(rel, obj):
@@ -45,8 +60,10 @@ def res(rel, obj):
     write(os.path.join(RES, rel + ".json"), obj)
 
 
-def png(w, h, pixels):
-    """An RGBA PNG file's bytes: `pixels` holds w * h [r, g, b, a] rows top to bottom, unfiltered."""
+def png(w, h, pixels, software=None):
+    """An RGBA PNG file's bytes: `pixels` holds w * h [r, g, b, a] rows top to bottom, unfiltered;
+    a tEXt chunk names the generator that wrote it (`software`, by default the running one's)."""
+    software = software or generator_name() + " (edit the generator, not this file)"
     raw = bytearray()
     for y in range(h):
         raw.append(0)  # no filter
@@ -58,7 +75,8 @@ def png(w, h, pixels):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"tEXt", b"Software\0" + software.encode()) + chunk(b"IEND", b""))
 
 
 # ---- scene objects ------------------------------------------------------------------------------

@@ -20,6 +20,8 @@ import sys
 
 from content_json import png
 
+GENERATOR = "tools/gen_salon_pictures.py (edit the generator, not this file)"
+
 FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 FT_LOAD_COLOR = 1 << 20
 FT_PIXEL_MODE_BGRA = 7
@@ -114,7 +116,7 @@ class Picture:
                                                           round(a / n)]
 
     def png(self):
-        return png(self.w, self.h, self.px)
+        return png(self.w, self.h, self.px, GENERATOR)
 
 
 # The emoji face's own colours: light and deep yellow of its gradient and the orange of its rim.
@@ -195,6 +197,7 @@ def main():
         with open(path, "wb") as f:
             f.write(pic.png())
     with open(os.path.join(out, "UI", "EmojiSheet.txt"), "w") as f:
+        f.write("# written by tools/gen_salon_pictures.py (edit the generator, not this file)\n")
         f.write("# cells of EmojiSheet.png: 64 x 64 pixels, 4 to a row, left to right, top to bottom\n")
         f.write("\n".join(name for name, _ in SHEET) + "\n")
     print("wrote %d pictures to %s" % (len(pictures), os.path.normpath(out)))

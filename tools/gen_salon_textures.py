@@ -13,6 +13,8 @@ import sys
 
 from content_json import png
 
+GENERATOR = "tools/gen_salon_textures.py (edit the generator, not this file)"
+
 
 class Canvas:
     def __init__(self, w, h, fill=(0, 0, 0, 0)):
@@ -45,7 +47,7 @@ class Canvas:
             self.disc(cx + r * math.cos(a), cy + r * math.sin(a), thick, c)
 
     def png(self):
-        return png(self.w, self.h, self.px)
+        return png(self.w, self.h, self.px, GENERATOR)
 
 
 def tap_hint():

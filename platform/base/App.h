@@ -17,13 +17,20 @@ void SetDebugBuild(bool on);
 // The folder holding this product's files: <data dir>/<product name>, where the data dir is
 // $XDG_DATA_HOME, else ~/.local/share, unless overridden (tests, --save-dir).
 std::string DataFolder();
+// The folder holding this product's log: <state dir>/<product name>, where the state dir is
+// $XDG_STATE_HOME, else ~/.local/state; with the data folder overridden, that folder.
+std::string StateFolder();
 void SetDataFolderOverride(std::string folder);
 // Creates the folder (and its parents) when missing; false with a log line when that fails.
 bool EnsureFolder(const std::string& folder);
 
-// The folder holding assets/ (the content root). SALON_ASSETS in the environment wins over the
-// built-in default; SetAssetFolder wins over both.
+// The folder holding assets/ (the content root). SetAssetFolder wins, then SALON_ASSETS in the
+// environment, then the installed game's share/salon/assets beside the program's own bin/ folder
+// (an installed package, which finds its content wherever it is installed), then the folder the
+// build was configured with.
 std::string AssetFolder();
+// <program folder>/../share/salon/assets when that folder exists, else "".
+std::string InstalledAssetFolder();
 void SetAssetFolder(std::string folder);
 
 // Raised once when the application quits, before components receive their quit hook.

@@ -18,6 +18,8 @@ done
 
 failed=0
 for gen in "$work"/tools/gen_*.py "$work"/samples/*/gen_*.py; do
+  # the content reference is written from the program and checked by its own --check test
+  [ "$(basename "$gen")" = gen_content_format.py ] && continue
   if ! python3 "$gen" >"$work/out.log" 2>&1; then
     echo "generators: ${gen#"$work"/} failed:" >&2
     cat "$work/out.log" >&2
