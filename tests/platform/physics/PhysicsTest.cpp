@@ -142,7 +142,7 @@ TEST(Physics, BodySwitchedFromKinematicToDynamicStartsFalling) {
     EXPECT_EQ(box->transform()->position().y, y) << "and stops once kinematic again";
 }
 
-TEST(Physics, DisabledColliderStopsReportingWithoutAnExitAndLetsBodiesThrough) {
+TEST(Physics, DisabledColliderEndsItsPairWithAnExitAndLetsBodiesThrough) {
     Harness h;
     GameObject* floor = Floor(h);
     GameObject* box = Box(h, "Box", {0, 0.5f, 0});
@@ -153,7 +153,8 @@ TEST(Physics, DisabledColliderStopsReportingWithoutAnExitAndLetsBodiesThrough) {
     floor->GetComponent<BoxCollider>()->SetEnabled(false);
     probe->seen.clear();
     h.Seconds(1);
-    EXPECT_TRUE(probe->seen.empty()) << (probe->seen.empty() ? "" : probe->seen[0]);
+    ASSERT_EQ(probe->seen.size(), 1u);
+    EXPECT_EQ(probe->seen[0], "Exit Floor") << "the pair ends with its exit, and nothing follows";
     EXPECT_LT(box->transform()->position().y, -1.f);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({{0, 5, 0}, {0, -1, 0}}, hit, 6.f))
@@ -195,10 +196,14 @@ TEST(Physics, HooksThatDestroyOrDeactivateTheOtherObjectAreSafe) {
         EXPECT_NEAR(spawned->transform()->position().y, 0.5f, 0.02f);
         EXPECT_EQ(first->Count("Enter A"), 1);
         EXPECT_EQ(first->Count("Enter B"), 1);
-        EXPECT_EQ(second->Count("Enter A") + second->Count("Stay A") + second->Count("Exit A"), 0)
-            << "no hook reaches the floor's later components about an object gone in an earlier one";
+        EXPECT_EQ(second->Count("Enter A") + second->Count("Stay A"), 0)
+            << "no hook of the step reaches the floor's later components about an object gone in an earlier one";
         if (!destroy) {
-            EXPECT_EQ(aProbe->Count("Enter Floor"), 0) << "nor the object that left";
+            // a deactivated object's pairs end with their exits at the next step, heard by the side
+            // still active
+            EXPECT_EQ(first->Count("Exit A"), 1);
+            EXPECT_EQ(second->Count("Exit A"), 1);
+            EXPECT_EQ(aProbe->Count("Enter Floor") + aProbe->Count("Exit Floor"), 0) << "nor the object that left";
             EXPECT_EQ(bProbe->Count("Exit Floor"), 0);
             EXPECT_EQ(Phys(h).bodyCount(), 1u);
             EXPECT_EQ(Phys(h).colliderCount(), 2u);
@@ -207,6 +212,7 @@ TEST(Physics, HooksThatDestroyOrDeactivateTheOtherObjectAreSafe) {
             h.Seconds(1);
             EXPECT_EQ(first->Count("Enter A"), 2) << "back in the world, a new contact starts";
         } else {
+            EXPECT_EQ(second->Count("Exit A") + first->Count("Exit A"), 0) << "a destroyed object's pairs end without exits";
             EXPECT_EQ(h.world().Find("A"), nullptr);
             EXPECT_EQ(h.world().Find("B"), nullptr);
             EXPECT_EQ(Phys(h).colliderCount(), 2u);
@@ -254,14 +260,18 @@ TEST(Physics, StepsFollowGameTimeWithACapOnCatchingUp) {
     PhysicsWorld& p = Phys(h);
     long long start = p.stepCount();
     h.Seconds(1);
-    EXPECT_EQ(p.stepCount() - start, 50) << "one second of 0.02 s steps";
+    // the steps run a frame behind the game clock: through the time the poses have reached
+    EXPECT_EQ(p.stepCount() - start, 49) << "one second of 0.02 s steps, less the last frame's";
+    EXPECT_GE(p.PoseTime() - p.SimulatedTime(), h.step - 1e-6);
+    EXPECT_LT(p.PoseTime() - p.SimulatedTime(), h.step + p.fixedTimestep);
     h.world().timeScale = 0.5f;
     start = p.stepCount();
     h.Seconds(1);
     EXPECT_EQ(p.stepCount() - start, 25) << "half the game time";
     h.world().timeScale = 1;
+    h.world().Step(2.f);  // a long hitch: its steps run in the next frame
     start = p.stepCount();
-    h.world().Step(2.f);  // a long hitch
+    h.Frames(1);
     EXPECT_EQ(p.stepCount() - start, p.maxCatchUpSteps);
     start = p.stepCount();
     h.Frames(1);
