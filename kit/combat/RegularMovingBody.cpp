@@ -1,9 +1,13 @@
 #include "kit/combat/RegularMovingBody.h"
 
+#include <algorithm>
+
 #include "platform/object/GameObject.h"
 #include "platform/object/Reflect.h"
 #include "platform/object/Time.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenShortcuts.h"
 
@@ -87,16 +91,40 @@ Sequence RegularMovingBody::MakeSequenceByType() {
     return seq;
 }
 
+namespace {
+// How far past the point where a swept body first touches what it meets it is put, so that the
+// physics step finds the two touching (its touch tolerance is a hundredth).
+constexpr float kSweepInset = 0.005f;
+
+// The share (0..1) of a move of the body's object it can make before its colliders meet another
+// collider they make a pair with: a fast bullet stops at a thin wall rather than passing it
+// between two physics steps, and the step then reports the entry.
+float FreeShare(const GameObject* go, Vector3 move) {
+    const auto* body = go->GetComponent<Rigidbody>();
+    const float len = move.Magnitude();
+    RaycastHit hit;
+    if (!body || !(len > 0) || !body->SweepTest(move, hit, len)) return 1.f;
+    return std::min(1.f, (hit.distance + kSweepInset) / len);
+}
+}  // namespace
+
 void RegularMovingBody::MovingUpdate() {
     if (!isMoving) return;
     const float step = bulletSpeed * Time::deltaTime();
     Transform* t = MTran();
     if (movingDistance + step > maxDistance) {
-        t->SetPosition(t->position() + dir * (maxDistance - movingDistance));
+        const Vector3 last = dir * (maxDistance - movingDistance);
+        const float share = FreeShare(gameObject(), last);
+        t->SetPosition(t->position() + last * share);
+        if (share < 1.f) {
+            movingDistance += (maxDistance - movingDistance) * share;
+            return;
+        }
         gameObject()->SetActive(false);
         OnAttachMaxDistance.Invoke();
         return;
     }
-    t->SetPosition(t->position() + dir * step);
-    movingDistance += step;
+    const float share = FreeShare(gameObject(), dir * step);
+    t->SetPosition(t->position() + dir * (step * share));
+    movingDistance += step * share;
 }

@@ -14,6 +14,7 @@
 #include "platform/base/Json.h"
 #include "platform/object/ProjectSettings.h"
 #include "platform/object/Reflect.h"
+#include "platform/object/Time.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -497,5 +498,132 @@ TEST(Physics, ShapesShrunkToNothingOrGivenNoSizeStayFinite) {
         Vector3 p = go->transform()->position();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << go->name;
         EXPECT_GT(p.y, -0.1f) << go->name << " stays on the floor";
+    }
+}
+
+// Moves its object along x at a steady speed in its frame update, as game code moves a kinematic
+// body.
+class SteadyMover : public Component {
+    SALON_TYPE(SteadyMover)
+public:
+    float speed = 4;
+    float until = 1.5f;
+    float moved = 0;
+    void Update() override {
+        const float step = std::min(speed * Time::deltaTime(), speed * until - moved);
+        if (step <= 0) return;
+        transform()->SetPosition(transform()->position() + Vector3{step, 0, 0});
+        moved += step;
+    }
+};
+SALON_REGISTER(SteadyMover, Component) {}
+
+TEST(Physics, AKinematicPusherMovedEachFramePushesAlikeAtEveryFrameStep) {
+    // The pusher's frame moves are swept across the physics steps: every step sees its share of
+    // the motion, so the pushed box ends at one place whatever the frame step.
+    auto run = [](float frame) {
+        Harness h;
+        h.step = frame;
+        Floor(h);
+        GameObject* pusher = Box(h, "Pusher", {-1, 0.5f, 0});
+        Body(pusher, true);
+        pusher->AddComponent<SteadyMover>();
+        GameObject* box = Box(h, "Box", {0.6f, 0.5f, 0}, {0.8f, 0.8f, 0.8f});
+        Body(box);
+        h.Seconds(4);
+        return box->transform()->position().x;
+    };
+    const float reference = run(1.f / 60.f);
+    EXPECT_GT(reference, 4.f) << "pushed along";
+    for (float frame : {1.f / 144.f, 1.f / 120.f, 1.f / 30.f, 0.1f}) EXPECT_NEAR(run(frame), reference, 0.05f) << "frame " << frame;
+}
+
+TEST(Physics, SwitchingIsTriggerWhileTouchingEndsTheOldPairBeforeTheNewStarts) {
+    Harness h;
+    GameObject* floor = Floor(h);
+    GameObject* box = Box(h, "Box", {0, 0.5f, 0});
+    Body(box)->useGravity = false;
+    auto* probe = box->AddComponent<ContactProbe>();
+    h.Seconds(0.2);
+    ASSERT_EQ(probe->Count("Enter Floor"), 1);
+    auto sequence = [&] {
+        std::vector<std::string> kinds;
+        for (const std::string& s : probe->seen)
+            if (s.find("Stay") == std::string::npos && (kinds.empty() || kinds.back() != s)) kinds.push_back(s);
+        return kinds;
+    };
+    probe->seen.clear();
+    floor->GetComponent<BoxCollider>()->isTrigger = true;
+    h.Frames(3);
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"Exit Floor", "TriggerEnter Floor"}));
+    EXPECT_GT(probe->Count("TriggerStay Floor"), 0);
+    probe->seen.clear();
+    floor->GetComponent<BoxCollider>()->isTrigger = false;
+    h.Frames(3);
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"TriggerExit Floor", "Enter Floor"}));
+}
+
+TEST(Physics, ABodySwitchedOffAndOnInsideATriggerExitsBeforeItEntersAgain) {
+    struct Case {
+        const char* what;
+        bool sameFrame, componentOnly;
+    };
+    for (const Case& c : {Case{"object off for a while", false, false}, Case{"object off and on in one frame", true, false},
+                          Case{"collider off and on", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        GameObject* volume = Box(h, "Volume", {0, 0, 0}, {4, 4, 4});
+        volume->GetComponent<BoxCollider>()->isTrigger = true;
+        auto* seen = volume->AddComponent<ContactProbe>();
+        GameObject* body = Box(h, "Body", {0, 0, 0});
+        Body(body, true);
+        auto* own = body->AddComponent<ContactProbe>();
+        h.Frames(3);
+        auto off = [&](bool on) {
+            if (c.componentOnly) body->GetComponent<BoxCollider>()->SetEnabled(on);
+            else body->SetActive(on);
+        };
+        off(false);
+        if (!c.sameFrame) h.Frames(3);
+        off(true);
+        h.Frames(3);
+        std::vector<std::string> order;
+        for (const std::string& s : seen->seen)
+            if (s != "TriggerStay Body") order.push_back(s);
+        EXPECT_EQ(order, (std::vector<std::string>{"TriggerEnter Body", "TriggerExit Body", "TriggerEnter Body"}));
+        // the side that left hears its exit when its object is active at the step (back already,
+        // or only its collider was off)
+        EXPECT_EQ(own->Count("TriggerExit Volume"), c.componentOnly || c.sameFrame ? 1 : 0);
+        EXPECT_EQ(own->Count("TriggerEnter Volume"), 2);
+    }
+}
+
+TEST(Physics, AFastDynamicBallIsCaughtByAThinWallAtEverySpeed) {
+    // A ball of radius 0.15 shot at a wall 0.05 thick: Bullet's swept sphere, sized from the ball,
+    // stops it at every speed; with the sweep turned off in content it passes at 20 u/s already.
+    struct Case {
+        float speed, frame, threshold;
+        bool passes;
+    };
+    const Case cases[] = {
+        {5, 1.f / 60, -1, false},   {20, 1.f / 60, -1, false},  {60, 1.f / 60, -1, false},
+        {120, 1.f / 60, -1, false}, {200, 1.f / 60, -1, false}, {120, 1.f / 30, -1, false},
+        {200, 0.1f, -1, false},     {20, 1.f / 60, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed) + " frame " + std::to_string(c.frame) + " threshold " +
+                     std::to_string(c.threshold));
+        Harness h;
+        h.step = c.frame;
+        Box(h, "Wall", {3, 0, 0}, {0.05f, 3, 3});
+        GameObject* ball = h.world().CreateGameObject("Ball");
+        ball->AddComponent<SphereCollider>()->radius = 0.15f;
+        Rigidbody* rb = Body(ball);
+        rb->useGravity = false;
+        rb->ccdMotionThreshold = c.threshold;
+        h.Frames(1);
+        rb->SetVelocity({c.speed, 0, 0});
+        h.Seconds(0.6);
+        EXPECT_EQ(ball->transform()->position().x > 3.f, c.passes) << "at x " << ball->transform()->position().x;
     }
 }
