@@ -84,15 +84,10 @@ void BlockManager::CheckAllBlockIsRotateRight() {
     // Every listed block counts, in order: a block destroyed since with the flag it last had, an
     // entry that never named a block as not at its target.
     lastKnown_.resize(blockRollers.size(), 0);
-    bool all = true;
-    for (size_t i = 0; i < blockRollers.size(); ++i) {
+    for (size_t i = 0; i < blockRollers.size(); ++i)
         if (const BlockRoller* block = blockRollers[i].Get()) lastKnown_[i] = block->isRotateRightPosition;
-        if (!lastKnown_[i]) {
-            all = false;
-            break;
-        }
-    }
-    if (!all) return;
+    for (char at : lastKnown_)
+        if (!at) return;
     ClickCheckPanel* panel = ClickCheckPanel::Instance();
     if (panel) {
         panel->SetUndoButtonEnableValue(false);
