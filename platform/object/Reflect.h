@@ -285,6 +285,9 @@ struct FieldCodec<EventListOf<A>> {
 
 // The text an operation bound by name receives for a bool: "True" or "true" or "1" is true.
 bool MethodArgumentBool(const std::string& text);
+// The text an operation bound by name receives for an int: a whole number in the int range, else
+// false with a warning naming the operation and the text (the operation is then not called).
+bool MethodArgumentInt(const std::string& method, const std::string& text, int& out);
 
 template <class T>
 class TypeBuilder {
@@ -346,6 +349,15 @@ public:
     TypeBuilder& Method(std::string name, void (T::*m)(bool)) {
         info_.methods.push_back({std::move(name), nullptr, [m](Object* o, const std::string& a) {
                                      (static_cast<T*>(o)->*m)(MethodArgumentBool(a));
+                                 }});
+        return *this;
+    }
+
+    // An operation taking an int (content gives the number as its argument text).
+    TypeBuilder& Method(std::string name, void (T::*m)(int)) {
+        info_.methods.push_back({name, nullptr, [m, name](Object* o, const std::string& a) {
+                                     int v = 0;
+                                     if (MethodArgumentInt(name, a, v)) (static_cast<T*>(o)->*m)(v);
                                  }});
         return *this;
     }
