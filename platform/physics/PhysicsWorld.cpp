@@ -473,8 +473,8 @@ struct PhysicsWorld::Impl {
         return BodyTransform(c->body) * btTransform(Bt(c->relRot), Bt(c->relPos));
     }
 
-    // Where a body is before the step: kinematic and following bodies where their transform is,
-    // dynamic ones where physics left them.
+    // Where a body is for the step: kinematic and following bodies at this step's share of their
+    // way to their transform's pose (once placed), dynamic ones where physics left them.
     btTransform BodyTransform(const BodyRec* b) const {
         if (b->placed) return b->body->getWorldTransform();
         Transform::Pose pose = b->rb->transform()->WorldPose();
