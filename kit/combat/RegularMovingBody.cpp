@@ -6,6 +6,7 @@
 #include "platform/object/Reflect.h"
 #include "platform/object/Time.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Ease.h"
@@ -55,6 +56,7 @@ void RegularMovingBody::CompleteMoving() { curMoving.Complete(true); }
 void RegularMovingBody::ResetMovingParameter() {
     movingDistance = 0;
     isMoving = false;
+    stuckIn_ = Ref<Transform>();
 }
 
 Sequence RegularMovingBody::MakeSequenceByType() {
@@ -92,39 +94,62 @@ Sequence RegularMovingBody::MakeSequenceByType() {
 }
 
 namespace {
-// How far past the point where a swept body first touches what it meets it is put, so that the
-// physics step finds the two touching (its touch tolerance is a hundredth).
-constexpr float kSweepInset = 0.005f;
-
-// The share (0..1) of a move of the body's object it can make before its colliders meet another
-// collider they make a pair with: a fast bullet stops at a thin wall rather than passing it
-// between two physics steps, and the step then reports the entry.
-float FreeShare(const GameObject* go, Vector3 move) {
+// The share (0..1) of a move of the body's object it makes when its colliders would meet another
+// collider they make a pair with on the way: it goes on past the first touch by its own smallest
+// half size (its centre reaches the surface, never further), so a fast bullet stops in a thin wall
+// rather than passing it between two physics steps, and overlaps what it hit long enough for the
+// next physics step to report the entry even when that moves on.
+float FreeShare(const GameObject* go, Vector3 move, Transform*& met) {
+    met = nullptr;
     const auto* body = go->GetComponent<Rigidbody>();
     const float len = move.Magnitude();
     RaycastHit hit;
     if (!body || !(len > 0) || !body->SweepTest(move, hit, len)) return 1.f;
-    return std::min(1.f, (hit.distance + kSweepInset) / len);
+    met = hit.collider ? hit.collider->transform() : nullptr;
+    if (hit.distance <= 0) return 0.f;  // in what it met already: it waits there for the step
+    float depth = 0.005f;  // a shape too small to tell: just past the touch
+    if (const auto* c = go->GetComponent<Collider>()) {
+        const Vector3 e = c->bounds().extents;
+        depth = std::max(depth, std::min({e.x, e.y, e.z}));
+    }
+    return std::min(1.f, (hit.distance + depth) / len);
 }
 }  // namespace
 
 void RegularMovingBody::MovingUpdate() {
-    if (!isMoving) return;
+    if (!isMoving || stuckIn_) return;
     const float step = bulletSpeed * Time::deltaTime();
     Transform* t = MTran();
+    Transform* met = nullptr;
+    auto stick = [&] {
+        if (!met) return;
+        stuckIn_ = Ref<Transform>(met);
+        stuckAt_ = met->InverseTransformPoint(t->position());
+    };
     if (movingDistance + step > maxDistance) {
         const Vector3 last = dir * (maxDistance - movingDistance);
-        const float share = FreeShare(gameObject(), last);
+        const float share = FreeShare(gameObject(), last, met);
         t->SetPosition(t->position() + last * share);
-        if (share < 1.f) {
+        if (met) {
             movingDistance += (maxDistance - movingDistance) * share;
+            stick();
             return;
         }
         gameObject()->SetActive(false);
         OnAttachMaxDistance.Invoke();
         return;
     }
-    const float share = FreeShare(gameObject(), dir * step);
+    const float share = FreeShare(gameObject(), dir * step, met);
     t->SetPosition(t->position() + dir * (step * share));
     movingDistance += step * share;
+    stick();
+}
+
+void RegularMovingBody::LateUpdate() {
+    if (!isMoving || !stuckIn_) return;
+    if (!stuckIn_->gameObject()->activeInHierarchy()) {
+        stuckIn_ = Ref<Transform>();  // what it hit is gone: the flight goes on
+        return;
+    }
+    MTran()->SetPosition(stuckIn_->TransformPoint(stuckAt_));
 }

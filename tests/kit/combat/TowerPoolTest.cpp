@@ -15,6 +15,8 @@
 #include "kit/combat/RegularMovingBody.h"
 #include "kit/combat/ShotTower.h"
 #include "kit/combat/Trap.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Time.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -345,17 +347,32 @@ TEST(ShotTower, ARealPlayerWalkingInIsShotForTwoAPieceAndBulletsComeBack) {
     EXPECT_EQ(r.pool->queued(2), r.pool->made() - 8) << "every shot bullet is back in its queue";
 }
 
+// Walks its object along x in its frame update, as the arena's player walks.
+class RecedingBody : public Component {
+    SALON_TYPE(RecedingBody)
+public:
+    void Update() override { transform()->SetPosition(transform()->position() + Vector3{4 * Time::deltaTime(), 0, 0}); }
+};
+SALON_REGISTER(RecedingBody, Component) {}
+
 TEST(RegularMovingBody, ABulletStopsAtAThinWallAtEverySpeedAndFrameStep) {
     // The arena's bullet (a trigger ball of radius 0.15 on a kinematic body) flown at a wall 0.05
-    // thick: it stops at the wall and its trap is told, however far one frame would carry it.
+    // thick: it stops at the wall and its trap is told, however far one frame would carry it; and
+    // at a body walking away from it at the arena player's speed, which it still hits.
+    for (bool receding : {false, true}) {
     for (float frame : {1.f / 144.f, 1.f / 60.f, 1.f / 30.f, 0.1f}) {
         for (float speed : {9.f, 20.f, 60.f, 120.f, 200.f}) {
-            SCOPED_TRACE("frame " + std::to_string(frame) + " speed " + std::to_string(speed));
+            SCOPED_TRACE(std::string(receding ? "a receding body" : "a wall") + ", frame " + std::to_string(frame) +
+                         " speed " + std::to_string(speed));
             Harness h;
             h.step = frame;
             GameObject* wall = h.world().CreateGameObject("Wall");
             wall->transform()->SetPosition({3, 0, 0});
             wall->AddComponent<BoxCollider>()->SetSize({0.05f, 2, 2});
+            if (receding) {
+                wall->AddComponent<Rigidbody>()->isKinematic = true;
+                wall->AddComponent<RecedingBody>();
+            }
             GameObject* b = h.world().CreateGameObject("Bullet");
             b->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
             auto* rb = b->AddComponent<Rigidbody>();
@@ -376,13 +393,14 @@ TEST(RegularMovingBody, ABulletStopsAtAThinWallAtEverySpeedAndFrameStep) {
             h.Frames(1);
             flight->StartMoving();
             float furthest = 0;
-            for (int i = 0; i < 60 && told == 0; ++i) {
+            for (int i = 0; i < 200 && told == 0; ++i) {
                 h.Frames(1);
-                furthest = std::max(furthest, b->transform()->position().x);
+                furthest = std::max(furthest, b->transform()->position().x - (wall->transform()->position().x - 3));
             }
-            EXPECT_EQ(told, 1) << "the wall's entry is reported";
+            EXPECT_EQ(told, 1) << "the entry is reported";
             EXPECT_LT(furthest, 3.f) << "the bullet never gets past the wall's middle";
         }
+    }
     }
 }
 
