@@ -199,14 +199,18 @@ static void BM_PhysicsArenaStep(benchmark::State& state) {
     }
     double spent = 0;
     long steps = 0;
+    size_t colliders = 0;
     for (auto _ : state) {
         frame(n++);
         auto t0 = std::chrono::steady_clock::now();
         stepOnce();
         spent += Seconds(std::chrono::steady_clock::now() - t0);
         ++steps;
+        colliders += physics.colliderCount();
     }
     state.counters["step_us"] = spent * 1e6 / static_cast<double>(steps);
+    // the scene in the world's physics, on average: builds compared should simulate alike
+    state.counters["colliders"] = static_cast<double>(colliders) / static_cast<double>(steps);
     world.Quit();
 }
 BENCHMARK(BM_PhysicsArenaStep)->Iterations(1500)->Unit(benchmark::kMillisecond);

@@ -121,10 +121,13 @@ void RegularMovingBody::MovingUpdate() {
     const float step = bulletSpeed * Time::deltaTime();
     Transform* t = MTran();
     Transform* met = nullptr;
+    // once inside what it met (not only grazing it), the bullet rides along with it
     auto stick = [&] {
-        if (!met) return;
-        stuckIn_ = Ref<Transform>(met);
-        stuckAt_ = met->InverseTransformPoint(t->position());
+        const auto* body = met ? GetComponent<Rigidbody>() : nullptr;
+        RaycastHit in;
+        if (!body || !body->SweepTest(dir, in, 1e-4f) || in.distance > 0) return;
+        stuckIn_ = Ref<Transform>(in.collider->transform());
+        stuckAt_ = stuckIn_->InverseTransformPoint(t->position());
     };
     if (movingDistance + step > maxDistance) {
         const Vector3 last = dir * (maxDistance - movingDistance);

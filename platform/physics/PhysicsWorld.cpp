@@ -953,7 +953,7 @@ struct PhysicsWorld::Impl {
     }
 
     // A body's colliders moved along a line from their scene poses: the nearest collider they
-    // would make a reported pair with (touching at the start counts as a hit at distance 0).
+    // would make a reported pair with (inside one or touching it at the start: a hit at 0).
     bool Sweep(const Rigidbody* rb, Vector3 direction, float distance, RaycastHit& out) {
         if (!rb->body_) return false;
         BodyRec* self = static_cast<BodyRec*>(rb->body_->getUserPointer());
@@ -989,7 +989,7 @@ struct PhysicsWorld::Impl {
                     return;
                 float at = -1;
                 btVector3 point = from.getOrigin(), normal = Bt(-d);
-                if (Gap(cast, from, o) <= kTouch) {
+                if (Gap(cast, from, o) <= 0) {
                     at = 0;
                 } else {
                     probe.setCollisionShape(o->shape.get());

@@ -432,3 +432,34 @@ TEST(ShotTower, APlayerSwitchedOffAndOnInTheRangeIsTrackedOnce) {
         EXPECT_EQ(r.tower->shotsFired(), shots) << "no shot at a player out of range";
     }
 }
+
+TEST(RegularMovingBody, ABulletComingDownAtAShallowAngleEndsInTheFloor) {
+    for (float drop : {0.02f, 0.07f, 0.3f}) {
+        SCOPED_TRACE("drop " + std::to_string(drop));
+        Harness h;
+        GameObject* floor = h.world().CreateGameObject("Floor");
+        floor->transform()->SetPosition({0, -0.1f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({40, 0.2f, 40});
+        GameObject* b = h.world().CreateGameObject("Bullet");
+        b->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+        b->transform()->SetPosition({0, 0.4f, 0});
+        auto* rb = b->AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* c = b->AddComponent<SphereCollider>();
+        c->isTrigger = true;
+        c->radius = 0.5f;
+        int told = 0;
+        b->AddComponent<Trap>()->OnCollisionOrTrigger.Add([&] { ++told; });
+        auto* flight = b->AddComponent<RegularMovingBody>();
+        flight->type = RegularMovingBody::RegularMovingType::Bullet;
+        flight->isAutoStart = false;
+        flight->bulletSpeed = 9;
+        flight->maxDistance = 50;
+        flight->dir = Vector3{1, -drop, 0}.Normalized();
+        h.Frames(1);
+        flight->StartMoving();
+        for (int i = 0; i < 400 && told == 0; ++i) h.Frames(1);
+        EXPECT_EQ(told, 1) << "at " << b->transform()->position().x << " " << b->transform()->position().y;
+    }
+}
