@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/audio/SoundPlayer.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
 #include "platform/object/ProjectSettings.h"
@@ -198,7 +199,9 @@ int ProgramSession::Start(const ProgramOptions& opt, const ProgramHooks& hooks) 
         std::fprintf(stderr, "%s: no window: %s; running headless\n", program, s.whyHeadless.c_str());
     if (s.headless) s.driver = std::make_unique<HeadlessDriver>(world, opt.step);
     // a headless run mixes into SDL's silent driver: no sound device is opened
-    SoundPlayer::Start(s.headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
+    // --mute for this run; otherwise the player's last choice (the sound button, the M key)
+    SoundPlayer::Start(s.headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device,
+                       opt.mute || SoundSettings::StoredMuted());
     s.soundStarted = true;
     s.driver->timeFrames = opt.stats;
     s.console = hooks.makeConsole ? hooks.makeConsole(*s.driver) : std::make_unique<Console>(*s.driver, opt.program);

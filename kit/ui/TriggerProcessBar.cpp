@@ -4,7 +4,7 @@
 
 #include "kit/services/MyLogger.h"
 #include "kit/ui/ProcessBarMarkers.h"
-#include "platform/base/NumberText.h"
+#include "platform/base/FloatText.h"
 #include "platform/object/Reflect.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/RectTransform.h"
@@ -24,12 +24,6 @@ SALON_REGISTER(TriggerProcessBar, Component) {
 }
 
 using ProcessBarMarkers::At;
-
-namespace {
-// A float as the log lines write it: the shortest text that reads back the same value, plain
-// digits unless the exponent form is shorter ("1000", "0.5", "1e+07").
-std::string FloatText(float v) { return NumberText::Shortest(v); }
-}  // namespace
 
 void TriggerProcessBar::UpdateTrigger() { triggerCount.assign(static_cast<size_t>(std::max(pointCount, 0)), MIN_TRIGGER_COUNT); }
 
