@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/audio/SoundPlayer.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/store/PrefStore.h"
 #include "runner/Console.h"
 #include "runner/FrameDriver.h"
@@ -109,7 +110,10 @@ EMSCRIPTEN_KEEPALIVE void salon_hidden() {
 }
 
 // The page's sound button.
-EMSCRIPTEN_KEEPALIVE void salon_set_muted(int muted) { SoundPlayer::SetMuted(muted != 0); }
+EMSCRIPTEN_KEEPALIVE void salon_set_muted(int muted) {
+    SoundSettings::SetMuted(muted != 0);  // remembered beside the save, as the game's own button does
+    WriteSaveThrough();
+}
 EMSCRIPTEN_KEEPALIVE int salon_muted() { return SoundPlayer::muted() ? 1 : 0; }
 }
 

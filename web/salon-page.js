@@ -1,5 +1,6 @@
 // The game's page: checks for WebGL 2, shows the loading progress, passes the page's address on
-// to the program (?scene=NAME, ?mute=1, ?fps=N), offers the sound button and the scene list, and
+// to the program (?scene=NAME, ?mute=1, ?fps=N), offers a sound button (where the scene has none of
+// its own) and the scene list, and
 // gives the page's script `salon.exec(line)`, `salon.state()` and `salon.scenes()`.
 (function () {
   'use strict';
@@ -19,8 +20,7 @@
   var args = [];
   var scene = params.get('scene');
   if (scene) args.push('--scene', scene);
-  var mutedBefore = localStorage.getItem('salon-muted') === '1';
-  if (params.get('mute') === '1' || mutedBefore) args.push('--mute');
+  if (params.get('mute') === '1') args.push('--mute');
   if (params.get('fps')) args.push('--max-fps', params.get('fps'));
   if (params.get('debug') === '1') args.push('--debug');
 
@@ -53,7 +53,9 @@
       window.salon.firstFrameMs = performance.now();
       started = true;
       $('loading').hidden = true;
-      $('mute').hidden = false;
+      // the page's sound button where the scene shows no sound button of its own (the salon does)
+      var own = (window.salon.state().buttons || []).some(function (b) { return b.name === 'Sound'; });
+      $('mute').hidden = own;
       $('scenes-button').hidden = false;
       showMuted();
       canvas.focus();
@@ -93,9 +95,7 @@
     $('mute').setAttribute('aria-label', m ? 'Sound on' : 'Sound off');
   }
   $('mute').addEventListener('click', function () {
-    var m = !window.salon.muted();
-    window.salon.setMuted(m);
-    localStorage.setItem('salon-muted', m ? '1' : '0');
+    window.salon.setMuted(!window.salon.muted());  // remembered with the save, as the game's own button
     canvas.focus();
   });
   $('scenes-button').addEventListener('click', function () {

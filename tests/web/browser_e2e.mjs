@@ -184,11 +184,14 @@ try {
     await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: r.x, y: r.y, button: 'left', clickCount: 1 });
     await sleep(200);
   };
+  // The salon's own sound button switches the sound; the page shows none of its own beside it.
   const wasMuted = await page.eval('salon.muted()');
-  await pressElement('mute');
-  check(await page.eval(`salon.muted() === ${!wasMuted} && localStorage.getItem('salon-muted') === '${wasMuted ? 0 : 1}'`),
-    'the sound button switches the sound and remembers it');
-  await pressElement('mute');
+  check(await page.eval(`document.getElementById('mute').hidden`), 'the salon shows its own sound button, the page none');
+  await click(page, button(await state(page), 'Sound'));
+  await waitFor(page, `salon.muted() === ${!wasMuted}`, 5000, "the salon's sound button switches the sound");
+  await click(page, button(await state(page), 'Sound'));
+  await waitFor(page, `salon.muted() === ${wasMuted}`, 5000, "the salon's sound button switches it back");
+  check(true, "the salon's sound button switches the sound off and on");
   await pressElement('scenes-button');
   const listed = await page.eval(`[...document.querySelectorAll('#scene-list a')].map((a) => a.getAttribute('href'))`);
   check(!(await page.eval(`document.getElementById('scenes').hidden`)) && listed.length > 1 && listed.includes('?scene=BlockPuzzle'),
@@ -209,6 +212,9 @@ try {
     let answered = false;
     for (const end = Date.now() + 2000; !answered && Date.now() < end; await sleep(50)) answered = sample.answered(a, await state(page));
     check(answered, `${name}: answers ${sample.how}`);
+    const own = b => (b.buttons || []).some((x) => x.name === 'Sound');
+    check(own(a) === (await page.eval(`document.getElementById('mute').hidden`)),
+      `${name}: one sound button on the screen (the scene's own, else the page's)`);
     if (sample.moves) {
       const later = await shot(page, `web-${name}-later.png`);
       check(difference(img, later) > 0.5, `${name}: the picture moves on`, `difference ${difference(img, later).toFixed(2)}`);
