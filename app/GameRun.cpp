@@ -156,6 +156,7 @@ int RunGame(const RunOptions& opt) {
         return 2;
     }
     World world;
+    WorldScope scope{world};
     world.random().Seed(replayer ? replayer->data().seed : opt.seed);
 
     std::unique_ptr<FrameDriver> driver;
