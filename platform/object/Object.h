@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
-struct TypeInfo;
+#include "platform/base/LifeToken.h"
 
-// Shared between an object and the references to it; outlives the object.
-struct LifeToken {
-    bool alive = true;
-};
+struct TypeInfo;
 
 class Object {
 public:
