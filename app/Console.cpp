@@ -264,7 +264,7 @@ void Console::Tap(const std::vector<std::string>& args) {
 }
 
 void Console::Buy(const std::vector<std::string>& args) {
-    static const char* tracks[] = {"hair", "speed", "income", "guest"};
+    static const char* const tracks[] = {"hair", "speed", "income", "guest"};
     if (args.size() != 1) {
         Fail("buy needs one upgrade: buy hair | speed | income | guest");
         return;

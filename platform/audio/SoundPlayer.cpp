@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ struct State {
     std::vector<std::unique_ptr<Clip>> clips;  // never shrinks while a device is open
     Voice voices[kVoices];
     uint64_t played = 0;
-    int playCount = 0;
+    std::atomic<int> playCount{0};
+    // The device is the machine's: worlds on two threads play at once. Held by Play (the clips and
+    // the voices); the mixer's thread keeps to SDL's device lock.
+    std::mutex playing;
 };
 
 State& S() {
@@ -175,6 +179,7 @@ void SoundPlayer::Stop() {
 bool SoundPlayer::Play(std::string_view name) {
     State& s = S();
     ++s.playCount;
+    std::lock_guard<std::mutex> lock(s.playing);
     if (!s.device) return true;  // nothing to hear it on: the play still counts
     const Clip* clip = Find(name);
     if (!clip->ok) return false;

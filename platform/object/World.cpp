@@ -322,7 +322,7 @@ void World::Destroy(Object* obj) {
         return;
     }
     obj->destroying_ = true;
-    ++Object::lifeEpoch_;
+    Object::BumpLifeEpoch();
     destroyQueue_.emplace_back(obj);
 }
 
@@ -361,7 +361,7 @@ void World::DestroyNow(GameObject* go) {
     if (!ref) return;
     std::vector<GameObject*> all;
     go->Walk([&](GameObject* g) { all.push_back(g); });
-    ++Object::lifeEpoch_;
+    Object::BumpLifeEpoch();
     for (GameObject* g : all) {
         g->destroying_ = true;
         for (auto& c : g->components_) {
