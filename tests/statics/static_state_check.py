@@ -3,7 +3,7 @@
 project's static archives (nm's b/B/d/D symbols, and u for the inline and template statics gcc
 marks unique) must be on the short allow-list (tests/statics/allowed.txt) of what is process-wide
 on purpose. Read-only data placed in .data.rel.ro or .rodata is not state and is left out, as are
-the library headers' own statics (std, fmt, nlohmann, Bullet). A new one fails with its name, its
+the library headers' own statics (std, fmt, nlohmann, spdlog, CLI11, Bullet). A new one fails with its name, its
 object file and where it should go instead (a world's slot, WorldOne).
 
     usage: static_state_check.py ALLOWED_LIST ARCHIVE...
@@ -14,7 +14,7 @@ import sys
 
 STATE_CLASSES = set("bBdDu")
 READ_ONLY_SECTIONS = (".data.rel.ro", ".rodata")
-FOREIGN = re.compile(r"^(__tls_guard$|std::|__gnu_cxx::|fmt::|nlohmann::|spdlog::|bt[A-Z]|DW\.ref\.|guard variable for |"
+FOREIGN = re.compile(r"^(__tls_guard$|std::|__gnu_cxx::|fmt::|nlohmann::|spdlog::|CLI::|bt[A-Z]|DW\.ref\.|guard variable for |"
                      r"typeinfo |vtable |construction vtable |VTT )")
 
 
