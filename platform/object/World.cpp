@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <type_traits>
 #include <exception>
 #include <typeinfo>
 #include <unordered_map>
@@ -18,12 +19,31 @@
 #include "platform/object/Transform.h"
 
 namespace {
-// This thread's entered scopes, innermost last: the world and its serial.
+// This thread's entered scopes, innermost last: the world and its serial. A plain array with no
+// destructor: a world held by a static is destroyed after the thread's own objects are.
 struct ScopeEntry {
     World* world;
     uint64_t serial;
 };
-thread_local std::vector<ScopeEntry> t_scopes;
+struct ScopeStack {
+    static constexpr size_t kDepth = 64;  // worlds nested in one another on one thread
+    ScopeEntry entries[kDepth];
+    size_t size = 0;
+    bool empty() const { return size == 0; }
+    ScopeEntry& back() { return entries[size - 1]; }
+    // Removes the entries `drop` names, keeping the others in order; how many went.
+    template <class Drop>
+    size_t EraseIf(Drop drop) {
+        size_t kept = 0;
+        for (size_t i = 0; i < size; ++i)
+            if (!drop(entries[i])) entries[kept++] = entries[i];
+        const size_t gone = size - kept;
+        size = kept;
+        return gone;
+    }
+};
+static_assert(std::is_trivially_destructible_v<ScopeStack>);
+thread_local ScopeStack t_scopes;
 
 std::atomic<uint64_t> g_nextWorldSerial{0};
 
@@ -87,9 +107,8 @@ World::~World() {
     // A scope still holding this world would make a destroyed world current: the scope outlived
     // the world it entered. This thread's are dropped (their ends then do nothing); another
     // thread's cannot be reached, so that one is only reported.
-    const size_t before = t_scopes.size();
-    std::erase_if(t_scopes, [this](const ScopeEntry& e) { return e.serial == serial_; });
-    const int dropped = static_cast<int>(before - t_scopes.size());
+    const int dropped =
+        static_cast<int>(t_scopes.EraseIf([this](const ScopeEntry& e) { return e.serial == serial_; }));
     const int elsewhere = scopes_.fetch_sub(dropped) - dropped;
     if (dropped > 0 || elsewhere > 0) {
         Log::Error("a world was destroyed while " + std::to_string(dropped + elsewhere) +
@@ -124,20 +143,28 @@ World& World::RequireOrThrowaway(const std::type_info& kind) {
 
 WorldScope::WorldScope(World& world) : world_(&world), serial_(world.serial_), entered_(false) {
     if (!t_scopes.empty() && t_scopes.back().serial == serial_) return;  // already current
-    t_scopes.push_back({world_, serial_});
+    if (t_scopes.size == ScopeStack::kDepth) {
+        Log::Error("more than " + std::to_string(ScopeStack::kDepth) + " worlds entered one in another on one thread");
+        assert(false && "too many nested world scopes");
+        return;
+    }
+    t_scopes.entries[t_scopes.size++] = {world_, serial_};
     world.scopes_.fetch_add(1, std::memory_order_relaxed);
     entered_ = true;
 }
 
 WorldScope::~WorldScope() {
     if (!entered_) return;
-    for (size_t i = t_scopes.size(); i-- > 0;) {
-        if (t_scopes[i].serial != serial_) continue;
-        t_scopes.erase(t_scopes.begin() + static_cast<long>(i));
-        world_->scopes_.fetch_sub(1, std::memory_order_relaxed);
-        return;
+    // Only the innermost entry of this scope's world goes; a later scope of it may still be open.
+    bool found = false;
+    for (size_t i = t_scopes.size; i-- > 0 && !found;) {
+        if (t_scopes.entries[i].serial != serial_) continue;
+        for (size_t k = i; k + 1 < t_scopes.size; ++k) t_scopes.entries[k] = t_scopes.entries[k + 1];
+        --t_scopes.size;
+        found = true;
     }
     // Not found: the world was destroyed inside this scope and dropped it (reported then).
+    if (found) world_->scopes_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 size_t World::NextServiceSlot() {
