@@ -80,7 +80,6 @@ void CollectActive(GameObject* go, std::vector<GameObject*>& out) {
 World::World() : serial_(++g_nextWorldSerial) {}
 
 World::~World() {
-    {
     WorldScope scope(*this);  // the hooks and services torn down below see this world
     if (quitDone_) {
         for (auto& r : roots_)
@@ -103,15 +102,16 @@ World::~World() {
     for (size_t i = serviceOrder_.size(); i-- > 0;) services[serviceOrder_[i]].reset();
     services.clear();
     services_.clear();
-    }
     // A scope still holding this world would make a destroyed world current: the scope outlived
     // the world it entered. This thread's are dropped (their ends then do nothing); another
     // thread's cannot be reached, so that one is only reported.
+    // (Its own scope above is one of them when it entered: its end then finds nothing to do.)
     const int dropped =
         static_cast<int>(t_scopes.EraseIf([this](const ScopeEntry& e) { return e.serial == serial_; }));
     const int elsewhere = scopes_.fetch_sub(dropped) - dropped;
-    if (dropped > 0 || elsewhere > 0) {
-        Log::Error("a world was destroyed while " + std::to_string(dropped + elsewhere) +
+    const int others = dropped - (scope.Entered() ? 1 : 0);
+    if (others > 0 || elsewhere > 0) {
+        Log::Error("a world was destroyed while " + std::to_string(others + elsewhere) +
                    " scope(s) still had it current" + (elsewhere > 0 ? " (some on another thread)" : ""));
         assert(false && "a world was destroyed inside a scope that entered it");
     }

@@ -238,6 +238,8 @@ public:
     ~WorldScope();
     WorldScope(const WorldScope&) = delete;
     WorldScope& operator=(const WorldScope&) = delete;
+    // False when its world was current already (the scope then changes nothing).
+    bool Entered() const { return entered_; }
 
 private:
     World* world_;
