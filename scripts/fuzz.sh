@@ -46,7 +46,7 @@ seed FuzzJsonAsset $(find "$root/assets" "$root/tests/fixtures" -name '*.json') 
 # The readers' comparison starts from the small assets (the meshes are large and alike).
 seed FuzzJsonReaders $(find "$root/assets" "$root/tests/fixtures" -name '*.json' -size -16k) "$root"/fuzz/seeds/FuzzJsonAsset/*
 seed FuzzCsvTable $(find "$root/assets" "$root/tests/fixtures" -name '*.csv')
-for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile; do seed "$t" "$root"/fuzz/seeds/"$t"/*; done
+for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile FuzzContentFiles; do seed "$t" "$root"/fuzz/seeds/"$t"/*; done
 mkdir -p "$corpus/FuzzPrefStoreOpen"
 python3 - "$corpus/FuzzPrefStoreOpen" <<'EOF'
 # A save as the store writes it (WAL, typed rows), whole and with an uncheckpointed -wal; each

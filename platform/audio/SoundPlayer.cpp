@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/ClipDecoder.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
 
@@ -52,48 +53,16 @@ State& S() {
     return s;
 }
 
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-// Reads a 16-bit mono PCM WAV at the mixer's rate; a message naming what is wrong otherwise.
-bool ReadWav(const std::string& path, std::vector<int16_t>& out, std::string& why) {
+// Reads a sound file (WAV in any layout, or Ogg Vorbis) as the mixer's 16-bit mono at its rate; a
+// message naming what is wrong otherwise. The decoding is ClipDecoder's.
+bool ReadClip(const std::string& path, std::vector<int16_t>& out, std::string& why) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         why = "no such file";
         return false;
     }
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-        why = "not a WAV file";
-        return false;
-    }
-    bool fmtOk = false;
-    for (size_t p = 12; p + 8 <= b.size();) {
-        uint32_t len = U32(&b[p + 4]);
-        size_t body = p + 8;
-        if (len > b.size() - body) {
-            why = "a chunk runs past the end of the file";
-            return false;
-        }
-        if (std::memcmp(&b[p], "fmt ", 4) == 0 && len >= 16) {
-            fmtOk = U16(&b[body]) == 1 && U16(&b[body + 2]) == 1 && U32(&b[body + 4]) == kRate && U16(&b[body + 14]) == 16;
-            if (!fmtOk) {
-                why = "not 16-bit mono PCM at " + std::to_string(kRate) + " Hz";
-                return false;
-            }
-        } else if (std::memcmp(&b[p], "data", 4) == 0) {
-            if (!fmtOk) {
-                why = "the sound data comes before its format";
-                return false;
-            }
-            out.resize(len / 2);
-            for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(U16(&b[body + 2 * i]));
-            return true;
-        }
-        p = body + len + (len & 1);
-    }
-    why = "no sound data";
-    return false;
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return DecodeClip(b, kRate, out, why);
 }
 
 void Mix(void*, Uint8* stream, int bytes) {
@@ -121,8 +90,10 @@ const Clip* Find(std::string_view name) {
     auto clip = std::make_unique<Clip>();
     clip->name = std::string(name);
     std::string path = App::AssetFolder() + "/Resources/Audio/" + clip->name + ".wav";
+    std::string ogg = App::AssetFolder() + "/Resources/Audio/" + clip->name + ".ogg";
+    if (access(path.c_str(), F_OK) != 0 && access(ogg.c_str(), F_OK) == 0) path = ogg;  // a .wav wins
     std::string why;
-    clip->ok = ReadWav(path, clip->samples, why);
+    clip->ok = ReadClip(path, clip->samples, why);
     if (!clip->ok) Log::Warning("sound " + clip->name + " (" + path + "): " + why + "; it stays silent");
     if (s.device) SDL_LockAudioDevice(s.device);
     s.clips.push_back(std::move(clip));

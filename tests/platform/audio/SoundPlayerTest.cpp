@@ -54,17 +54,16 @@ TEST_F(SoundPlayerTest, BadClipsAreNamedOnceAndStaySilent) {
     std::filesystem::path dir = h.TempFolder();
     std::filesystem::path audio = dir / "Resources" / "Audio";
     WriteFile(audio / "Text.wav", "this is not a sound");
-    WriteFile(audio / "Stereo.wav", Wav(2, 22050, 16));
-    WriteFile(audio / "Rate.wav", Wav(1, 44100, 16));
+    WriteFile(audio / "Stereo.wav", Wav(2, 44100, 16));
     WriteFile(audio / "Cut.wav", Wav(1, 22050, 16).substr(0, 30));
+    WriteFile(audio / "Noise.ogg", "OggS and then nothing a decoder could read");
     App::SetAssetFolder(dir.string());
     struct Case {
         const char* name;
         const char* why;
     };
-    for (Case c : {Case{"Missing", "no such file"}, Case{"Text", "not a WAV file"},
-                   Case{"Stereo", "not 16-bit mono PCM at 22050 Hz"}, Case{"Rate", "not 16-bit mono PCM at 22050 Hz"},
-                   Case{"Cut", "a chunk runs past the end of the file"}}) {
+    for (Case c : {Case{"Missing", "no such file"}, Case{"Text", "neither a WAV nor an Ogg Vorbis file"},
+                   Case{"Cut", "a WAV file that cannot be read"}, Case{"Noise", "an Ogg Vorbis file that cannot be decoded"}}) {
         EXPECT_FALSE(SoundPlayer::Play(c.name)) << c.name;
         EXPECT_TRUE(h.Logged(LogLevel::Warning, std::string("sound ") + c.name + " (")) << c.name;
         EXPECT_TRUE(h.Logged(LogLevel::Warning, c.why)) << c.name;
@@ -72,6 +71,7 @@ TEST_F(SoundPlayerTest, BadClipsAreNamedOnceAndStaySilent) {
         EXPECT_FALSE(SoundPlayer::Play(c.name));
         EXPECT_FALSE(h.Logged("sound ")) << c.name << ": said once";
     }
+    EXPECT_TRUE(SoundPlayer::Play("Stereo")) << "a stereo 44.1 kHz clip is converted, not refused";
 }
 
 TEST_F(SoundPlayerTest, MutingKeepsCountingPlays) {
