@@ -110,6 +110,7 @@ struct ProgramSession::Impl {
     std::unique_ptr<Replayer> replayer;
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<World> world;
+    std::unique_ptr<WorldScope> scope;
     std::unique_ptr<FrameDriver> driver;
     bool headless = false;
     std::string whyHeadless;  // why a window run became headless, for the summary
@@ -124,6 +125,7 @@ struct ProgramSession::Impl {
         console.reset();
         if (soundStarted) SoundPlayer::Stop();
         driver.reset();
+        scope.reset();
         world.reset();
     }
 };
@@ -186,6 +188,8 @@ int ProgramSession::Start(const ProgramOptions& opt, const ProgramHooks& hooks) 
     if (!SetUpPlatform(opt, s.recorder.get(), s.replayer.get())) return 2;
     s.world = std::make_unique<World>();
     World& world = *s.world;
+    // the run's world is this thread's current world for as long as the session lives
+    s.scope = std::make_unique<WorldScope>(world);
     world.random().Seed(s.replayer ? s.replayer->data().seed : opt.seed);
 
     // Whether there is a display is SDL's to find out: where it opens no window, the same run

@@ -2,7 +2,8 @@
 // class T gets one static Instance, the object created last. Destroying that object does not
 // register another; Instance then reads empty rather than pointing at a dead object.
 //
-// Instance belongs to the current world (WorldRef), so the roster of one run is never another's.
+// Instance belongs to the current world (WorldRef over the LastWins lifetime of WorldOne), so the
+// roster of one run is never another's.
 #pragma once
 #include "platform/object/Component.h"
 #include "platform/object/WorldRef.h"
@@ -13,7 +14,7 @@ public:
     static inline WorldRef<T> Instance;
 
     // Derived classes that override the creation hook call this first.
-    void Awake() override { Instance = static_cast<T*>(this); }
+    void Awake() override { WorldOne<T, Lifetime::LastWins>::Register(*world(), static_cast<T*>(this)); }
 
 protected:
     SingletonMono() = default;
