@@ -54,6 +54,8 @@ struct Definition {
         cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
         cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
         cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
+        cli.add_option("--max-fps", opt.frameCap, "a window draws at most N frames a second (default: the display's rate)")
+            ->type_name("N")->check(CLI::Range(1, 1000));
         cli.add_option("--assets", opt.assetDir, "folder holding the game's content");
         cli.add_option("--report", reportFile, "play the economy report's bot strategies headless and write the report (SVG, and CSV beside it) to FILE");
         reportCommand = cli.add_subcommand("report", "the economy report: bot strategies played headless, charts and a table in one SVG file, the samples in a CSV file");

@@ -28,41 +28,47 @@ std::string CheckOptions(const RunOptions& o) {
     return "";
 }
 
-int RunGame(const RunOptions& opt) {
-    if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
-        std::fprintf(stderr, "salon: %s\n", wrong.c_str());
-        return 2;
-    }
-    if (opt.check) return CheckContent(opt.assetDir);
-    std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
-    std::unique_ptr<Autoplay> bot;
-    ProgramHooks hooks;
+SalonRun::SalonRun() = default;
+SalonRun::~SalonRun() = default;
+
+void MakeSalonHooks(const RunOptions& opt, SalonRun& run) {
+    ProgramHooks& hooks = run.hooks;
     hooks.replayIgnores = "--exec, --autoplay and --record";
     hooks.replayConflicts = opt.autoplay;
     hooks.makeConsole = [](FrameDriver& driver) { return std::make_unique<SalonConsole>(driver); };
-    hooks.started = [&](World& world, FrameDriver& driver, bool headless) {
+    hooks.started = [&opt, &run](World& world, FrameDriver& driver, bool headless) {
         if (opt.debug && !headless) {
             std::string why;
-            inspector = Inspector::Open(driver, why);
-            if (!inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
-            if (inspector) driver.timeFrames = true;
+            run.inspector = Inspector::Open(driver, why);
+            if (!run.inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
+            if (run.inspector) driver.timeFrames = true;
         }
         if (opt.autoplay && opt.replay.empty()) {
-            bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0, *FindStrategy(opt.strategy));
-            driver.afterFrame = [b = bot.get()] { b->AfterFrame(); };
+            run.bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0, *FindStrategy(opt.strategy));
+            driver.afterFrame = [b = run.bot.get()] { b->AfterFrame(); };
         }
     };
-    hooks.finished = [&](World& world, bool headless, const std::string& whyHeadless, double wall) {
-        inspector.reset();  // while the driver it draws into is still there
-        if (!bot) return;
-        bot->EndProgressLine();
+    hooks.finished = [&run](World& world, bool headless, const std::string& whyHeadless, double wall) {
+        run.inspector.reset();  // while the driver it draws into is still there
+        if (!run.bot) return;
+        run.bot->EndProgressLine();
         std::string how = headless ? (whyHeadless.empty() ? "Ran headless (--headless)"
                                                           : "Ran headless because " + whyHeadless)
                                    : "Ran in a window";
         std::printf("%s: %s game seconds in %s s of real time.\n", how.c_str(), SecondsText(world.unscaledTime).c_str(),
                     SecondsText(wall).c_str());
         if (wall > 0) std::printf("  Speed: %.0f game seconds per second of real time.\n", world.unscaledTime / wall);
-        std::fputs(bot->Summary().c_str(), stdout);
+        std::fputs(run.bot->Summary().c_str(), stdout);
     };
-    return RunProgram(opt, hooks);
+}
+
+int RunGame(const RunOptions& opt) {
+    if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
+        std::fprintf(stderr, "salon: %s\n", wrong.c_str());
+        return 2;
+    }
+    if (opt.check) return CheckContent(opt.assetDir);
+    SalonRun run;
+    MakeSalonHooks(opt, run);
+    return RunProgram(opt, run.hooks);
 }

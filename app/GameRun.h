@@ -1,6 +1,7 @@
 // One run of the salon: the run tools' program run (runner/ProgramRun.h) with the salon's console,
 // its bot and the debug inspector.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,19 @@ std::string CheckOptions(const RunOptions& options);
 
 // The scenes below the asset folder's Scenes/, by name: the salon's first, the others sorted.
 inline std::vector<std::string> ListScenes() { return ListScenes(kSalonScene); }
+
+class Autoplay;
+class Inspector;
+
+// What the salon adds to a run (its console, its bot, the debug inspector), alive as long as the run.
+struct SalonRun {
+    SalonRun();
+    ~SalonRun();
+    std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
+    std::unique_ptr<Autoplay> bot;
+    ProgramHooks hooks;
+};
+// Fills `run.hooks` for `options` (both must outlive the run).
+void MakeSalonHooks(const RunOptions& options, SalonRun& run);
 
 int RunGame(const RunOptions& options);

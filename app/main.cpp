@@ -7,6 +7,9 @@
 #include "app/GameRun.h"
 #include "app/Report.h"
 #include "app/TypeList.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserRun.h"
+#endif
 
 int main(int argc, char** argv) {
     CommandLine line;
@@ -20,5 +23,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.wantReport) return RunReport(line.report);
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(line.run);  // the page's arguments: its address's ?scene= and the like
+#else
     return RunGame(line.run);
+#endif
 }

@@ -53,7 +53,7 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME salon)
 set(CPACK_DEBIAN_GAME_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1-mesa-dri")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libgl1-mesa-dri")  # the font is in the assets
 set(CPACK_DEBIAN_GAME_DESCRIPTION "Guests grow hair, the scissors cut it, and the gold earned buys upgrades: one more\n strand, faster growth, more income per strand, and a new guest in the next seat.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the program without its debug information (the build keeps it)

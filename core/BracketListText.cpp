@@ -1,4 +1,5 @@
 #include "core/BracketListText.h"
+#include "platform/base/NumberText.h"
 
 #include <charconv>
 
@@ -54,10 +55,8 @@ std::string BracketListText::JoinFloats(const std::vector<float>& values) {
     std::string text = "[";
     for (size_t i = 0; i < values.size(); ++i) {
         if (i) text += ',';
-        char buf[32];
-        // to_chars ignores the C locale, so the separator is always ".".
-        char* end = std::to_chars(buf, buf + sizeof buf, values[i], std::chars_format::general, 7).ptr;
-        text.append(buf, static_cast<size_t>(end - buf));
+        // printf's %.7g in the C locale (the program never sets another), so the separator is always ".".
+        text += NumberText::General(values[i], 7);
     }
     text += ']';
     return text;

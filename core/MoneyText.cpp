@@ -1,6 +1,5 @@
 #include "core/MoneyText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,25 +7,23 @@
 
 #include "platform/object/WorldOne.h"
 
+#include "platform/base/NumberText.h"
+
 double RoundHalfEven(double v, int decimals) {
     double scale = std::pow(10.0, decimals);
     // nearbyint rounds ties to even in the default rounding mode
     return std::nearbyint(v * scale) / scale;
 }
 
-// to_chars never looks at the locale, so the decimal separator is always "."
+// printf's %g in the C locale (the program never sets another), so the decimal separator is always "."
 std::string FormatGeneral15(double v) {
     if (v == 0) return "0";  // no "-0"
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    return std::string(buf, res.ptr);
+    return NumberText::General(v, 15);
 }
 
 std::string FormatGeneral7(float v) {
     if (v == 0) return "0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    std::string s(buf, res.ptr);
+    std::string s = NumberText::General(v, 7);
     for (char& c : s)
         if (c == 'e') c = 'E';
     return s;

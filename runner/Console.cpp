@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "kit/services/CommandRunner.h"
+#include "platform/base/NumberText.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Input.h"
 #include "platform/object/World.h"
@@ -37,8 +38,12 @@ std::string Joined(const std::vector<std::string>& words) {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>)
+        r = NumberText::Parse(text.data(), end, out);
+    else
+        r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
 }
 
 // Key names of the console (one letter or digit in either case, or a named key).

@@ -41,6 +41,9 @@ public:
     std::function<void(float& dt)> beforeStep;
     // Runs after the frame was drawn, before it is shown (a debug overlay draws here).
     std::function<void()> afterDraw;
+    // Runs once each time a window run goes to the background, after the save was made durable
+    // there (a browser page writes its copy of the save through to the browser's storage).
+    std::function<void()> onBackground;
     // Sees each console command before it runs (a recorder keeps those that act on the game directly).
     std::function<void(const std::string& command)> onCommand;
 

@@ -40,18 +40,26 @@ bool SetUpPlatform(const ProgramOptions& opt, Recorder* recorder, const Replayer
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
     Log::SetDebugLines(opt.debug);  // "Haptics: light impact" and the like: development runs only
     if (opt.verbose) Log::SetConsoleLevel(LogLevel::Debug);
-    if (!ProjectSettings::LoadDefault()) return false;
+    if (!ProjectSettings::LoadDefault()) {
+        std::fprintf(stderr, "%s: the project settings could not be read (see the log above)\n", opt.program.c_str());
+        return false;
+    }
     if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
-    std::string state = App::StateFolder();
-    if (App::EnsureFolder(state)) Log::OpenFile(state);
-    if (opt.verbose && !Log::FilePath().empty()) Log::Info("log file: " + Log::FilePath());
-    App::EnsureFolder(App::DataFolder());
+    std::string data = App::DataFolder();
+    if (data.empty()) return false;  // no folder for the save (the log says why)
+    if (opt.logFile) {
+        std::string state = App::StateFolder();
+        if (App::EnsureFolder(state)) Log::OpenFile(state);
+        if (opt.verbose && !Log::FilePath().empty()) Log::Info("log file: " + Log::FilePath());
+    }
+    App::EnsureFolder(data);
     if (replayer) {
         // a replay starts from the save the recorded run found, and leaves the player's save alone
         Prefs::SetCurrent(replayer->data().MakeStore());
         return true;
     }
     std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(DefaultPrefsPath());
+    if (opt.wrapStore) store = opt.wrapStore(std::move(store));
     if (recorder) store = recorder->Watch(std::move(store));
     Prefs::SetCurrent(std::move(store));
     return true;
@@ -96,14 +104,43 @@ std::vector<std::string> ListScenes(const std::string& first) {
     return names;
 }
 
-bool DisplayNamed() {
-    // SDL_VIDEODRIVER: a video driver chosen by hand (a console's kmsdrm) is tried as well.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        if (const char* v = std::getenv(name); v && *v) return true;
-    return false;
-}
+struct ProgramSession::Impl {
+    const ProgramOptions* opt = nullptr;
+    const ProgramHooks* hooks = nullptr;
+    std::unique_ptr<Replayer> replayer;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<World> world;
+    std::unique_ptr<WorldScope> scope;
+    std::unique_ptr<FrameDriver> driver;
+    bool headless = false;
+    std::string whyHeadless;  // why a window run became headless, for the summary
+    bool soundStarted = false;
+    std::unique_ptr<Console> console;
+    std::chrono::steady_clock::time_point wallStart;
+    bool running = false;
+    bool finished = false;
 
-int RunProgram(const ProgramOptions& opt, const ProgramHooks& hooks) {
+    ~Impl() {
+        // in the order a run on one stack unwound: the console, the sound, the driver, the world
+        console.reset();
+        if (soundStarted) SoundPlayer::Stop();
+        driver.reset();
+        scope.reset();
+        world.reset();
+    }
+};
+
+ProgramSession::ProgramSession() : impl_(std::make_unique<Impl>()) {}
+ProgramSession::~ProgramSession() = default;
+bool ProgramSession::Running() const { return impl_->running; }
+World* ProgramSession::world() const { return impl_->world.get(); }
+Console* ProgramSession::console() const { return impl_->console.get(); }
+FrameDriver* ProgramSession::driver() const { return impl_->driver.get(); }
+
+int ProgramSession::Start(const ProgramOptions& opt, const ProgramHooks& hooks) {
+    Impl& s = *impl_;
+    s.opt = &opt;
+    s.hooks = &hooks;
     const char* program = opt.program.c_str();
     if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
         std::fprintf(stderr, "%s: %s\n", program, wrong.c_str());
@@ -119,7 +156,6 @@ int RunProgram(const ProgramOptions& opt, const ProgramHooks& hooks) {
         for (const std::string& n : names) std::printf("%s\n", n.c_str());
         return 0;
     }
-    std::unique_ptr<Replayer> replayer;
     if (!opt.replay.empty()) {
         ReplayData data;
         std::string why;
@@ -130,101 +166,115 @@ int RunProgram(const ProgramOptions& opt, const ProgramHooks& hooks) {
         if (!opt.exec.empty() || hooks.replayConflicts || !opt.record.empty())
             std::fprintf(stderr, "%s: a replay plays only what was recorded (%s are ignored)\n", program,
                          hooks.replayIgnores.c_str());
-        replayer = std::make_unique<Replayer>(std::move(data));
+        s.replayer = std::make_unique<Replayer>(std::move(data));
     }
     // The scene is judged before anything is opened or written (the replay file, the log, the save).
     if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
-    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
+    const std::string& sceneName = s.replayer ? s.replayer->data().scene : opt.scene;
     const std::string scenePath = "Scenes/" + sceneName;
     if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
         std::fprintf(stderr, "%s: there is no scene \"%s\" (%s/%s.json); %s --list-scenes lists them\n", program,
                      sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str(), program);
         return 2;
     }
-    std::unique_ptr<Recorder> recorder;
-    if (!opt.record.empty() && !replayer) {
-        recorder = std::make_unique<Recorder>();
+    if (!opt.record.empty() && !s.replayer) {
+        s.recorder = std::make_unique<Recorder>();
         std::string why;
-        if (!recorder->Open(opt.record, opt.seed, opt.scene, why)) {
+        if (!s.recorder->Open(opt.record, opt.seed, opt.scene, why)) {
             std::fprintf(stderr, "%s: the replay file %s %s\n", program, opt.record.c_str(), why.c_str());
             return 2;
         }
     }
-    if (!SetUpPlatform(opt, recorder.get(), replayer.get())) {
-        std::fprintf(stderr, "%s: the project settings could not be read (see the log above)\n", program);
-        return 2;
-    }
-    World world;
-    WorldScope scope{world};
-    world.random().Seed(replayer ? replayer->data().seed : opt.seed);
+    if (!SetUpPlatform(opt, s.recorder.get(), s.replayer.get())) return 2;
+    s.world = std::make_unique<World>();
+    World& world = *s.world;
+    // the run's world is this thread's current world for as long as the session lives
+    s.scope = std::make_unique<WorldScope>(world);
+    world.random().Seed(s.replayer ? s.replayer->data().seed : opt.seed);
 
-    std::unique_ptr<FrameDriver> driver;
-    bool headless = opt.headless;
-    std::string whyHeadless;  // why a window run became headless, for the summary
-    if (!headless && !DisplayNamed()) {
-        whyHeadless = "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
-        headless = true;
-    } else if (!headless) {
-        driver = WindowDriver::Open(world, opt.width, opt.height, whyHeadless);
-        if (!driver) headless = true;
+    // Whether there is a display is SDL's to find out: where it opens no window, the same run
+    // goes on headless after one line saying why.
+    s.headless = opt.headless;
+    if (!s.headless) {
+        s.driver = WindowDriver::Open(world, opt.width, opt.height, s.whyHeadless, opt.frameCap);
+        if (!s.driver) s.headless = true;
     }
-    if (!whyHeadless.empty()) std::fprintf(stderr, "%s: no window: %s; running headless\n", program, whyHeadless.c_str());
-    if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
+    if (!s.whyHeadless.empty())
+        std::fprintf(stderr, "%s: no window: %s; running headless\n", program, s.whyHeadless.c_str());
+    if (s.headless) s.driver = std::make_unique<HeadlessDriver>(world, opt.step);
     // a headless run mixes into SDL's silent driver: no sound device is opened
     // --mute for this run; otherwise the player's last choice (the sound button, the M key)
-    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device,
+    SoundPlayer::Start(s.headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device,
                        opt.mute || SoundSettings::StoredMuted());
-    struct SoundOff {
-        ~SoundOff() { SoundPlayer::Stop(); }
-    } soundOff;
-    driver->timeFrames = opt.stats;
-    std::unique_ptr<Console> console =
-        hooks.makeConsole ? hooks.makeConsole(*driver) : std::make_unique<Console>(*driver, opt.program);
-    if (recorder) recorder->Attach(*driver);
-    if (replayer) replayer->Attach(*driver, [c = console.get()](const std::string& line) { c->Run(line); });
+    s.soundStarted = true;
+    s.driver->timeFrames = opt.stats;
+    s.console = hooks.makeConsole ? hooks.makeConsole(*s.driver) : std::make_unique<Console>(*s.driver, opt.program);
+    if (s.recorder) s.recorder->Attach(*s.driver);
+    if (s.replayer) s.replayer->Attach(*s.driver, [c = s.console.get()](const std::string& line) { c->Run(line); });
 
     if (!SceneLoader::LoadScene(world, scenePath)) {
         std::fprintf(stderr, "%s: the scene %s could not be loaded (see the log above)\n", program, scenePath.c_str());
         return 2;
     }
-    if (hooks.started) hooks.started(world, *driver, headless);
+    if (hooks.started) hooks.started(world, *s.driver, s.headless);
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    bool running = true;
-    if (replayer) {
-        while (running && !replayer->Done()) running = driver->Frame();
-        running = false;  // the run ends with the recording, in a window too
+    s.wallStart = std::chrono::steady_clock::now();
+    s.running = true;
+    if (s.replayer) {
+        while (s.running && !s.replayer->Done()) s.running = s.driver->Frame();
+        s.running = false;  // the run ends with the recording, in a window too
     }
-    for (int i = 0; i < kStartUpFrames && running; ++i) running = driver->Frame();
+    for (int i = 0; i < kStartUpFrames && s.running; ++i) s.running = s.driver->Frame();
     for (const std::string& line : opt.exec) {
-        if (!running) break;
-        console->Run(line);
+        if (!s.running) break;
+        s.console->Run(line);
     }
     // Headless, the run lasts --seconds of game time in all (the script's waits count); with a
     // script and no --seconds it ends with the script. A window runs until it is closed.
-    if (running) {
-        if (headless) {
-            double total = opt.seconds ? *opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
-            if (total > world.unscaledTime) driver->Advance(total - world.unscaledTime);
-        } else {
-            while (driver->Frame()) {
-            }
-        }
+    if (s.running && s.headless) {
+        double total = opt.seconds ? *opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
+        if (total > world.unscaledTime) s.driver->Advance(total - world.unscaledTime);
+        s.running = false;
     }
-    if (hooks.finished) {
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        hooks.finished(world, headless, whyHeadless, wall);
+    return -1;
+}
+
+bool ProgramSession::Frame() {
+    Impl& s = *impl_;
+    if (s.running) s.running = s.driver->Frame();
+    return s.running;
+}
+
+int ProgramSession::Finish() {
+    Impl& s = *impl_;
+    if (s.finished || !s.world) return 0;
+    s.finished = true;
+    s.running = false;
+    const ProgramOptions& opt = *s.opt;
+    World& world = *s.world;
+    if (s.hooks->finished) {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+        s.hooks->finished(world, s.headless, s.whyHeadless, wall);
     }
     if (opt.printState) std::printf("%s\n", StateReport::Json(world).c_str());
-    if (opt.stats) std::fputs(driver->stats().Report(world, driver->TimedFrame()).c_str(), stdout);
+    if (opt.stats) std::fputs(s.driver->stats().Report(world, s.driver->TimedFrame()).c_str(), stdout);
     std::fflush(stdout);
-    if (recorder) {
+    if (s.recorder) {
         std::string why;
-        if (!recorder->Finish(why)) std::fprintf(stderr, "%s: the replay file %s: %s\n", program, opt.record.c_str(), why.c_str());
+        if (!s.recorder->Finish(why))
+            std::fprintf(stderr, "%s: the replay file %s: %s\n", opt.program.c_str(), opt.record.c_str(), why.c_str());
     }
     world.Quit();
     Prefs::Current().Save();
-    return console->failures() > 0 ? 1 : 0;
+    return s.console->failures() > 0 ? 1 : 0;
+}
+
+int RunProgram(const ProgramOptions& opt, const ProgramHooks& hooks) {
+    ProgramSession session;
+    if (int status = session.Start(opt, hooks); status >= 0) return status;
+    while (session.Frame()) {
+    }
+    return session.Finish();
 }
 
 int RunMain(int argc, char** argv, const std::string& description, ProgramOptions opt, const ProgramHooks& hooks) {
@@ -252,6 +302,8 @@ int RunMain(int argc, char** argv, const std::string& description, ProgramOption
     cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
     cli.add_flag("--debug", opt.debug, "behave as a development build: the kit's debug logger writes");
     cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
+    cli.add_option("--max-fps", opt.frameCap, "a window draws at most N frames a second (default: the display's rate)")
+        ->type_name("N")->check(CLI::Range(1, 1000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help

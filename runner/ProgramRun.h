@@ -13,6 +13,7 @@
 
 class Console;
 class FrameDriver;
+class PrefStore;
 class World;
 
 struct ProgramOptions {
@@ -35,6 +36,10 @@ struct ProgramOptions {
     std::string record;  // a replay file to write of this run
     std::string replay;  // a replay file to play instead of a script or the bot
     bool stats = false;  // frame time percentiles, draw calls and live objects at the end
+    int frameCap = 0;    // a window draws at most this many frames a second (0: the display's rate)
+    bool logFile = true;  // the log also goes to log.txt in the data folder
+    // Wraps the save store once it is open (the web page's watches its commits to keep them).
+    std::function<std::unique_ptr<PrefStore>(std::unique_ptr<PrefStore>)> wrapStore;
 };
 
 // What a game adds to the run.
@@ -55,9 +60,29 @@ struct ProgramHooks {
 std::string CheckOptions(const ProgramOptions& options);
 // The scenes below the asset folder's Scenes/, by name: `first` first, the others sorted.
 std::vector<std::string> ListScenes(const std::string& first);
-// Whether a display to open a window on is named in the environment (X11, Wayland, or a video
-// driver chosen with SDL_VIDEODRIVER).
-bool DisplayNamed();
+// One run in stages, for a loop the caller drives (a browser calls Frame from its frame callback):
+// Start sets up, loads the first scene and runs the start-up frames and the script (a headless run
+// plays through there); Frame runs one window frame; Finish reports and saves. The options and
+// the hooks must outlive the session.
+class ProgramSession {
+public:
+    ProgramSession();
+    ~ProgramSession();
+    // -1 when the run goes on in Frame; otherwise the exit status (a refused option, a listing).
+    int Start(const ProgramOptions& options, const ProgramHooks& hooks);
+    // One frame; false once the run is over (the window closed, the game quit).
+    bool Frame();
+    bool Running() const;
+    // The exit status: 1 when a console line was refused, else 0.
+    int Finish();
+    World* world() const;          // null before Start
+    Console* console() const;      // null before Start
+    FrameDriver* driver() const;   // null before Start
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The run; its exit status: 0, 1 when a console line was refused, 2 when it could not start.
 int RunProgram(const ProgramOptions& options, const ProgramHooks& hooks = {});

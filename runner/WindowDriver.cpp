@@ -5,6 +5,7 @@
 
 #include "platform/object/World.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/store/PrefStore.h"
 #include "platform/window/GameWindow.h"
 
 namespace {
@@ -14,10 +15,11 @@ class Windowed : public FrameDriver {
 public:
     explicit Windowed(World& world) : FrameDriver(world) {}
 
-    bool Open(int width, int height, std::string& why) {
+    bool Open(int width, int height, int frameCap, std::string& why) {
         WindowOptions options;
         options.width = width;
         options.height = height;
+        options.frameCap = frameCap;
         if (!window_.Open(options, &why)) return false;
         renderer_ = std::make_unique<SceneRenderer>();
         if (!renderer_->ok()) {
@@ -44,6 +46,17 @@ protected:
     int LastDrawCalls() const override { return renderer_->stats().drawCalls; }
     bool RunFrame() override {
         if (!window_.PumpEvents(world_)) return false;
+        if (window_.InBackground()) {
+            // Sent to the background: the save is made durable once, then no frame runs until the
+            // application is back (the first frame after counts no more than the longest frame).
+            if (!background_) {
+                background_ = true;
+                Prefs::Current().Save();
+                if (onBackground) onBackground();
+            }
+            return true;
+        }
+        background_ = false;
         Clock::time_point now = Clock::now();
         double dt = std::min(std::chrono::duration<double>(now - last_).count(), kLongestFrame);
         last_ = now;
@@ -56,14 +69,15 @@ protected:
 
 private:
     using Clock = std::chrono::steady_clock;
+    bool background_ = false;
     GameWindow window_;
     std::unique_ptr<SceneRenderer> renderer_;
     Clock::time_point last_;
 };
 }  // namespace
 
-std::unique_ptr<FrameDriver> WindowDriver::Open(World& world, int width, int height, std::string& why) {
+std::unique_ptr<FrameDriver> WindowDriver::Open(World& world, int width, int height, std::string& why, int frameCap) {
     auto driver = std::make_unique<Windowed>(world);
-    if (!driver->Open(width, height, why)) return nullptr;
+    if (!driver->Open(width, height, frameCap, why)) return nullptr;
     return driver;
 }

@@ -7,6 +7,7 @@
 #include "runner/FrameDriver.h"
 
 namespace WindowDriver {
-// A driver with its window open, or null with `why` (no display, no OpenGL 3.3).
-std::unique_ptr<FrameDriver> Open(World& world, int width, int height, std::string& why);
+// A driver with its window open, or null with `why` (no display, no OpenGL 3.3 or ES 3.0).
+// `frameCap` above 0 holds the window to at most that many frames a second.
+std::unique_ptr<FrameDriver> Open(World& world, int width, int height, std::string& why, int frameCap = 0);
 }

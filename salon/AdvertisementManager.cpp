@@ -1,19 +1,15 @@
 #include "salon/AdvertisementManager.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "kit/services/MyLogger.h"
+#include "platform/base/NumberText.h"
 #include "platform/object/World.h"
 #include "platform/object/WorldLocal.h"
 
 namespace {
 // The remaining seconds in the shortest form that reads back as the same float: 5, 2.5, 0.5.
-std::string Seconds(float s) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, s).ptr;
-    return std::string(buf, end);
-}
+std::string Seconds(float s) { return NumberText::Shortest(s); }
 }  // namespace
 
 AdvertisementManager& AdvertisementManager::Instance() {

@@ -4,6 +4,12 @@
 # only when a step fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# ccache (where installed) serves a repeated build of the same tree from any folder: paths below
+# the tree count as relative, the folder built in is not hashed, and the precompiled headers'
+# sources are compared, not their times.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"  # debug builds too: the folder is not part of the key
 build="${SALON_BUILD_DIR:-$root/build}"
 jobs="${SALON_JOBS:-$(nproc)}"
 type="${SALON_BUILD_TYPE:-RelWithDebInfo}"
@@ -12,7 +18,10 @@ mkdir -p "$build"
 log="$build/build.log"
 : >"$log"
 if [ ! -f "$build/build.ninja" ]; then
-  if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >>"$log" 2>&1; then
+  # repeated builds (a fresh clone of the same tree, CI) take what ccache kept
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >>"$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "build: configuring failed (the whole output is in $log)" >&2
     exit 1

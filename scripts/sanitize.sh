@@ -7,6 +7,12 @@
 # fails the job. With --configure-only it only prepares the build folder (scripts/fuzz.sh uses it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# ccache (where installed) serves a repeated build of the same tree from any folder: paths below
+# the tree count as relative, the folder built in is not hashed, and the precompiled headers'
+# sources are compared, not their times.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"  # debug builds too: the folder is not part of the key
 build="${SALON_SANITIZE_BUILD:-$root/build-sanitize}"
 bash "$root/scripts/setup.sh"
 if [ ! -f "$build/build.ninja" ]; then

@@ -123,11 +123,14 @@ void SoundPlayer::Start(Output output, bool muted) {
     if (s.device) return;
     if (output == Output::Dummy) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    } else if (access("/dev/snd", F_OK) != 0 && !SDL_getenv("SDL_AUDIODRIVER")) {
-        // No sound card: only a sound server could play, and ALSA would fill the console with
-        // its own complaints before failing.
+    }
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A Linux desktop without a sound card: only a sound server could play, and ALSA would fill
+    // the console with its own complaints before failing. (A browser or a phone has its own.)
+    else if (access("/dev/snd", F_OK) != 0 && !SDL_getenv("SDL_AUDIODRIVER")) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no sound output (") + SDL_GetError() + "); the game plays silently");
         return;

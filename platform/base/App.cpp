@@ -5,10 +5,7 @@
 #include <system_error>
 
 #include "platform/base/Log.h"
-
-#ifndef SALON_ASSET_DIR
-#define SALON_ASSET_DIR "assets"
-#endif
+#include "platform/base/SystemPaths.h"
 
 namespace {
 struct AppState {
@@ -40,7 +37,10 @@ void SetDebugBuild(bool on) { S().debugBuild = on; }
 
 std::string DataFolder() {
     if (!S().dataOverride.empty()) return S().dataOverride;
-    return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/" + S().productName;
+    std::string why;
+    std::string folder = SystemPaths::PreferenceFolder(S().productName, why);
+    if (folder.empty()) Log::Error("no folder for the save: the system names none (" + why + "); --save-dir gives one");
+    return folder;
 }
 std::string StateFolder() {
     if (!S().dataOverride.empty()) return S().dataOverride;
@@ -59,10 +59,10 @@ bool EnsureFolder(const std::string& folder) {
 }
 
 std::string InstalledAssetFolder() {
+    const std::string program = SystemPaths::ProgramFolder();
+    if (program.empty()) return "";
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return "";
-    const std::filesystem::path assets = exe.parent_path().parent_path() / "share" / "salon" / "assets";
+    const std::filesystem::path assets = std::filesystem::path(program).parent_path() / "share" / "salon" / "assets";
     return std::filesystem::is_directory(assets, ec) ? assets.string() : "";
 }
 
@@ -70,9 +70,15 @@ std::string AssetFolder() {
     if (!S().assetFolder.empty()) return S().assetFolder;
     if (const char* env = std::getenv("SALON_ASSETS"); env && *env) return env;
     // looked up once: the program does not move while it runs
-    static const std::string installed = InstalledAssetFolder();
-    if (!installed.empty()) return installed;
-    return SALON_ASSET_DIR;
+    static const std::string found = [] {
+        // an installed package: share/salon/assets beside the program's bin/ folder
+        if (std::string installed = InstalledAssetFolder(); !installed.empty()) return installed;
+        // a build (which links it there) or the web page: assets/ beside the program
+        const std::string program = SystemPaths::ProgramFolder();
+        if (program.empty()) return std::string("assets");  // the system cannot tell: the working folder's
+        return (std::filesystem::path(program) / "assets").string();
+    }();
+    return found;
 }
 void SetAssetFolder(std::string folder) { S().assetFolder = std::move(folder); }
 

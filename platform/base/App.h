@@ -14,8 +14,10 @@ void SetProductName(std::string name);
 bool IsDebugBuild();
 void SetDebugBuild(bool on);
 
-// The folder holding this product's files: <data dir>/<product name>, where the data dir is
-// $XDG_DATA_HOME, else ~/.local/share, unless overridden (tests, --save-dir).
+// The folder holding this product's files: the system's preference folder for the product name
+// ($XDG_DATA_HOME/<product name>, else ~/.local/share/<product name> on a desktop; see
+// SystemPaths), unless overridden (tests, --save-dir). "" with an error line where the system
+// names none.
 std::string DataFolder();
 // The folder holding this product's log: <state dir>/<product name>, where the state dir is
 // $XDG_STATE_HOME, else ~/.local/state; with the data folder overridden, that folder.
@@ -24,10 +26,10 @@ void SetDataFolderOverride(std::string folder);
 // Creates the folder (and its parents) when missing; false with a log line when that fails.
 bool EnsureFolder(const std::string& folder);
 
-// The folder holding assets/ (the content root). SetAssetFolder wins, then SALON_ASSETS in the
-// environment, then the installed game's share/salon/assets beside the program's own bin/ folder
-// (an installed package, which finds its content wherever it is installed), then the folder the
-// build was configured with.
+// The folder holding the content. SetAssetFolder wins, then SALON_ASSETS in the environment, then
+// the installed game's share/salon/assets beside the program's own bin/ folder (an installed
+// package, which finds its content wherever it is installed), then assets/ beside the program (a
+// build links it there; the web page packs it there). Nothing is compiled in.
 std::string AssetFolder();
 // <program folder>/../share/salon/assets when that folder exists, else "".
 std::string InstalledAssetFolder();

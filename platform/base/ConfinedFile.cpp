@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/App.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,6 +20,19 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Where the opened file really is, links resolved. On Linux, the kernel's name for the descriptor,
+// so a link swapped in after the open cannot mislead the check. A browser's packed file system
+// (read-only, made by the build) has no such race and no /proc: there, the path resolved.
+fs::path WhereOpened(int fd, const fs::path& path, std::error_code& ec) {
+#ifdef __linux__
+    (void)path;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+#else
+    (void)fd;
+    return fs::canonical(path, ec);
+#endif
+}
 
 // Whether `p` lies inside `root` (both canonical), compared by whole path components.
 bool IsInside(const fs::path& p, const fs::path& root) {
@@ -29,6 +44,10 @@ bool IsInside(const fs::path& p, const fs::path& root) {
     return true;
 }
 }  // namespace
+
+bool ReadAssetFile(const std::string& relative, std::vector<uint8_t>& out, std::string& why) {
+    return ReadConfinedFile(App::AssetFolder(), relative, out, why);
+}
 
 bool ReadConfinedFile(const std::string& folder, const std::string& relative, std::vector<uint8_t>& out,
                       std::string& why) {
@@ -49,8 +68,7 @@ bool ReadConfinedFile(const std::string& folder, const std::string& relative, st
         why = "it is not a regular file";
         return false;
     }
-    // Where the opened file really is: the kernel's name for the descriptor, links resolved.
-    const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(file.fd), ec);
+    const fs::path real = WhereOpened(file.fd, fs::path(folder) / relative, ec);
     if (ec || !IsInside(real, realFolder)) {
         why = ec ? "where it lies cannot be told (" + ec.message() + ")" : kOutsideFolder;
         return false;

@@ -12,5 +12,10 @@
 bool ReadConfinedFile(const std::string& folder, const std::string& relative, std::vector<uint8_t>& out,
                       std::string& why);
 
+// The one way content is read: `relative` below the asset folder (App::AssetFolder()), confined to
+// it. The folder is a real one on a desktop and the packed file system in a browser; a phone's
+// packaged assets would be read here too (docs/ports.md).
+bool ReadAssetFile(const std::string& relative, std::vector<uint8_t>& out, std::string& why);
+
 // The same text: the message for a file that resolves outside the folder.
 inline constexpr const char* kOutsideFolder = "it resolves outside the folder";

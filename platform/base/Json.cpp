@@ -1,4 +1,5 @@
 #include "platform/base/Json.h"
+#include "platform/base/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -408,7 +409,7 @@ private:
         } else {
             // Correctly rounded, as strtod is; out of range is left to the full parser.
             double v = 0;
-            auto [ptr, ec] = std::from_chars(start, q, v);
+            auto [ptr, ec] = NumberText::Parse(start, q, v);
             if (ec != std::errc() || ptr != q || !std::isfinite(v) || (v == 0 && !AllZeroDigits(start, q)) ||
                 (v != 0 && std::fabs(v) < std::numeric_limits<double>::min()))
                 return false;

@@ -6,7 +6,14 @@
 // Task is the asynchronous counterpart for work owned by no object: `co_await DelayMs{ms}` waits on
 // the unscaled clock and resumes on the main thread through the world's dispatcher.
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace routine_std = std;
+#else
+// The web compiler's library keeps the coroutine types in their pre-standard place.
+#include <experimental/coroutine>
+namespace routine_std = std::experimental;
+#endif
 #include <exception>
 #include <utility>
 
@@ -16,20 +23,20 @@ public:
         enum class Wait { None, Seconds, Frame, Child, UnscaledMs };
         Wait wait = Wait::None;
         double amount = 0;
-        std::coroutine_handle<promise_type> child;   // nested routine being awaited
-        std::coroutine_handle<promise_type> parent;  // set on a nested routine
+        routine_std::coroutine_handle<promise_type> child;   // nested routine being awaited
+        routine_std::coroutine_handle<promise_type> parent;  // set on a nested routine
         bool done = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        Routine get_return_object() { return Routine(routine_std::coroutine_handle<promise_type>::from_promise(*this)); }
+        routine_std::suspend_always initial_suspend() noexcept { return {}; }
+        routine_std::suspend_always final_suspend() noexcept {
             done = true;
             return {};
         }
         void return_void() {}
         void unhandled_exception() { done = true; }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = routine_std::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/App.h"
+#include "platform/base/ConfinedFile.h"
 #include "platform/base/Log.h"
 
 struct FontAtlas::FontInfo {
@@ -16,15 +18,34 @@ struct FontAtlas::FontInfo {
 FontAtlas::FontAtlas() : info_(std::make_unique<FontInfo>()) {}
 FontAtlas::~FontAtlas() = default;
 
-const char* FontAtlas::DefaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::string FontAtlas::DefaultFontPath() { return App::AssetFolder() + "/" + kDefaultFont; }
+
+bool FontAtlas::LoadDefault(std::string& error) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (ReadAssetFile(kDefaultFont, bytes, why))
+        return Load(std::vector<unsigned char>(bytes.begin(), bytes.end()), kDefaultFont, error);
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A game whose content brings no font of its own (another game made on the kit) draws with the
+    // same font from the system's fonts-dejavu-core, as a Linux desktop has it.
+    if (Load(kSystemFont, error)) return true;
+#endif
+    error = "the font ";
+    error.append(kDefaultFont).append(" cannot be read from the content (").append(why).append(")");
+    return false;
+}
 
 bool FontAtlas::Load(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "the font file " + file + " cannot be read (install fonts-dejavu-core)";
+        error = "the font file " + file + " cannot be read";
         return false;
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Load(std::move(data), file, error);
+}
+
+bool FontAtlas::Load(std::vector<unsigned char> data, const std::string& file, std::string& error) {
     int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info_->font, data.data(), offset)) {
         error = "the font file " + file + " is not a TrueType font";

@@ -24,10 +24,19 @@ public:
     ~FontAtlas();
 
     // The font file DejaVu Sans comes in (package fonts-dejavu-core).
-    static const char* DefaultFontPath();
+    // The font the renderer draws with, shipped in the content (its licence beside it).
+    static constexpr const char* kDefaultFont = "Fonts/DejaVuSans.ttf";
+    static std::string DefaultFontPath();  // <asset folder>/Fonts/DejaVuSans.ttf
+    // The same font as a Linux desktop's fonts-dejavu-core installs it.
+    static constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Loads kDefaultFont through the content's reads, else (a Linux desktop, content without a
+    // font: another game on the kit) kSystemFont; false with `error` as Load.
+    bool LoadDefault(std::string& error);
 
     // Loads a TrueType file; false with `error` set when it cannot be read or parsed.
     bool Load(const std::string& file, std::string& error);
+    // The same from the file's bytes (`file` names it in messages).
+    bool Load(std::vector<unsigned char> data, const std::string& file, std::string& error);
     bool loaded() const { return !fontData_.empty(); }
 
     // The glyph of a code point, made on first use; null when the font or the atlas has no room for it.

@@ -1,6 +1,21 @@
 #include "platform/render/GlPrograms.h"
 
+#include <cstring>
+
 #include "platform/render/Gl.h"
+
+bool GlContextIsEs() {
+    const GLubyte* v = glGetString(GL_VERSION);
+    return v && std::strncmp(reinterpret_cast<const char*>(v), "OpenGL ES", 9) == 0;
+}
+
+std::string TranslatedForEs(const char* source) {
+    static constexpr std::string_view kCore = "#version 330 core\n";
+    std::string_view text = source;
+    if (text.substr(0, kCore.size()) != kCore) return std::string(text);
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" +
+           std::string(text.substr(kCore.size()));
+}
 
 namespace {
 const char* kMeshVertex = R"(#version 330 core
@@ -113,6 +128,13 @@ void main() {
 )";
 
 unsigned Compile(GLenum kind, const char* src, std::string& error) {
+    // The shaders are written as GLSL 3.30 core; under GL ES the same text is GLSL ES 3.00 once the
+    // version line is swapped and the precisions are named.
+    std::string es;
+    if (GlContextIsEs()) {
+        es = TranslatedForEs(src);
+        src = es.c_str();
+    }
     unsigned s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);

@@ -34,4 +34,11 @@ struct QuadProgram {
 bool BuildPrograms(MeshPrograms& mesh, QuadProgram& quad, std::string& error);
 
 // Compiles and links one program from its two stages; 0 with `error` holding the driver's message.
+// Sources are GLSL 3.30 core ("#version 330 core" on their first line); under an OpenGL ES context
+// (WebGL 2) they are compiled as GLSL ES 3.00 (TranslatedForEs).
 unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+// Whether the current context is OpenGL ES (WebGL 2 included): its version string says so.
+bool GlContextIsEs();
+// A GLSL 3.30 core source as GLSL ES 3.00: the version line swapped, high precision named for
+// floats, integers and samplers; a source with another first line is left as it is.
+std::string TranslatedForEs(const char* source);

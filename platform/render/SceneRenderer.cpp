@@ -130,6 +130,15 @@ void AddBox(DirtyRects& dirty, const Matrix4& mvp, Vector3 lo, Vector3 hi, int w
     else dirty.AddWhole();
 }
 
+// Tells the driver that the frame's colour and depth in `fbo` are no longer needed: a tiled GPU
+// (phones) then never writes them back from its tiles to memory. GL ES only (desktop GL 3.3 has no
+// such call, and there it would save nothing).
+void Discard(unsigned fbo) {
+    const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+}
+
 // Copies what `mask` names (GL_COLOR_BUFFER_BIT, GL_DEPTH_BUFFER_BIT) of one width × height
 // framebuffer into another of the same size.
 void Copy(unsigned from, unsigned to, int width, int height, GLbitfield mask) {
@@ -223,6 +232,7 @@ struct SceneRenderer::Impl {
     std::vector<float> mergedVertices;
     std::vector<unsigned> mergedIndices;
     bool drewToWindow = false;
+    bool es = false;  // the context is GL ES: the own frames are discarded once shown
     World* lastWorld = nullptr;    // for a picture of a frame that went to the window
     int lastWidth = 0, lastHeight = 0;
 
@@ -248,13 +258,14 @@ bool SceneRenderer::Impl::Init() {
         Log::Error("renderer: the shaders could not be built: " + error);
         return false;
     }
-    if (!font.Load(FontAtlas::DefaultFontPath(), error)) Log::Error("renderer: " + error + "; text is not drawn");
+    if (!font.LoadDefault(error)) Log::Error("renderer: " + error + "; text is not drawn");
     resources = std::make_unique<GlResources>();
     batch = std::make_unique<QuadBatch>();
     fontTexture = GlResources::NewTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     UploadFont();
     ui = std::make_unique<UiPainter>(*resources, font, fontTexture);
+    es = GlContextIsEs();
     int samples = askedSamples;
     if (samples <= 0) {
         samples = SoftwareRasteriser() ? 1 : kFrameSamples;
@@ -785,6 +796,7 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         for (Camera* cam : cameras) DrawCamera(world, *cam, msaa->fbo(), Part::All);
         DrawScreenUi(world, msaa->fbo());
         msaa->ResolveInto(toWindow ? 0u : frame.fbo);
+        if (es) Discard(msaa->fbo());  // each frame is cleared or drawn whole again
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawn = true;
         return;
@@ -827,6 +839,9 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         stats.smoothedPixels = changed.Area();
     }
     DrawScreenUi(world, out);
+    // shown: the own frame starts again from a clear or the still layer (a picture reads it, so
+    // it is kept when drawn for one)
+    if (es && toWindow) Discard(frame.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawn = true;
 }

@@ -1,14 +1,22 @@
 #include "platform/window/GameWindow.h"
 
+#include <SDL2/SDL.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#ifndef __EMSCRIPTEN__
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <SDL2/SDL.h>
+#endif
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
@@ -37,14 +45,49 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
-// GL 3.3 core is what the renderer's shaders are written for.
-bool HasGl33(std::string& why) {
+// SDL's video start-up. The display systems SDL tries in turn may write their own complaints
+// straight to standard error (a Wayland library without its runtime folder, where there is no
+// Wayland at all); they are held back while SDL looks, and SDL's own answer says what failed.
+int StartVideo() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (sink >= 0) ::close(sink);
+    return rc;
+#else
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+#endif
+}
+
+// GL 3.3 core or GL ES 3.0 (WebGL 2) is what the renderer's shaders are written for.
+bool HasGlVersion(bool es, std::string& why) {
     int major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major > 3 || (major == 3 && minor >= 3)) return true;
-    why = "the GL context is version " + std::to_string(major) + "." + std::to_string(minor) + ", 3.3 is needed";
+    if (major > 3 || (major == 3 && (es || minor >= 3))) return true;
+    why = "the GL context is version " + std::to_string(major) + "." + std::to_string(minor) + ", " +
+          (es ? "ES 3.0" : "3.3") + " is needed";
     return false;
+}
+
+// The kinds of context to try, in order: the desktop's GL 3.3 core, then GL ES 3.0 (a board or
+// phone with only ES); a browser has only WebGL 2, which is ES 3.0. SALON_GL=es in the environment
+// asks for ES first on a desktop too.
+std::vector<bool> ContextKinds() {
+#ifdef __EMSCRIPTEN__
+    return {true};
+#else
+    const char* asked = std::getenv("SALON_GL");
+    if (asked && std::strcmp(asked, "es") == 0) return {true};
+    return {false, true};
+#endif
 }
 }  // namespace
 
@@ -53,21 +96,28 @@ struct GameWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext sdlContext = nullptr;
     bool sdlVideo = false;
+#ifndef __EMSCRIPTEN__
     EGLDisplay eglDisplay = EGL_NO_DISPLAY;
     EGLContext eglContext = EGL_NO_CONTEXT;
     EGLSurface eglSurface = EGL_NO_SURFACE;
+#endif
     int offscreenWidth = 540, offscreenHeight = 960;
     // the primary pointer: the left mouse button, or the first finger down
     bool pointerHeld = false;
     bool fingerHeld = false;
     SDL_FingerID finger = 0;
     Vector2 lastPointer;
-    // vsync was asked for but the driver has none: Swap keeps to this many frames per second
+    // vsync was asked for but the driver has none, or a frame cap was set: Swap keeps to
+    // `frameTime` a frame
     bool pace = false;
+    std::chrono::microseconds frameTime{16667};
     std::chrono::steady_clock::time_point nextSwap;
+    bool es = false;  // the context is GL ES (WebGL 2 in a browser)
+    bool background = false;  // the application is in the background (a phone's switcher, a hidden tab)
 
     bool OpenSdl(const WindowOptions& o, bool hidden, std::string& why);
-    bool OpenEgl(std::string& why);
+    bool OpenSdlContext(bool es, std::string& why);
+    bool OpenEgl(bool es, std::string& why);
     void Close();
 };
 
@@ -77,17 +127,16 @@ bool GameWindow::Impl::OpenSdl(const WindowOptions& o, bool hidden, std::string&
     // touches arrive as finger events only, so one tap is never seen twice
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // a hidden window needs no display: without one, go straight to the offscreen driver rather
-    // than probing (and complaining about) every display system
-    const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
-    if (hidden && !x11 && !wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // a shown window only on the display systems the environment names (probing the others prints
-    // their complaints); SDL_VIDEODRIVER in the environment still wins
-    if (!hidden && (x11 || wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "wayland,x11" : "wayland") : "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Which display system there is, SDL finds out; where none answers, a hidden window (tests of
+    // the event pump) goes to SDL's offscreen driver and a shown one fails with SDL's reason.
+    if (StartVideo() != 0) {
         why = std::string("no display for a window (") + SDL_GetError() + ")";
-        return false;
+        if (!hidden) return false;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (StartVideo() != 0) {
+            why = std::string("no display for a window (") + SDL_GetError() + ")";
+            return false;
+        }
     }
     sdlVideo = true;
     // Where no display answers, SDL may settle on a driver that draws nowhere: a window there is one
@@ -97,29 +146,52 @@ bool GameWindow::Impl::OpenSdl(const WindowOptions& o, bool hidden, std::string&
         why = std::string("no display answers (only SDL's ") + driver + " video driver started)";
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     std::string title = o.title.empty() ? App::ProductName() : o.title;
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    std::string tried;
+    for (bool kindEs : ContextKinds()) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kindEs ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kindEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifdef __EMSCRIPTEN__
+        // The page's canvas has an alpha channel, so that its format is the renderer's own frames'
+        // (a browser refuses to resolve a multisampled RGBA frame into an RGB canvas); Swap makes
+        // it opaque before the page shows it.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!window) {
+            why = std::string("the window could not be made (") + SDL_GetError() + ")";
+            return false;
+        }
+        std::string kindWhy;
+        if (OpenSdlContext(kindEs, kindWhy)) break;
+        tried += (tried.empty() ? "" : "; ") + kindWhy;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
     if (!window) {
-        why = std::string("the window could not be made (") + SDL_GetError() + ")";
+        why = tried;
         return false;
     }
-    sdlContext = SDL_GL_CreateContext(window);
-    if (!sdlContext) {
-        why = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
-        return false;
-    }
-    SDL_GL_MakeCurrent(window, sdlContext);
-    if (!HasGl33(why)) return false;
     pace = false;
-    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+#ifdef __EMSCRIPTEN__
+    // A browser calls each frame from its display callback, which is the pacing (and the frame
+    // cap, every n-th callback); a wait here would only hold the page up.
+    kind = hidden ? Kind::HiddenWindow : Kind::Window;
+    return true;
+#endif
+    if (o.frameCap > 0) {
+        frameTime = std::chrono::microseconds(1000000 / o.frameCap);
+        pace = true;
+        nextSwap = std::chrono::steady_clock::now();
+    }
+    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0 && !pace) {
         Log::Info(std::string("window: no vsync (") + SDL_GetError() + "); holding 60 frames per second");
         pace = true;
         nextSwap = std::chrono::steady_clock::now();
@@ -129,7 +201,30 @@ bool GameWindow::Impl::OpenSdl(const WindowOptions& o, bool hidden, std::string&
     return true;
 }
 
-bool GameWindow::Impl::OpenEgl(std::string& why) {
+bool GameWindow::Impl::OpenSdlContext(bool kindEs, std::string& why) {
+    const char* name = kindEs ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    sdlContext = SDL_GL_CreateContext(window);
+    if (!sdlContext) {
+        why = std::string("no ") + name + " context (" + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, sdlContext);
+    if (!HasGlVersion(kindEs, why)) {
+        SDL_GL_DeleteContext(sdlContext);
+        sdlContext = nullptr;
+        return false;
+    }
+    es = kindEs;
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+bool GameWindow::Impl::OpenEgl(bool, std::string& why) {
+    why = "a browser draws only on its page's canvas";
+    return false;
+}
+#else
+bool GameWindow::Impl::OpenEgl(bool kindEs, std::string& why) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -142,11 +237,12 @@ bool GameWindow::Impl::OpenEgl(std::string& why) {
         eglDisplay = EGL_NO_DISPLAY;
         return false;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        why = "EGL offers no desktop OpenGL";
+    if (!eglBindAPI(kindEs ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        why = kindEs ? "EGL offers no OpenGL ES" : "EGL offers no desktop OpenGL";
         return false;
     }
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                    kindEs ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint found = 0;
@@ -159,11 +255,13 @@ bool GameWindow::Impl::OpenEgl(std::string& why) {
             return false;
         }
     }
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    eglContext = eglCreateContext(eglDisplay, config ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttribs);
+    const EGLint coreAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    eglContext = eglCreateContext(eglDisplay, config ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
+                                  kindEs ? esAttribs : coreAttribs);
     if (eglContext == EGL_NO_CONTEXT) {
-        why = "EGL could not make an OpenGL 3.3 core context";
+        why = kindEs ? "EGL could not make an OpenGL ES 3.0 context" : "EGL could not make an OpenGL 3.3 core context";
         return false;
     }
     if (!surfacelessContext) {
@@ -174,10 +272,12 @@ bool GameWindow::Impl::OpenEgl(std::string& why) {
         why = "the EGL context could not be made current";
         return false;
     }
-    if (!HasGl33(why)) return false;
+    if (!HasGlVersion(kindEs, why)) return false;
+    es = kindEs;
     kind = Kind::Egl;
     return true;
 }
+#endif
 
 void GameWindow::Impl::Close() {
     if (sdlContext) SDL_GL_DeleteContext(sdlContext);
@@ -186,6 +286,7 @@ void GameWindow::Impl::Close() {
     sdlContext = nullptr;
     window = nullptr;
     sdlVideo = false;
+#ifndef __EMSCRIPTEN__
     if (eglDisplay != EGL_NO_DISPLAY) {
         eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (eglSurface != EGL_NO_SURFACE) eglDestroySurface(eglDisplay, eglSurface);
@@ -195,6 +296,7 @@ void GameWindow::Impl::Close() {
     eglDisplay = EGL_NO_DISPLAY;
     eglContext = EGL_NO_CONTEXT;
     eglSurface = EGL_NO_SURFACE;
+#endif
     kind = Kind::None;
     pointerHeld = fingerHeld = false;
 }
@@ -215,19 +317,26 @@ bool GameWindow::Open(const WindowOptions& o, std::string* whyOut) {
     std::string why;
     if (o.offscreen) {
         std::string eglWhy;
-        if (w.OpenEgl(eglWhy)) return true;
-        w.Close();
+        for (bool kindEs : ContextKinds()) {
+            std::string kindWhy;
+            if (w.OpenEgl(kindEs, kindWhy)) return true;
+            w.Close();
+            eglWhy += (eglWhy.empty() ? "" : "; ") + kindWhy;
+        }
         // without EGL, a hidden window where there is a display
         if (w.OpenSdl(o, true, why)) return true;
         w.Close();
-        std::string text = "no offscreen GL 3.3 context: " + eglWhy + "; " + why;
+        std::string text = "no offscreen GL context: " + eglWhy + "; " + why;
         if (whyOut)
             *whyOut = text;
         else
             Log::Error("window: " + text);
         return false;
     }
-    if (w.OpenSdl(o, o.hidden, why)) return true;
+    if (w.OpenSdl(o, o.hidden, why)) {
+        Log::Info("window: " + GlDescription());
+        return true;
+    }
     w.Close();
     if (whyOut)
         *whyOut = why;
@@ -249,13 +358,17 @@ const char* GameWindow::Backend() const {
     }
 }
 
+bool GameWindow::IsEs() const { return impl_->es; }
+bool GameWindow::InBackground() const { return impl_->background; }
+
 std::string GameWindow::GlDescription() const {
     if (!IsOpen()) return "";
     auto str = [](GLenum e) {
         const GLubyte* s = glGetString(e);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    return str(GL_RENDERER) + ", OpenGL " + str(GL_VERSION);
+    std::string version = str(GL_VERSION);  // "4.5 (Core Profile) Mesa ..." or "OpenGL ES 3.2 Mesa ..."
+    return str(GL_RENDERER) + ", " + (version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version);
 }
 
 int GameWindow::width() const {
@@ -306,11 +419,24 @@ bool GameWindow::PumpEvents(World& world) {
     auto fromWindow = [&](float x, float y) { return Vector2{x + 0.5f, static_cast<float>(wh) - y - 0.5f}; };
     bool quit = false;
     SDL_Event e;
+#ifndef __EMSCRIPTEN__
+    // In the background nothing runs: wait for the next event (a browser stops calling instead).
+    if (w.background) SDL_WaitEvent(nullptr);
+#endif
     while (SDL_PollEvent(&e)) {
         if (eventFilter && e.type != SDL_QUIT && eventFilter(&e)) continue;
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: w.background = true; break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND: w.background = false; break;
             case SDL_WINDOWEVENT:
+#ifdef __EMSCRIPTEN__
+                // a browser's hidden tab is the application in the background
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN) w.background = true;
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN) w.background = false;
+#endif
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ww = e.window.data1;
                     wh = e.window.data2;
@@ -342,9 +468,14 @@ bool GameWindow::PumpEvents(World& world) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // the first finger down is the pointer until it lifts; a held mouse button keeps it
-                if (e.type == SDL_FINGERDOWN && !w.fingerHeld && !w.pointerHeld) {
+                // A finger down is the pointer until it lifts; another finger put down meanwhile
+                // takes it over (the held one is released where it is), so quick taps of two
+                // fingers are two taps. A held mouse button keeps the pointer.
+                if (e.type == SDL_FINGERDOWN && !w.pointerHeld) {
                     w.fingerHeld = true;
+                    w.finger = e.tfinger.fingerId;
+                } else if (e.type == SDL_FINGERDOWN && w.fingerHeld && e.tfinger.fingerId != w.finger) {
+                    in.QueuePointerUp(w.lastPointer);
                     w.finger = e.tfinger.fingerId;
                 } else if (!w.fingerHeld || e.tfinger.fingerId != w.finger) {
                     break;
@@ -387,10 +518,18 @@ bool GameWindow::PumpEvents(World& world) {
 void GameWindow::Swap() {
     Impl& w = *impl_;
     if (!w.window) return;
+#ifdef __EMSCRIPTEN__
+    // opaque: what was blended over the frame may have left its alpha below one
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+#endif
     SDL_GL_SwapWindow(w.window);
     if (!w.pace) return;
     using Clock = std::chrono::steady_clock;
-    constexpr auto kFrame = std::chrono::microseconds(16667);
+    const auto kFrame = w.frameTime;
     Clock::time_point now = Clock::now();
     w.nextSwap += kFrame;
     if (w.nextSwap > now)

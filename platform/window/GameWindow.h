@@ -1,6 +1,7 @@
-// The game's window: an SDL2 window with an OpenGL 3.3 core context, and the event pump that feeds
-// the world's input. Offscreen, the same context is made without a window (an EGL surfaceless
-// context through Mesa, else a hidden SDL window), so tests and benchmarks can draw anywhere.
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (else, or with SALON_GL=es, an
+// OpenGL ES 3.0 one; in a browser WebGL 2 on the page's canvas), and the event pump that feeds the
+// world's input. Offscreen, the same context is made without a window (an EGL surfaceless context
+// through Mesa, else a hidden SDL window), so tests and benchmarks can draw anywhere.
 //
 // A run looks like:
 //     GameWindow window;
@@ -12,8 +13,9 @@
 //         window.Swap();
 //     }
 //
-// Input: the left mouse button and the first finger on a touch screen both drive the primary
-// pointer; positions are window pixels with the origin at the lower-left corner, as the UI canvas
+// Input: the left mouse button and a finger on a touch screen both drive the primary pointer (a
+// finger put down while another is held takes the pointer over: the held one is released where it
+// is, so taps of several fingers are each a press and a release); positions are window pixels with the origin at the lower-left corner, as the UI canvas
 // and the cameras expect, and the world's screen size follows the window's size. Keys pressed
 // and released reach the input as key codes (repeats ignored). Closing the window quits the world
 // (World::Quit: the quit event, then every component's quit hook).
@@ -32,6 +34,8 @@ struct WindowOptions {
     // Waits for the display's refresh when swapping; where the driver cannot, Swap holds the
     // frame rate to 60 per second itself so that a frame loop never spins.
     bool vsync = true;
+    // Above 0: at most this many frames a second (Swap waits), whatever the display's rate.
+    int frameCap = 0;
     // A real window that is not shown (tests of the event pump).
     bool hidden = false;
     // No visible window: a context for drawing into the renderer's own frame only.
@@ -57,11 +61,17 @@ public:
     const char* Backend() const;
     // The GL driver's renderer and version strings ("" before Open).
     std::string GlDescription() const;
+    // Whether the context is OpenGL ES (WebGL 2 in a browser) rather than desktop OpenGL.
+    bool IsEs() const;
 
     // Feeds every pending window event into `world`'s input (pointer, keys, screen size) and
     // returns false once the window was closed (the world has then been told to quit). Offscreen
     // it only keeps the world's screen size equal to the context's size.
     bool PumpEvents(World& world);
+    // Whether the application is in the background (sent there on a phone, a hidden browser tab):
+    // the frame loop then runs no frames, and PumpEvents waits for the next event (in a browser
+    // the page stops calling). Game code is not told.
+    bool InBackground() const;
     // Shows the frame drawn since the last swap (nothing offscreen).
     void Swap();
 

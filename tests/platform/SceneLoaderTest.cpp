@@ -2,6 +2,8 @@
 // with references between their roots, and one clear line per problem.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/base/App.h"
 #include "platform/base/Json.h"
 #include "platform/object/Reflect.h"
@@ -225,7 +227,7 @@ TEST_F(SceneLoaderTest, SceneProblemsAreReportedAndTheRestLoads) {
     EXPECT_TRUE(h.Logged(LogLevel::Error, "LoadScene: refused \"../outside\""));
     EXPECT_FALSE(SceneLoader::LoadScene(h.world(), "Scenes/Missing"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "LoadScene: cannot read"));
-    EXPECT_FALSE(SceneLoader::LoadScene(h.world(), std::string(SALON_TEST_FIXTURES) + "/Scenes/Main.json"));
+    EXPECT_FALSE(SceneLoader::LoadScene(h.world(), std::filesystem::absolute(SALON_TEST_FIXTURES).string() + "/Scenes/Main.json"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "absolute paths are not allowed"));
 }
 

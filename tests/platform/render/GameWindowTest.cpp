@@ -85,22 +85,37 @@ TEST_F(GameWindowTest, LeftMouseButtonDrivesThePointerInPixelsFromTheLowerLeft) 
     ExpectAt(in().pointerPosition(), {0.5f, 0.5f}, "lower-left pixel");
 }
 
-TEST_F(GameWindowTest, FirstFingerDrivesThePointerAndTouchIsNotSeenTwice) {
+TEST_F(GameWindowTest, FingersDriveThePointerEachTapCountsAndTouchIsNotSeenTwice) {
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID);  // the same touch as a mouse would report it
-    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);                      // a second finger is ignored
     Frame();
     EXPECT_TRUE(in().pointerDown());
     ExpectAt(in().pointerPosition(), {270.5f, 719.5f}, "finger fractions of the window");
-    Finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    // a second finger while the first is held: the first is released where it is, the second presses
+    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
     Frame();
-    EXPECT_TRUE(in().pointerHeld()) << "lifting the second finger does not lift the pointer";
-    Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
+    EXPECT_TRUE(in().pointerUp() && in().pointerDown()) << "a tap of another finger is a press of its own";
+    EXPECT_TRUE(in().pointerHeld());
+    ExpectAt(in().pointerPosition(), {54.5f, 863.5f}, "the second finger has the pointer");
+    Finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
     Frame();
-    ExpectAt(in().pointerPosition(), {135.5f, 479.5f}, "the first finger moved");
-    Finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    EXPECT_FALSE(in().pointerUp()) << "lifting the finger that gave the pointer up lifts nothing";
+    EXPECT_TRUE(in().pointerHeld());
+    Finger(SDL_FINGERMOTION, 8, 0.25f, 0.5f);
+    Frame();
+    ExpectAt(in().pointerPosition(), {135.5f, 479.5f}, "the second finger moved");
+    Finger(SDL_FINGERUP, 8, 0.25f, 0.5f);
     Frame();
     EXPECT_TRUE(in().pointerUp());
+    EXPECT_FALSE(in().pointerHeld());
+    // a held mouse button keeps the pointer from fingers
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    Frame();
+    ExpectAt(in().pointerPosition(), {10.5f, 949.5f}, "the mouse keeps the pointer");
+    Mouse(SDL_MOUSEBUTTONUP, 10, 10);
+    Finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+    Frame();
     EXPECT_FALSE(in().pointerHeld());
 }
 
@@ -124,6 +139,22 @@ TEST_F(GameWindowTest, KeysArriveOncePerPressAsKeyCodes) {
         Frame();
         EXPECT_FALSE(in().KeyHeld(c.key)) << SDL_GetKeyName(c.sdl);
     }
+}
+
+TEST_F(GameWindowTest, TheBackgroundIsToldAndTheForegroundEndsIt) {
+    EXPECT_FALSE(window.InBackground());
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(e);
+    e.type = SDL_APP_DIDENTERBACKGROUND;
+    Push(e);
+    Frame();
+    EXPECT_TRUE(window.InBackground()) << "a phone sent the program to the background";
+    // back: the pump, which waits for an event in the background, finds this one
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    Push(e);
+    Frame();
+    EXPECT_FALSE(window.InBackground());
 }
 
 TEST_F(GameWindowTest, ClosingTheWindowQuitsTheWorld) {
