@@ -23,6 +23,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
+#include "runner/ContentPrint.h"
 #include "runner/HeadlessDriver.h"
 #include "runner/Recorder.h"
 #include "runner/Replayer.h"
@@ -62,6 +63,45 @@ bool PlainName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     });
+}
+
+// The options a replay decides itself, named on the command line: "--seed and --step", or "".
+std::string ReplayOverrides(const RunOptions& opt) {
+    static const char* const kDecided[] = {"--seconds", "--scene", "--seed", "--step", "--width", "--height",
+                                           "--exec", "--autoplay", "--record"};
+    std::vector<std::string> named;
+    for (const char* o : kDecided)
+        if (std::find(opt.given.begin(), opt.given.end(), o) != opt.given.end()) named.push_back(o);
+    std::string text;
+    for (size_t i = 0; i < named.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+    return text;
+}
+
+// Whether the replay was recorded with the content the asset folder holds now; one line when it
+// was not (refused unless --replay-any-content) or cannot tell (format 1).
+bool SameContent(const RunOptions& opt, const ReplayData& data) {
+    if (!data.hasContent) {
+        std::fprintf(stderr, "salon: the replay file %s carries no content fingerprint (format %d); it plays against the content as it is\n",
+                     opt.replay.c_str(), data.version);
+        return true;
+    }
+    const std::vector<ReplayData::Asset> now = CurrentAssets(data.assets);
+    const uint64_t print = ContentFingerprint(data.scene, now);
+    if (print == data.content) return true;
+    std::string changed;
+    int count = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].hash != data.assets[i].hash && ++count <= 3) changed += (count == 1 ? "" : ", ") + now[i].path;
+    if (count > 3) changed += " and " + std::to_string(count - 3) + " more";
+    if (count == 0) changed = "the program's version";
+    char text[64];
+    std::snprintf(text, sizeof text, "%016llx, this content %016llx", static_cast<unsigned long long>(data.content),
+                  static_cast<unsigned long long>(print));
+    std::fprintf(stderr, "salon: the replay file %s was recorded with other content (fingerprint %s; changed: %s)%s\n",
+                 opt.replay.c_str(), text, changed.c_str(),
+                 opt.replayAnyContent ? "; playing it anyway (--replay-any-content)" : "; --replay-any-content plays it anyway");
+    return opt.replayAnyContent;
 }
 
 std::string SecondsText(double s) {
@@ -125,14 +165,16 @@ int RunGame(const RunOptions& opt) {
     }
     std::unique_ptr<Replayer> replayer;
     if (!opt.replay.empty()) {
+        if (std::string given = ReplayOverrides(opt); !given.empty()) {
+            std::fprintf(stderr, "salon: a replay plays what was recorded: %s cannot be used with --replay\n", given.c_str());
+            return 2;
+        }
         ReplayData data;
         std::string why;
         if (!ReadReplay(opt.replay, data, why)) {
             std::fprintf(stderr, "salon: the replay file %s is refused: it %s\n", opt.replay.c_str(), why.c_str());
             return 2;
         }
-        if (!opt.exec.empty() || opt.autoplay || !opt.record.empty())
-            std::fprintf(stderr, "salon: a replay plays only what was recorded (--exec, --autoplay and --record are ignored)\n");
         replayer = std::make_unique<Replayer>(std::move(data));
     }
     std::unique_ptr<Recorder> recorder;
@@ -148,6 +190,7 @@ int RunGame(const RunOptions& opt) {
         std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
         return 2;
     }
+    if (replayer && !SameContent(opt, replayer->data())) return 2;
     const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
     const std::string scenePath = "Scenes/" + sceneName;
     if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {

@@ -24,6 +24,8 @@ struct RunOptions {
     int width = 540, height = 960;  // the window, portrait
     std::string record;  // a replay file to write of this run
     std::string replay;  // a replay file to play instead of a script or the bot
+    bool replayAnyContent = false;   // play a replay whose content fingerprint differs
+    std::vector<std::string> given;  // the options named on the command line ("--seed", ...)
     bool stats = false;  // frame time percentiles, draw calls and live objects at the end
 };
 

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");
     cli.add_option("--record", opt.record, "write every input, time step and the seed of this run to a replay file");
     cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
+    cli.add_flag("--replay-any-content", opt.replayAnyContent, "play a replay even when it was recorded with other content");
     cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
     ReportOptions report;
     std::string reportFile;
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     if (cli.count("--seconds") > 0) opt.seconds = seconds;
+    for (const CLI::Option* o : cli.get_options())
+        if (o->count() > 0) opt.given.push_back(o->get_name());
     if (*reportCommand || !reportFile.empty()) {
         if (!reportFile.empty()) report.out = reportFile;
         report.assetDir = opt.assetDir;

@@ -1,10 +1,11 @@
 #include "platform/object/ProjectSettings.h"
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <utility>
 
 #include "platform/base/App.h"
+#include "platform/base/ConfinedFile.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 
@@ -90,16 +91,19 @@ bool LoadPhysics(const std::string& file, const JsonValue& ph) {
 }  // namespace
 
 bool Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("project settings not found: " + file);
+    // Read like every asset: a regular file, where its folder is (no link leads elsewhere).
+    const std::filesystem::path where(file);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadConfinedFile(where.has_parent_path() ? where.parent_path().string() : ".", where.filename().string(), bytes,
+                          why)) {
+        Log::Error("project settings not found: " + file + " (" + why + ")");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const std::string text(bytes.begin(), bytes.end());
     JsonValue root;
     std::string err;
-    if (!ParseJson(ss.str(), root, err) || !root.IsObject()) {
+    if (!ParseJson(text, root, err) || !root.IsObject()) {
         Log::Error(file + ": " + (err.empty() ? "expected an object" : err));
         return false;
     }
