@@ -18,6 +18,7 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 #include "platform/object/ProjectSettings.h"
 #include "platform/object/World.h"
 #include "platform/scene/SceneLoader.h"
@@ -141,6 +142,10 @@ std::vector<std::string> ListScenes() {
     return names;
 }
 
+namespace {
+int RunOnce(const RunOptions& opt);
+}  // namespace
+
 bool DisplayNamed() {
     // SDL_VIDEODRIVER: a video driver chosen by hand (a console's kmsdrm) is tried as well.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -149,6 +154,20 @@ bool DisplayNamed() {
 }
 
 int RunGame(const RunOptions& opt) {
+    // SIGINT and SIGTERM end the run within a frame; everything a run does at its end is done,
+    // then the signal takes the program down as it would have.
+    StopSignal::Install();
+    const int status = RunOnce(opt);
+    if (StopSignal::Requested()) {
+        Prefs::Current().Save();
+        std::fflush(stdout);
+        StopSignal::RaiseAgain();
+    }
+    return status;
+}
+
+namespace {
+int RunOnce(const RunOptions& opt) {
     if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
         std::fprintf(stderr, "salon: %s\n", wrong.c_str());
         return 2;
@@ -283,3 +302,4 @@ int RunGame(const RunOptions& opt) {
     Prefs::Current().Save();
     return console.failures() > 0 ? 1 : 0;
 }
+}  // namespace
