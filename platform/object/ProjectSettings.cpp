@@ -1,5 +1,6 @@
 #include "platform/object/ProjectSettings.h"
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -46,14 +47,15 @@ bool LoadPhysics(const std::string& file, const JsonValue& ph) {
         }
     }
     if (const JsonValue* v = ph.Find("gravity")) {
+        // a finite acceleration of at most 10,000 m/s² (about a thousand times the earth's) a component
         bool good = v->IsArray() && v->Items().size() == 3;
         if (good)
-            for (const JsonValue& n : v->Items()) good = good && n.IsNumber();
+            for (const JsonValue& n : v->Items()) good = good && n.IsNumber() && std::fabs(n.AsNumber()) <= 1e4;
         if (good) {
             out.gravity = {static_cast<float>(v->Items()[0].AsNumber()), static_cast<float>(v->Items()[1].AsNumber()),
                            static_cast<float>(v->Items()[2].AsNumber())};
         } else {
-            Log::Error(file + ": physics.gravity: expected three numbers");
+            Log::Error(file + ": physics.gravity: expected three finite numbers from -10000 to 10000, got " + v->Dump());
             ok = false;
         }
     }

@@ -308,7 +308,7 @@ public:
             }
             return;
         }
-        if (!Run(_deleteAll.get(), "delete", "every key")) {
+        if (!Run(_deleteAll.get(), "delete", "every key") && Passing()) {
             if (_depth == 0) _pending.Clear();
             else _txFailed = true;
         }
@@ -425,7 +425,7 @@ private:
         if (!_open) {
             _beginFailed = true;
             _doomed = true;
-            _txFailed = true;
+            _txFailed = Passing();
         }
     }
 
@@ -459,12 +459,28 @@ private:
 
     // A write outside a transaction failed: it is held. (Inside one, the transaction fails and
     // its end holds all of it.)
+    // Only a failure that passes (a full disk, the file busy or unreadable for a while) is held:
+    // a write the file refuses for good (a constraint) would block every later one.
     void KeepFailed(const std::string& key, Written w) {
+        if (!Passing()) return;
         if (_depth > 0) {
             _txFailed = true;
             return;
         }
         _pending.Put(key, std::move(w));
+    }
+
+    bool Passing() const {
+        switch (sqlite3_errcode(_db) & 0xff) {
+            case SQLITE_FULL:
+            case SQLITE_IOERR:
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_NOMEM:
+            case SQLITE_CANTOPEN:
+            case SQLITE_PROTOCOL: return true;
+            default: return false;
+        }
     }
 
     // Writes everything held in one transaction; true when it is all in the file.
@@ -488,7 +504,13 @@ private:
         ok = ok && Step(_commit.get());
         if (!ok) {
             WriteFailed("write", "");
+            const bool passing = Passing();
             if (!sqlite3_get_autocommit(_db)) Step(_rollback.get());
+            if (!passing) {
+                Log::Error("preference store " + _path + ": " + std::to_string(_pending.values.size()) +
+                           " held values are refused by the file for good and are dropped");
+                _pending = Overlay{};
+            }
             return false;
         }
         _pending = Overlay{};
