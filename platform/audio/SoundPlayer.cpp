@@ -8,12 +8,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/base/App.h"
+#include "platform/audio/ClipFile.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -51,14 +50,8 @@ State& S() {
 uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Reads a 16-bit mono PCM WAV at the mixer's rate; a message naming what is wrong otherwise.
-bool ReadWav(const std::string& path, std::vector<int16_t>& out, std::string& why) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        why = "no such file";
-        return false;
-    }
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+// A 16-bit mono PCM WAV at the mixer's rate; a message naming what is wrong otherwise.
+bool DecodeWav(const std::vector<uint8_t>& b, std::vector<int16_t>& out, std::string& why) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         why = "not a WAV file";
         return false;
@@ -116,10 +109,10 @@ const Clip* Find(std::string_view name) {
         if (c->name == name) return c.get();
     auto clip = std::make_unique<Clip>();
     clip->name = std::string(name);
-    std::string path = App::AssetFolder() + "/Resources/Audio/" + clip->name + ".wav";
+    std::vector<uint8_t> bytes;
     std::string why;
-    clip->ok = ReadWav(path, clip->samples, why);
-    if (!clip->ok) Log::Warning("sound " + clip->name + " (" + path + "): " + why + "; it stays silent");
+    clip->ok = ReadClipFile(clip->name, bytes, why) && DecodeWav(bytes, clip->samples, why);
+    if (!clip->ok) Log::Warning("sound " + clip->name + " (" + ClipFilePath(clip->name) + "): " + why + "; it stays silent");
     if (s.device) SDL_LockAudioDevice(s.device);
     s.clips.push_back(std::move(clip));
     const Clip* c = s.clips.back().get();
@@ -196,6 +189,10 @@ void SoundPlayer::SetMuted(bool muted) {
     S().muted = muted;
     Log::Info(muted ? "sound off" : "sound on");
 }
+bool SoundPlayer::DecodeClip(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, std::string& why) {
+    return DecodeWav(bytes, samples, why);
+}
+
 bool SoundPlayer::muted() { return S().muted; }
 bool SoundPlayer::open() { return S().device != 0; }
 int SoundPlayer::playCount() { return S().playCount; }

@@ -4,9 +4,13 @@
 // Resources/Audio/Snip.wav), loaded at their first play and kept. Up to eight play at once; a
 // ninth replaces the oldest. Before Start (unit tests) and after Stop, plays are counted but not
 // heard. Start with Output::Dummy uses SDL's silent driver (headless runs); a missing device is
-// one warning line and the game goes on without sound. Muting keeps counting plays.
+// one warning line and the game goes on without sound. Muting keeps counting plays. A clip's file
+// is read through ReadClipFile (confined to the asset folder, size-capped).
 #pragma once
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class SoundPlayer {
 public:
@@ -23,4 +27,6 @@ public:
     static bool open();
     // Plays asked for since the program started, heard or not.
     static int playCount();
+    // A clip file's bytes as the mixer's samples; false with `why` when they are not a clip.
+    static bool DecodeClip(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, std::string& why);
 };

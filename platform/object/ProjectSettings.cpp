@@ -111,10 +111,11 @@ bool Load(const std::string& file) {
     }
     bool ok = true;
     if (const JsonValue* name = root.Find("productName")) {
-        if (name->IsString() && !name->AsString().empty()) {
+        if (App::IsFolderName(name->IsString() ? name->AsString() : std::string())) {
             App::SetProductName(name->AsString());
         } else {
-            Log::Error(file + ": productName: expected a text");
+            Log::Error(file + ": productName: expected a name for the save folder (no '/', '\\', control "
+                       "characters, not \".\" or \"..\"), got " + name->Dump() + "; keeping \"" + App::ProductName() + "\"");
             ok = false;
         }
     }

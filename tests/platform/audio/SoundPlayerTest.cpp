@@ -2,6 +2,8 @@
 // clips are named in one line and stay silent, muting keeps the game going.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,14 +59,23 @@ TEST_F(SoundPlayerTest, BadClipsAreNamedOnceAndStaySilent) {
     WriteFile(audio / "Stereo.wav", Wav(2, 22050, 16));
     WriteFile(audio / "Rate.wav", Wav(1, 44100, 16));
     WriteFile(audio / "Cut.wav", Wav(1, 22050, 16).substr(0, 30));
+    // what a hostile or broken asset folder may hold in place of a clip
+    std::filesystem::create_symlink("/etc/passwd", audio / "Passwd.wav");
+    std::filesystem::create_symlink("/dev/zero", audio / "Zero.wav");
+    ASSERT_EQ(::mkfifo((audio / "Pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directory(audio / "Folder.wav");
+    std::filesystem::resize_file((WriteFile(audio / "Huge.wav", ""), audio / "Huge.wav"), 200u << 20);  // sparse
     App::SetAssetFolder(dir.string());
     struct Case {
         const char* name;
         const char* why;
     };
-    for (Case c : {Case{"Missing", "no such file"}, Case{"Text", "not a WAV file"},
+    for (Case c : {Case{"Missing", "No such file or directory"}, Case{"Text", "not a WAV file"},
                    Case{"Stereo", "not 16-bit mono PCM at 22050 Hz"}, Case{"Rate", "not 16-bit mono PCM at 22050 Hz"},
-                   Case{"Cut", "a chunk runs past the end of the file"}}) {
+                   Case{"Cut", "a chunk runs past the end of the file"},
+                   Case{"Passwd", "it resolves outside the asset folder"}, Case{"Zero", "it is not a regular file"},
+                   Case{"Pipe", "it is not a regular file"}, Case{"Folder", "it is not a regular file"},
+                   Case{"Huge", "it is larger than 16777216 bytes"}, Case{"../Audio/Text", "not a clip's name"}}) {
         EXPECT_FALSE(SoundPlayer::Play(c.name)) << c.name;
         EXPECT_TRUE(h.Logged(LogLevel::Warning, std::string("sound ") + c.name + " (")) << c.name;
         EXPECT_TRUE(h.Logged(LogLevel::Warning, c.why)) << c.name;
