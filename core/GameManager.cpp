@@ -14,6 +14,7 @@
 #include "kit/services/MyLogger.h"
 #include "kit/services/OriginScene.h"
 #include "kit/services/SceneManager.h"
+#include "kit/services/UniqueComponent.h"
 #include "kit/ui/PanelData.h"
 #include "kit/ui/PanelManager.h"
 #include "platform/anim/Animator.h"
@@ -115,7 +116,11 @@ GameManager::~GameManager() { KitGame::Unregister(this); }
 
 void GameManager::Awake() {
     GameManagerState* s = StateOf(world());
-    if (s->instance) return;  // a later manager is neither registered nor destroyed
+    if (GameManager* first = s->instance.Get()) {
+        // a later manager is neither registered nor destroyed; the content's author hears of it
+        if (first != this) WarnSecondComponent(*this, *first, false);
+        return;
+    }
     s->instance = Ref<GameManager>(this);
     world()->DontDestroyOnLoad(gameObject());
     KitGame::Register(this);

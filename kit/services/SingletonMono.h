@@ -4,6 +4,7 @@
 //
 // Instance belongs to the current world (WorldRef), so the roster of one run is never another's.
 #pragma once
+#include "kit/services/UniqueComponent.h"
 #include "platform/object/Component.h"
 #include "platform/object/WorldRef.h"
 
@@ -13,7 +14,11 @@ public:
     static inline WorldRef<T> Instance;
 
     // Derived classes that override the creation hook call this first.
-    void Awake() override { Instance = static_cast<T*>(this); }
+    void Awake() override {
+        // the object created last is the one reached; a second one is named
+        if (T* first = Instance.Get(); first && first != this) WarnSecondComponent(*this, *first, true);
+        Instance = static_cast<T*>(this);
+    }
 
 protected:
     SingletonMono() = default;
