@@ -13,6 +13,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Console.h"
+#include "app/ContentCheck.h"
 #include "app/GameProbe.h"
 #include "app/Inspector.h"
 #include "platform/audio/SoundPlayer.h"
@@ -121,6 +122,8 @@ std::string CheckOptions(const RunOptions& o) {
     if (std::string why; !FrameDriver::CanAdvance(o.seconds.value_or(60), o.step, why)) return "--seconds and --step: " + why;
     if (o.width <= 0 || o.width > kLargestWindow) return "--width must be a number of pixels from 1 to 16384";
     if (o.height <= 0 || o.height > kLargestWindow) return "--height must be a number of pixels from 1 to 16384";
+    if (!FindStrategy(o.strategy))
+        return "--strategy takes one of " + StrategyKeys() + ", not \"" + o.strategy + "\"";
     if (!PlainName(o.scene))
         return "--scene takes a scene's name (letters, digits, '_' and '-'), not a path: \"" + o.scene + "\"";
     return "";
@@ -172,6 +175,7 @@ int RunOnce(const RunOptions& opt) {
         std::fprintf(stderr, "salon: %s\n", wrong.c_str());
         return 2;
     }
+    if (opt.check) return CheckContent(opt.assetDir);
     if (opt.listScenes) {
         if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
         std::vector<std::string> names = ListScenes();
@@ -254,7 +258,7 @@ int RunOnce(const RunOptions& opt) {
     }
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay && !replayer) {
-        bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0);
+        bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0, *FindStrategy(opt.strategy));
         driver->afterFrame = [b = bot.get()] { b->AfterFrame(); };
     }
 

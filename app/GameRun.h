@@ -18,6 +18,8 @@ struct RunOptions {
     std::vector<std::string> exec;
     bool printState = false;
     bool autoplay = false;
+    std::string strategy = "affordable";  // the autoplay bot's strategy, by key (app/Bot.h)
+    bool check = false;  // check the content of the asset folder instead of playing
     bool debug = false;    // the kit's debug logger writes (a development build); off as shipped
     bool verbose = false;  // every log line on the console, not only warnings and errors
     bool mute = false;     // the sound starts off (a key toggles it)

@@ -23,14 +23,6 @@ namespace {
 constexpr const char* kScene = "Scenes/Main";
 const char* const kColours[] = {"#d9480f", "#1971c2", "#f08c00", "#2f9e44", "#862e9c", "#495057"};
 
-std::string Seconds(double t) {
-    if (t < 0) return "-";
-    char buf[32];
-    if (t < 60) std::snprintf(buf, sizeof buf, "%.0f s", t);
-    else std::snprintf(buf, sizeof buf, "%dm%02ds", static_cast<int>(t) / 60, static_cast<int>(t) % 60);
-    return buf;
-}
-
 std::string Gold(double g) {
     if (g < 0) return "-";
     char buf[32];
@@ -50,7 +42,7 @@ std::string Escaped(const std::string& text) {
 }
 
 // Gold earned per minute around each sample: over the minute before it (or the time so far).
-std::vector<double> IncomePerMinute(const std::vector<ReportSample>& s) {
+std::vector<double> IncomePerMinute(const std::vector<BotSample>& s) {
     std::vector<double> out(s.size(), 0);
     size_t from = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -71,11 +63,11 @@ Columns TableColumns(const std::vector<StrategyResult>& results) {
     c.head = {"strategy", "guest 2", "guest 3", "guest 4", "hair max", "speed max", "income max", "gold cap",
               "gold paid to guest 2", "purchases to guest 2", "purchases", "played"};
     for (const StrategyResult& r : results) {
-        const ReportMilestones& m = r.milestones;
-        c.rows.push_back({r.strategy.name, Seconds(m.guestAt[2]), Seconds(m.guestAt[3]), Seconds(m.guestAt[4]),
-                          Seconds(m.trackMaxAt[0]), Seconds(m.trackMaxAt[1]), Seconds(m.trackMaxAt[2]), Seconds(m.capAt),
+        const BotMilestones& m = r.milestones;
+        c.rows.push_back({r.strategy.name, MilestoneTime(m.guestAt[2]), MilestoneTime(m.guestAt[3]), MilestoneTime(m.guestAt[4]),
+                          MilestoneTime(m.trackMaxAt[0]), MilestoneTime(m.trackMaxAt[1]), MilestoneTime(m.trackMaxAt[2]), MilestoneTime(m.capAt),
                           Gold(m.spentToGuest[2]), m.purchasesToGuest[2] < 0 ? "-" : std::to_string(m.purchasesToGuest[2]),
-                          std::to_string(r.purchases), Seconds(r.seconds)});
+                          std::to_string(r.purchases), MilestoneTime(r.seconds)});
     }
     return c;
 }
@@ -170,7 +162,7 @@ bool PlayStrategy(const Strategy& strategy, const ReportOptions& opt, StrategyRe
                           gm->initIncomeLevel, gm->initGuestCount);
             out.config = buf;
         }
-        ReportBot bot(world, strategy, opt.sampleEvery);
+        Bot bot(world, strategy, opt.sampleEvery);
         driver.afterFrame = [&bot] { bot.AfterFrame(); };
         while (!Time::Reached(world.unscaledTime, opt.maxSeconds)) {
             double cap = bot.milestones().capAt;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ReportBot.h"
+#include "app/Bot.h"
 
 struct ReportOptions {
     std::string out = "salon-report.svg";
@@ -22,8 +22,8 @@ struct ReportOptions {
 
 struct StrategyResult {
     Strategy strategy;
-    std::vector<ReportSample> samples;
-    ReportMilestones milestones;
+    std::vector<BotSample> samples;
+    BotMilestones milestones;
     double seconds = 0;  // game time played
     int purchases = 0;
     std::string config;  // the game's tuning as this run read it

@@ -23,7 +23,11 @@ int main(int argc, char** argv) {
     cli.add_option("--step", opt.step, "fixed step in seconds (default 1/60)");
     cli.add_option("--exec", opt.exec, "console command line, run once start-up is done (repeatable)");
     cli.add_flag("--state", opt.printState, "print the game's state as JSON at the end");
-    cli.add_flag("--autoplay", opt.autoplay, "let a bot play: start, tap, buy the cheapest upgrade");
+    cli.add_flag("--autoplay", opt.autoplay, "let a bot play: start, tap, buy the cheapest affordable upgrade");
+    cli.add_option("--strategy", opt.strategy, "the autoplay bot's strategy (default affordable; cheapest, income, "
+                                               "cheapest-idle, income-idle: the report's)")
+        ->type_name("KEY");
+    cli.add_flag("--check", opt.check, "load every scene and template of the asset folder and report content errors");
     cli.add_option("--width", opt.width, "window width in pixels (default 540)");
     cli.add_option("--height", opt.height, "window height in pixels (default 960)");
     cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");

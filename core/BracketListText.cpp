@@ -48,7 +48,20 @@ std::optional<int> BracketListText::TryParseInt(std::string_view piece) {
     return value;
 }
 
-int BracketListText::ParseInt(std::string_view piece) { return TryParseInt(piece).value_or(-2); }
+int BracketListText::ParseInt(std::string_view piece, int bad) { return TryParseInt(piece).value_or(bad); }
+
+std::string BracketListText::JoinFloats(const std::vector<float>& values) {
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) text += ',';
+        char buf[32];
+        // to_chars ignores the C locale, so the separator is always ".".
+        char* end = std::to_chars(buf, buf + sizeof buf, values[i], std::chars_format::general, 7).ptr;
+        text.append(buf, static_cast<size_t>(end - buf));
+    }
+    text += ']';
+    return text;
+}
 
 bool BracketListText::ReadsTrue(std::string_view piece) {
     std::string_view word = Trim(piece);

@@ -24,14 +24,11 @@
 #include "platform/object/Transform.h"
 #include "platform/object/World.h"
 #include "platform/store/PrefStore.h"
-#include "platform/tween/Sequence.h"
 #include "salon/CustomerManager.h"
-#include "screens/FailurePanel.h"
 #include "screens/MainMenuPanel.h"
 #include "screens/UpgradePanel.h"
-#include "screens/VictoryPanel.h"
 
-SALON_REGISTER(GameManager, Component) {
+SALON_REGISTER(GameManager, LevelFlow) {
     t.Field("gameConfig", &GameManager::gameConfig);
     t.Field("UIRoot", &GameManager::UIRoot);
     t.Field("sceneRoot", &GameManager::sceneRoot);
@@ -65,9 +62,6 @@ SALON_REGISTER(GameManager, Component) {
     t.Field("isLevelFirstTap", &GameManager::isLevelFirstTap);
 
     t.Method("AddMoney", &GameManager::AddMoney);
-    t.Method("LevelVictory", &GameManager::LevelVictory);
-    t.Method("LevelFailed", &GameManager::LevelFailed);
-    t.Method("LevelStarted", &GameManager::LevelStarted);
     t.Method("NextLevel", &GameManager::NextLevel);
     t.Method("RestartLevel", &GameManager::RestartLevel);
     t.Method("Retry", &GameManager::Retry);
@@ -109,8 +103,6 @@ GameManager* GameManager::Instance() {
     if (!s || s->applicationIsQuit) return nullptr;
     return s->instance.Get();
 }
-
-GameManager::~GameManager() { KitGame::Unregister(this); }
 
 // ---------------------------------------------------------------- hooks
 
@@ -342,40 +334,13 @@ int GameManager::ClampedLevelRow(int row) const {
 
 void GameManager::GameManagerLoadPanel(PanelName name) {
     if (!panelMgr) panelMgr = &PanelManager::Instance();
-    if (panelMgr->panelDict.count(name)) {
-        // Re-opening always hides the current screen, whatever the sheet says.
-        panelMgr->PopupPanel(name, false);
-        return;
-    }
-    const PanelDataRow* row = panelSheet ? panelSheet->Find(name) : nullptr;
-    if (!row || !row->prefeb) {
-        Log::Error("Screen sheet has no row with a template for " + PanelNameText(name));
-        return;
-    }
-    GameObject* panel = world()->Instantiate(*row->prefeb, UIRoot.Get());
-    panels.push_back(Ref<GameObject>(panel));
-    panelMgr->LoadPanel(name, panel, row->isPopup);
+    if (GameObject* panel = OpenFromSheet(name, panelSheet.Get(), UIRoot.Get())) panels.push_back(Ref<GameObject>(panel));
 }
 
 // ---------------------------------------------------------------- level flow
 
-void GameManager::LevelVictory() {
-    if (isAccount) return;
-    isAccount = true;
-    // An empty sequence completes on the next tween update: the screen opens on the next frame.
-    Sequence::Create(this).OnComplete([this] { GameManagerLoadPanel(VictoryPanel::panelName); });
-}
-
-void GameManager::LevelFailed() {
-    if (isAccount) return;
-    isAccount = true;
-    GameManagerLoadPanel(FailurePanel::panelName);
-}
-
-void GameManager::LevelStarted() {}
-
 void GameManager::NextLevel() {
-    isAccount = false;
+    BeginLevel();
     PrefTransaction save;  // the level row and the purse stored with it
     int rows = sceneSheet ? static_cast<int>(sceneSheet->Table.size()) : 0;
     curLevel = curLevel < rows - 1 ? curLevel + 1 : 0;
@@ -386,7 +351,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::RestartLevel() {
-    isAccount = false;
+    BeginLevel();
     LoadLevelRow(curLevel);
     ReturnToMainMenu();
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/services/KitGame.h"
+#include "kit/ui/LevelFlow.h"
 #include "kit/ui/PanelName.h"
 #include "platform/base/Event.h"
 #include "platform/object/Component.h"
@@ -28,12 +28,11 @@ class Transform;
 using GameStatuEventHandler = Event<>;
 using GameLevelStatuEventHandler = Event<int>;  // levelIndex: the row of the level sheet
 
-class GameManager : public Component, public IKitGame {
+class GameManager : public LevelFlow {
     SALON_TYPE(GameManager)
 public:
     // The registered manager (the first one created in this run); nothing once it was destroyed.
     static GameManager* Instance();
-    ~GameManager() override;
 
     // ---- References set in the editor
     Ref<GameConfig> gameConfig;
@@ -125,10 +124,7 @@ public:
     // Re-pushes a screen opened before (as a page), or instantiates it from the screen sheet.
     void GameManagerLoadPanel(PanelName name);
 
-    // ---- Level flow
-    void LevelVictory() override;  // opens the victory screen on the next frame, once per level
-    void LevelFailed() override;   // opens the failure screen at once, once per level
-    void LevelStarted() override;  // nothing
+    // ---- Level flow (the level's end, once per level, and its result screen: LevelFlow)
     void NextLevel();
     void RestartLevel();
     void Retry();
@@ -144,8 +140,6 @@ public:
     void LoadPanel(int panelName) override { GameManagerLoadPanel(static_cast<PanelName>(panelName)); }
     GameConfig* Config() override;
 
-    bool IsAccount() const { return isAccount; }
-
 private:
     void RestoreProgress();
     // Keeps restored values the game can hold; one log line per corrected value.
@@ -155,6 +149,5 @@ private:
     GameObject* LoadLevelRow(int row);
     void ReturnToMainMenu();
 
-    bool isAccount = false;
     bool started_ = false;
 };

@@ -25,18 +25,6 @@ bool Pieces(std::string_view text, char divide, std::vector<std::string_view>& o
     return true;
 }
 
-template <class Container>
-std::string Join(const Container& arr, const std::string& split, const std::string& prefix, const std::string& outfix) {
-    std::string text = prefix;
-    bool first = true;
-    for (int v : arr) {
-        if (!first) text += split;
-        first = false;
-        text += std::to_string(v);
-    }
-    text += outfix;
-    return text;
-}
 }  // namespace
 
 GlobalDataSaver::GlobalDataSaver(std::string versionKey) : versionKey(std::move(versionKey)) {
@@ -265,10 +253,10 @@ std::vector<bool> GlobalDataSaver::RegexMatchToDivideBooleanArray(const std::str
 
 std::string GlobalDataSaver::BuildString(const std::vector<int>& arr, const std::string& split,
                                          const std::string& prefix, const std::string& outfix) {
-    return Join(arr, split, prefix, outfix);
+    return BracketListText::Join(arr, split, prefix, outfix);
 }
 
 std::string GlobalDataSaver::BuildString(const std::list<int>& arr, const std::string& split,
                                          const std::string& prefix, const std::string& outfix) {
-    return Join(arr, split, prefix, outfix);
+    return BracketListText::Join(arr, split, prefix, outfix);
 }

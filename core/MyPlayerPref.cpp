@@ -1,48 +1,11 @@
 #include "core/MyPlayerPref.h"
 
-#include <charconv>
-#include <cstddef>
-#include <string_view>
-
+#include "core/BracketListText.h"
 #include "kit/services/MyLogger.h"
 #include "platform/base/App.h"
 #include "platform/store/PrefStore.h"
 
 namespace {
-constexpr std::string_view kSpace = " \t\n\r\f\v";
-
-std::string_view Trim(std::string_view text) {
-    size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(kSpace);
-    return text.substr(first, last - first + 1);
-}
-
-// A 32-bit signed decimal with an optional sign; `bad` for anything else.
-int ParseElement(std::string_view piece, int bad) {
-    piece = Trim(piece);
-    if (!piece.empty() && piece.front() == '+') {
-        piece.remove_prefix(1);
-        if (!piece.empty() && piece.front() == '-') return bad;
-    }
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc() || ptr != piece.data() + piece.size() || piece.empty()) return bad;
-    return value;
-}
-
-template <class T, class Format>
-std::string ListText(const std::vector<T>& data, Format format) {
-    std::string text(1, MyPlayerPref::start);
-    for (size_t i = 0; i < data.size(); ++i) {
-        if (i) text += MyPlayerPref::divide;
-        char buf[32];
-        text.append(buf, format(buf, data[i]));
-    }
-    text += MyPlayerPref::end;
-    return text;
-}
-
 void LogMissing(const std::string& formatted) { MyLogger::LogError("不存在键值为 " + formatted + " 的内容!"); }
 }  // namespace
 
@@ -66,18 +29,12 @@ void MyPlayerPref::SetFloat(const std::string& key, int value) {
 
 void MyPlayerPref::SetIntArray(const std::string& key, const std::vector<int>& data) {
     if (data.empty()) return;
-    PlayerPrefs::SetString(FormatKey(key), ListText(data, [](char* buf, int v) {
-                               return static_cast<size_t>(std::to_chars(buf, buf + 32, v).ptr - buf);
-                           }));
+    PlayerPrefs::SetString(FormatKey(key), BracketListText::Join(data, std::string_view(&divide, 1)));
 }
 
 void MyPlayerPref::SetFloatArray(const std::string& key, const std::vector<float>& data) {
     if (data.empty()) return;
-    // to_chars ignores the C locale, so the separator is always ".".
-    PlayerPrefs::SetString(FormatKey(key), ListText(data, [](char* buf, float v) {
-                               return static_cast<size_t>(
-                                   std::to_chars(buf, buf + 32, v, std::chars_format::general, 7).ptr - buf);
-                           }));
+    PlayerPrefs::SetString(FormatKey(key), BracketListText::JoinFloats(data));
 }
 
 int MyPlayerPref::GetInt(const std::string& key) { return PlayerPrefs::GetInt(FormatKey(key), 0); }
@@ -90,16 +47,7 @@ bool MyPlayerPref::GetBooleanData(const std::string& key) {
         LogMissing(formatted);
         return false;
     }
-    std::string text = PlayerPrefs::GetString(formatted, "");
-    std::string_view word = Trim(text);
-    constexpr std::string_view kTrue = "true";
-    if (word.size() != kTrue.size()) return false;
-    for (size_t i = 0; i < kTrue.size(); ++i) {
-        char c = word[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kTrue[i]) return false;
-    }
-    return true;
+    return BracketListText::ReadsTrue(PlayerPrefs::GetString(formatted, ""));
 }
 
 std::vector<int> MyPlayerPref::GetIntArrayData(const std::string& key) { return ReadIntArray(key, -2); }
@@ -113,20 +61,13 @@ std::vector<int> MyPlayerPref::ReadIntArray(const std::string& key, int bad) {
         return {};
     }
     std::string text = PlayerPrefs::GetString(formatted, "");
-    // The pattern's reading: greedy and across lines, from after the first "[" to the last "]".
-    size_t open = text.find(start);
-    size_t close = text.rfind(end);
-    if (open == std::string::npos || close == std::string::npos || close < open) {
+    auto content = BracketListText::Content(text);
+    if (!content) {
         MyLogger::LogWarning(formatted + " 未匹配到 int 数组值，当前获取的值内容为 " + text);
         return {};
     }
-    std::string_view content = std::string_view(text).substr(open + 1, close - open - 1);
     std::vector<int> values;
-    for (size_t from = 0;;) {
-        size_t at = content.find(divide, from);
-        values.push_back(ParseElement(content.substr(from, at == std::string_view::npos ? at : at - from), bad));
-        if (at == std::string_view::npos) break;
-        from = at + 1;
-    }
+    for (std::string_view piece : BracketListText::Split(*content, divide))
+        values.push_back(BracketListText::ParseInt(piece, bad));
     return values;
 }

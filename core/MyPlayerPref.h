@@ -12,7 +12,7 @@ public:
 
     // The product name, read from the platform on first use and fixed for the process.
     static const std::string& gameName();
-    // The bracket read rule as a regular expression; the reader applies it directly in code.
+    // The bracket read rule as a regular expression; BracketListText applies it in code.
     static constexpr const char* pattern = R"((?is)(?<=\[)(.*)(?=\]))";
     static constexpr char divide = ',';
     static constexpr char start = '[';

@@ -49,6 +49,7 @@ SALON_REGISTER(Customer, Component) {
     t.Method("AddHairHeap", &Customer::AddHairHeap);
     t.Method("ResetAllGrowHair", &Customer::ResetAllGrowHair);
     t.Method("PlayCutHairEffect", &Customer::PlayCutHairEffect);
+    t.TimedCall("ShowHairHeap").TimedCall("AddHairHeap");  // the hair heap, a second after a cut
 }
 
 namespace {

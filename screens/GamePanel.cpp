@@ -12,6 +12,7 @@ SALON_REGISTER(GamePanel, PanelBase) {
     t.Method("VictoryDelegate", &GamePanel::VictoryDelegate);
     t.Method("FailureDelegate", &GamePanel::FailureDelegate);
     t.Method("GuideUICloseDelegate", &GamePanel::GuideUICloseDelegate);
+    t.TimedCall("VictoryDelegate").TimedCall("FailureDelegate").TimedCall("GuideUICloseDelegate");
 }
 
 void GamePanel::OnShow() {

@@ -28,6 +28,7 @@ SALON_REGISTER(Animator, Component) {
     t.Field("speed", &Animator::speed);
     t.Field("updateMode", &Animator::updateMode);
     t.Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+    t.Binds([](const Animator& a, BoundNames& out) { a.BoundNamesOf(out); });
 }
 
 namespace {
@@ -273,6 +274,27 @@ bool BindCurve(const AnimationCurveBinding& c, GameObject* self, BoundCurve& out
     return true;
 }
 }  // namespace
+
+void Animator::BoundNamesOf(BoundNames& out) const {
+    const AnimatorController* c = runtimeAnimatorController.Get();
+    GameObject* self = gameObject();
+    if (!c || !self) return;
+    for (const AnimatorLayer& layer : c->layers)
+        for (const AnimatorState& state : layer.states) {
+            const std::string where = "runtimeAnimatorController: " + c->name + ", state \"" + state.name + "\"";
+            // Every event of the clip is called on the animator's own object.
+            for (const AnimationEvent& e : state.clip.events) out.push_back({"animation event", e.functionName, self, where, ""});
+            // A curve drives a transform, a material or a component's field: bound here as it is
+            // when the state first plays.
+            for (const AnimationCurveBinding& cb : state.clip.curves) {
+                BoundCurve bound;
+                std::string why;
+                if (cb.curve.empty() || BindCurve(cb, self, bound, why)) continue;
+                out.push_back({"animated property", cb.property, self,
+                               where + (cb.path.empty() ? "" : ", curve on \"" + cb.path + "\""), why});
+            }
+        }
+}
 
 bool Animator::EnsureRuntime() {
     AnimatorController* c = runtimeAnimatorController.Get();

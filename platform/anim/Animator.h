@@ -24,6 +24,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/object/Component.h"
 
+struct BoundName;
+
 class Animator : public Component {
     SALON_TYPE(Animator)
 public:
@@ -74,6 +76,10 @@ public:
 
     void Awake() override;
     void OnDisable() override;
+
+    // The names its controller binds on this object: animation events (received by the object's
+    // components) and animated properties that bind to nothing (see BoundName.h).
+    void BoundNamesOf(std::vector<BoundName>& out) const;
 
 private:
     struct Runtime;

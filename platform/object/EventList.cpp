@@ -70,5 +70,11 @@ void FieldCodec<EventList>::Copy(const EventList& s, EventList& d, const CloneMa
     FieldCodec<std::vector<EventListEntry>>::Copy(s.entries, d.entries, m);
 }
 JsonValue FieldCodec<EventList>::Save(const EventList& f) { return FieldCodec<std::vector<EventListEntry>>::Save(f.entries); }
+void FieldCodec<EventList>::Bound(const EventList& f, BoundNames& out) { BoundEventEntries(f.entries, out); }
+
+void BoundEventEntries(const std::vector<EventListEntry>& entries, BoundNames& out) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        out.push_back({"event-list action", entries[i].method, entries[i].target.Get(), "[" + std::to_string(i) + "]", ""});
+}
 
 bool MethodArgumentBool(const std::string& text) { return text == "True" || text == "true" || text == "1"; }

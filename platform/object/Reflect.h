@@ -20,6 +20,7 @@
 
 #include "platform/base/Json.h"
 #include "platform/math/Math.h"
+#include "platform/object/BoundName.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/TypeInfo.h"
@@ -273,6 +274,7 @@ struct FieldCodec<EventList> {
     static bool Load(EventList& f, const JsonValue& v, LoadContext& ctx);
     static void Copy(const EventList& s, EventList& d, const CloneMap& m);
     static JsonValue Save(const EventList& f);
+    static void Bound(const EventList& f, BoundNames& out);
 };
 
 // Whether a field type holds references (FieldInfo::reference).
@@ -289,12 +291,19 @@ class EventListOf;
 bool LoadEventEntries(std::vector<EventListEntry>& f, const JsonValue& v, LoadContext& ctx);
 void CopyEventEntries(const std::vector<EventListEntry>& s, std::vector<EventListEntry>& d, const CloneMap& m);
 JsonValue SaveEventEntries(const std::vector<EventListEntry>& f);
+// An entry's operation, with its target as the receiver and "[i]" as where it stands.
+void BoundEventEntries(const std::vector<EventListEntry>& f, BoundNames& out);
 template <class A>
 struct FieldCodec<EventListOf<A>> {
     static bool Load(EventListOf<A>& f, const JsonValue& v, LoadContext& ctx) { return LoadEventEntries(f.entries, v, ctx); }
     static void Copy(const EventListOf<A>& s, EventListOf<A>& d, const CloneMap& m) { CopyEventEntries(s.entries, d.entries, m); }
     static JsonValue Save(const EventListOf<A>& f) { return SaveEventEntries(f.entries); }
+    static void Bound(const EventListOf<A>& f, BoundNames& out) { BoundEventEntries(f.entries, out); }
 };
+
+// Whether a field type binds names to code (its codec reports them; see BoundName.h).
+template <class F>
+concept BindsNames = requires(const F& f, BoundNames& out) { FieldCodec<F>::Bound(f, out); };
 
 // The text an operation bound by name receives for a bool: "True" or "true" or "1" is true.
 bool MethodArgumentBool(const std::string& text);
@@ -316,6 +325,8 @@ public:
         };
         fi.save = [member](const void* o, JsonValue& out) { out = FieldCodec<F>::Save(static_cast<const T*>(o)->*member); };
         fi.reference = kReferenceField<F>;
+        if constexpr (BindsNames<F>)
+            fi.bound = [member](const void* o, BoundNames& out) { FieldCodec<F>::Bound(static_cast<const T*>(o)->*member, out); };
         info_.fields.push_back(std::move(fi));
         return *this;
     }
@@ -360,6 +371,21 @@ public:
         info_.methods.push_back({std::move(name), nullptr, [m](Object* o, const std::string& a) {
                                      (static_cast<T*>(o)->*m)(MethodArgumentBool(a));
                                  }});
+        return *this;
+    }
+
+    // Names an object of the type binds that no field reports: `fn(const T&, BoundNames&)`.
+    template <class Fn>
+    TypeBuilder& Binds(Fn fn) {
+        info_.binders.push_back([fn](const Object& o, BoundNames& out) { fn(static_cast<const T&>(o), out); });
+        return *this;
+    }
+    // An operation the type's code calls on itself by name later (Component::Invoke): found when
+    // an object of the type is loaded from content.
+    TypeBuilder& TimedCall(std::string name) {
+        info_.binders.push_back([name = std::move(name)](const Object& o, BoundNames& out) {
+            out.push_back({"timed call", name, &o, "", ""});
+        });
         return *this;
     }
 

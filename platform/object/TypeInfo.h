@@ -9,6 +9,7 @@
 
 class JsonValue;
 class Object;
+struct BoundName;
 class LoadContext;
 class CloneMap;
 template <class T>
@@ -25,6 +26,9 @@ struct FieldInfo {
     // A reference (or a list of them): written out as the target's name, set only from content
     // entries ({"ref": ...}, {"asset": ...}), so a tool must not write the saved text back.
     bool reference = false;
+    // The names the field binds to code (an event list's operations), each with `where` below the
+    // field ("[0]"); empty for fields that bind none. See platform/object/BoundName.h.
+    std::function<void(const void* obj, std::vector<BoundName>& out)> bound;
 };
 
 // An operation callable by name: without arguments, or with one text argument (editor-bound
@@ -48,6 +52,8 @@ struct TypeInfo {
     std::function<Object*()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Names an object of the type binds beside its fields' (animation events, timed calls).
+    std::vector<std::function<void(const Object& obj, std::vector<BoundName>& out)>> binders;
 
     // Lookups include the base types' fields and operations.
     const FieldInfo* FindField(std::string_view field) const;

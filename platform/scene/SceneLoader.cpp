@@ -19,6 +19,7 @@
 #include "platform/object/Reflect.h"
 #include "platform/object/Transform.h"
 #include "platform/object/World.h"
+#include "platform/scene/BoundNameCheck.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/TemplateReader.h"
@@ -33,9 +34,10 @@ using HierarchyCopy::CopyActiveFlags;
 using HierarchyCopy::CopyAllFields;
 using HierarchyCopy::IsRect;
 
-// A deep copy of `src` named `name`, under `parent` or (without one) as a new template in `rootOut`.
+// A deep copy of `src` named `name`, under `parent` or (without one) as a new template in `rootOut`;
+// the copied components go into `copies` when given.
 GameObject* CopyInto(const GameObject& src, GameObject* parent, std::unique_ptr<GameObject>* rootOut,
-                     const std::string& name) {
+                     const std::string& name, std::set<const Object*>* copies = nullptr) {
     bool rect = IsRect(src.transform());
     GameObject* dst = parent ? parent->CreateChild(name, rect) : (*rootOut = GameObject::CreateTemplate(name, rect)).get();
     CloneMap map;
@@ -44,6 +46,8 @@ GameObject* CopyInto(const GameObject& src, GameObject* parent, std::unique_ptr<
     CopyAllFields(pairs, map);
     CopyActiveFlags(src, dst);
     dst->name = name;
+    if (copies)
+        for (const auto& pair : pairs) copies->insert(pair.second);
     return dst;
 }
 
@@ -59,6 +63,9 @@ struct Build {
     bool scene = false;
     std::vector<GameObject*> roots;
     std::set<std::pair<const void*, const FieldInfo*>> overridden;
+    // Components copied from placed templates and not overridden: their names were looked up when
+    // the template loaded.
+    std::set<const Object*> placedCopies;
 
     // Messages from here on name `objPath`.
     void At(const std::string& objPath) {
@@ -242,6 +249,7 @@ void ApplyOverrides(Build& b, GameObject* placed, const std::string& placedPath,
             b.Report(slot, "the field is overridden twice; the first value stays");
             continue;
         }
+        b.placedCopies.erase(c);
         b.At(Join(placedPath, path));
         b.ctx.path = {c->Type()->name, fieldName};
         f->load(c, *value, b.ctx);
@@ -294,7 +302,7 @@ GameObject* BuildObject(Build& b, const JsonValue& j, GameObject* parent, std::u
 
     GameObject* go = nullptr;
     if (placedFrom) {
-        go = CopyInto(*placedFrom, parent, rootOut, name);
+        go = CopyInto(*placedFrom, parent, rootOut, name, &b.placedCopies);
     } else {
         bool rect = false;
         if (const JsonValue* r = j.Find("rect")) {
@@ -361,6 +369,7 @@ std::unique_ptr<GameObject> SceneLoader::BuildTemplate(const JsonValue& json, co
         b.roots.push_back(root.get());
         if (onBuilt) onBuilt(root.get());
         b.RunFixups();
+        b.ctx.errors += ReportUnboundNames(*root, file, b.placedCopies);
     } catch (const std::exception& e) {
         Log::Error(file + ": loading failed: " + e.what());
         ++b.ctx.errors;
@@ -430,6 +439,7 @@ bool SceneLoader::LoadSceneJson(World& world, const JsonValue& json, const std::
         }
         CheckRootNames(b, *objects, rootAt);
         b.RunFixups();
+        for (const auto& t : built) b.ctx.errors += ReportUnboundNames(*t, file, b.placedCopies);
 
         // Into the world: every root copied inactive with one map, so references between roots
         // land on the copies; then activated in order.

@@ -21,7 +21,8 @@
 // object's component of the field's type. {"asset": ...} names an asset (see Resources).
 //
 // A scene file is {"objects": [ ...scene objects... ]}. Problems are reported one line each, with
-// the file, the object's path, the field and what was expected; the rest still loads.
+// the file, the object's path, the field and what was expected; the rest still loads. Once a file is
+// built, every name it binds to code is looked up (BoundNameCheck.h).
 #pragma once
 #include <functional>
 #include <memory>

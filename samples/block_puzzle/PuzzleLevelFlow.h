@@ -2,36 +2,25 @@
 // game the kit reports to (level ends, screens by name, the game configuration), so the puzzle's
 // victory check reaches a victory screen while no save is read or written. It registers only
 // when no game is registered yet, and opens screens from its own screen sheet under its own UI
-// root, as the game manager would.
+// root, as the game manager would (the kit's LevelFlow does both).
 #pragma once
-#include "kit/services/KitGame.h"
-#include "platform/object/Component.h"
+#include "kit/ui/LevelFlow.h"
 #include "platform/object/Object.h"
 
 class GameConfig;
 class PanelData;
 class Transform;
 
-class PuzzleLevelFlow : public Component, public IKitGame {
+class PuzzleLevelFlow : public LevelFlow {
     SALON_TYPE(PuzzleLevelFlow)
 public:
     Ref<PanelData> panelSheet;
     Ref<Transform> UIRoot;
     Ref<GameConfig> gameConfig;
 
-    ~PuzzleLevelFlow() override;
     void Awake() override;
     void OnDestroy() override;
 
-    // Once per level: the victory screen on the next frame, the failure screen at once.
-    void LevelVictory() override;
-    void LevelFailed() override;
-    void LevelStarted() override {}
     void LoadPanel(int panelName) override;
     GameConfig* Config() override;
-
-    bool accounted() const { return isAccount; }
-
-private:
-    bool isAccount = false;
 };

@@ -11,9 +11,8 @@
 #include "platform/base/Log.h"
 #include "platform/object/Reflect.h"
 #include "platform/object/World.h"
-#include "platform/tween/Sequence.h"
 
-SALON_REGISTER(ArenaGame, Component) {
+SALON_REGISTER(ArenaGame, LevelFlow) {
     t.Field("levelPrefab", &ArenaGame::levelPrefab);
     t.Field("sceneRoot", &ArenaGame::sceneRoot);
     t.Field("victoryPanel", &ArenaGame::victoryPanel);
@@ -23,8 +22,6 @@ SALON_REGISTER(ArenaGame, Component) {
     t.Method("NextLevel", &ArenaGame::NextLevel);
     t.Method("RestartLevel", &ArenaGame::RestartLevel);
     t.Method("Retry", &ArenaGame::Retry);
-    t.Method("LevelVictory", &ArenaGame::LevelVictory);
-    t.Method("LevelFailed", &ArenaGame::LevelFailed);
 }
 
 void ArenaGame::Awake() {
@@ -68,21 +65,6 @@ void ArenaGame::LoadLevel() {
     if (HealthObject* p = player(); p && hpBar) hpBar->BindInit(p);
 }
 
-void ArenaGame::LevelVictory() {
-    if (isAccount) return;
-    isAccount = true;
-    ++victories;
-    // an empty sequence completes on the next tween update: the screen opens on the next frame
-    Sequence::Create(this).OnComplete([this] { LoadPanel(static_cast<int>(PanelName::Victory)); });
-}
-
-void ArenaGame::LevelFailed() {
-    if (isAccount) return;
-    isAccount = true;
-    ++failures;
-    LoadPanel(static_cast<int>(PanelName::Failure));
-}
-
 void ArenaGame::LoadPanel(int panelName) {
     const PanelName name = static_cast<PanelName>(panelName);
     GameObject* panel = name == PanelName::Victory ? victoryPanel.Get()
@@ -102,7 +84,7 @@ void ArenaGame::LoadPanel(int panelName) {
 void ArenaGame::NextLevel() { RestartLevel(); }
 
 void ArenaGame::RestartLevel() {
-    isAccount = false;
+    BeginLevel();
     LoadLevel();
     PanelManager& panels = PanelManager::Instance();
     GameObject* top = panels.CurrentPanel();

@@ -23,6 +23,7 @@ SALON_REGISTER(EffectsBoard, Component) {
     t.Method("OnRecolour", &EffectsBoard::OnRecolour);
     t.Method("RestoreBurst", &EffectsBoard::RestoreBurst);
     t.Method("RestoreShatter", &EffectsBoard::RestoreShatter);
+    t.TimedCall("RestoreBurst").TimedCall("RestoreShatter");
 }
 
 namespace {

@@ -31,7 +31,7 @@ TEST_F(ReportRun, MilestonesComeInOrderAndTappingComesFirst) {
     ASSERT_EQ(results.size(), 4u);
     for (const StrategyResult& r : results) {
         SCOPED_TRACE(r.strategy.name);
-        const ReportMilestones& m = r.milestones;
+        const BotMilestones& m = r.milestones;
         EXPECT_LT(m.guestAt[1], 0.1) << "the first guest sits there from the first frame";
         EXPECT_LT(m.guestAt[1], m.guestAt[2]);
         EXPECT_LT(m.guestAt[2], m.guestAt[3]);
@@ -62,8 +62,8 @@ TEST_F(ReportRun, MilestonesComeInOrderAndTappingComesFirst) {
     }
     // Tapping speeds the guests up: with the same buying rule, the tapping player is ahead.
     for (int rule = 0; rule < 2; ++rule) {
-        const ReportMilestones& taps = results[static_cast<size_t>(rule)].milestones;
-        const ReportMilestones& idle = results[static_cast<size_t>(rule) + 2].milestones;
+        const BotMilestones& taps = results[static_cast<size_t>(rule)].milestones;
+        const BotMilestones& idle = results[static_cast<size_t>(rule) + 2].milestones;
         EXPECT_LT(taps.guestAt[4], idle.guestAt[4]) << results[static_cast<size_t>(rule)].strategy.name;
         EXPECT_LT(taps.capAt, idle.capAt);
     }

@@ -19,6 +19,7 @@ cases=(
   "--scene ../../etc/passwd|--scene takes a scene's name"
   "--scene NoSuchScene|there is no scene \"NoSuchScene\""
   "--seconds lots|--seconds"
+  "--autoplay --strategy fastest|--strategy takes one of affordable, cheapest, income, cheapest-idle, income-idle"
 )
 for c in "${cases[@]}"; do
   opts="${c%%|*}"; says="${c#*|}"

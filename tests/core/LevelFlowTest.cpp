@@ -49,9 +49,9 @@ TEST_F(LevelFlowTest, TheLevelsSignalsReachTheFlowThroughTheOriginScene) {
     ASSERT_NE(Current(), nullptr);
     Current()->EmiiterSignalWithString("success");  // exact words only
     game->Frames(1);
-    EXPECT_FALSE(game->gm->IsAccount());
+    EXPECT_FALSE(game->gm->levelEnded());
     Current()->EmiiterSignalWithString("Fail");
-    EXPECT_TRUE(game->gm->IsAccount());
+    EXPECT_TRUE(game->gm->levelEnded());
     EXPECT_EQ(game->TopScreenName(), "FailurePanel");  // at once, no frame wait
 }
 
@@ -105,7 +105,7 @@ TEST_F(LevelFlowTest, NextLevelPopsTheResultScreenAndReArmsTheMainMenu) {
     EXPECT_TRUE(game->gm->isLevelFirstTap);
     EXPECT_TRUE(menu->My_Animator()->GetBool("isShow"));
     EXPECT_TRUE(menu->tapToStartButton->activeSelf());
-    EXPECT_FALSE(game->gm->IsAccount());
+    EXPECT_FALSE(game->gm->levelEnded());
 
     // With the main menu on top nothing is popped.
     PanelManager::Instance().PopoutPanel();

@@ -13,7 +13,7 @@ TEST(PuzzleLevelFlow, DeclaresOneEndPerLevelAndOnlyStandsInWhenNoGameIsRegistere
     flow->LevelVictory();
     flow->LevelFailed();
     flow->LevelVictory();
-    EXPECT_TRUE(flow->accounted());
+    EXPECT_TRUE(flow->levelEnded());
     // no screen sheet: the victory screen cannot open, and says so once, on the next frame
     h.Frames(2);
     EXPECT_TRUE(h.Logged(LogLevel::Error, "Screen sheet has no row with a template for"));

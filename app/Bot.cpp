@@ -1,9 +1,9 @@
-#include "app/ReportBot.h"
+#include "app/Bot.h"
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
-#include "app/GameProbe.h"
 #include "core/GameManager.h"
 #include "platform/object/World.h"
 
@@ -11,22 +11,47 @@ namespace {
 constexpr double kBuyEvery = 0.5;  // seconds of game time between looks at the upgrade screen
 }  // namespace
 
-std::vector<Strategy> ReportStrategies() {
+const std::vector<Strategy>& Strategies() {
     using B = Strategy::Buying;
-    return {
-        {"cheapest first, taps every second", B::Cheapest, 1},
-        {"income per gold, taps every second", B::IncomePerGold, 1},
-        {"cheapest first, never taps", B::Cheapest, 0},
-        {"income per gold, never taps", B::IncomePerGold, 0},
+    static const std::vector<Strategy> all = {
+        {"affordable", "cheapest affordable first, taps every 0.25 s", B::CheapestAffordable, 0.25},
+        {"cheapest", "cheapest first, taps every second", B::Cheapest, 1},
+        {"income", "income per gold, taps every second", B::IncomePerGold, 1},
+        {"cheapest-idle", "cheapest first, never taps", B::Cheapest, 0},
+        {"income-idle", "income per gold, never taps", B::IncomePerGold, 0},
     };
+    return all;
 }
 
-ReportBot::ReportBot(World& world, Strategy strategy, double sampleEvery)
+const Strategy* FindStrategy(const std::string& key) {
+    for (const Strategy& s : Strategies())
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+std::string StrategyKeys() {
+    std::string keys;
+    for (const Strategy& s : Strategies()) keys += (keys.empty() ? "" : ", ") + s.key;
+    return keys;
+}
+
+std::vector<Strategy> ReportStrategies() { return {Strategies().begin() + 1, Strategies().end()}; }
+
+std::string MilestoneTime(double t) {
+    if (t < 0) return "-";
+    const long long s = std::llround(t);
+    char buf[32];
+    if (s < 60) std::snprintf(buf, sizeof buf, "%lld s", s);
+    else std::snprintf(buf, sizeof buf, "%lldm%02llds", s / 60, s % 60);
+    return buf;
+}
+
+Bot::Bot(World& world, Strategy strategy, double sampleEvery)
     : world_(world), strategy_(std::move(strategy)), sampleEvery_(sampleEvery) {
-    samples_.reserve(4096);
+    if (sampleEvery_ > 0) samples_.reserve(4096);
 }
 
-ReportBot::Levels ReportBot::Read() const {
+Bot::Levels Bot::Read() const {
     Levels l;
     if (GameManager* gm = GameManager::Instance()) {
         l = {gm->currentHairCount,         gm->currentGrowSpeedLevel,   gm->currentIncomeLevel,
@@ -36,7 +61,7 @@ ReportBot::Levels ReportBot::Read() const {
     return l;
 }
 
-void ReportBot::Account(const Levels& now) {
+void Bot::Account(const Levels& now) {
     // What a purchase took is the price its track showed before it: a new guest (which resets the
     // other tracks), or one level more on a track.
     if (!haveLast_) return;
@@ -50,42 +75,51 @@ void ReportBot::Account(const Levels& now) {
     if (now.income > last_.income) spent_ += last_.incomePrice, ++purchases_;
 }
 
-void ReportBot::Note(double now, const Levels& levels) {
-    ReportMilestones& m = milestones_;
+void Bot::Note(double now, const Levels& levels) {
+    BotMilestones& m = milestones_;
     for (int g = 1; g <= levels.guests && g <= 4; ++g)
         if (m.guestAt[static_cast<size_t>(g)] < 0) {
             m.guestAt[static_cast<size_t>(g)] = now;
             m.spentToGuest[static_cast<size_t>(g)] = spent_;
             m.purchasesToGuest[static_cast<size_t>(g)] = purchases_;
         }
-    std::vector<GameProbe::UpgradeView> views = GameProbe::Upgrades(world_);
-    for (size_t t = 0; t < 3 && t < views.size(); ++t)
-        if (views[t].max && m.trackMaxAt[t] < 0) m.trackMaxAt[t] = now;
+    // The screen is read only while a track's maximum is still to be seen.
+    if (m.trackMaxAt[0] < 0 || m.trackMaxAt[1] < 0 || m.trackMaxAt[2] < 0) {
+        GameProbe::Upgrades(world_, views_);
+        viewsRead_ = true;
+        for (size_t t = 0; t < 3 && t < views_.size(); ++t)
+            if (views_[t].max && m.trackMaxAt[t] < 0) m.trackMaxAt[t] = now;
+    }
     const int gold = GameProbe::Gold(world_);
     if (m.capAt < 0 && gold == INT_MAX) m.capAt = now;
-    if (now >= nextSample_) {
+    if (sampleEvery_ > 0 && now >= nextSample_) {
         nextSample_ = now + sampleEvery_;
         samples_.push_back({now, static_cast<double>(gold), static_cast<double>(gold) + spent_, purchases_, levels.guests});
     }
 }
 
-void ReportBot::Press(Vector2 at) {
+void Bot::Press(Vector2 at) {
     world_.input().QueuePointerMove(at);
     world_.input().QueuePointerDown(at);
     pressedAt_ = at;
     releasePending_ = true;
 }
 
-std::string ReportBot::Choice() const {
-    std::vector<GameProbe::UpgradeView> views = GameProbe::Upgrades(world_);
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return "";
+const GameProbe::UpgradeView* Bot::Choice() const {
     const GameProbe::UpgradeView* best = nullptr;
-    if (strategy_.buying == Strategy::Buying::Cheapest) {
-        for (const auto& v : views)
-            if (v.shown && !v.max && (!best || v.price < best->price)) best = &v;
-        return best ? best->track : "";
+    switch (strategy_.buying) {
+        case Strategy::Buying::CheapestAffordable:
+            for (const auto& v : views_)
+                if (v.shown && v.clickable && !v.max && (!best || v.price < best->price)) best = &v;
+            return best;
+        case Strategy::Buying::Cheapest:
+            for (const auto& v : views_)
+                if (v.shown && !v.max && (!best || v.price < best->price)) best = &v;
+            return best;
+        case Strategy::Buying::IncomePerGold: break;
     }
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return nullptr;
     // Income per second of the newest guest, as the bot reckons it: strands × gold per strand over
     // the grow time; an earlier guest earns the fixed full-head income. Seats multiply by 100.
     auto newest = [&](float strands, float perStrand, float growTime, int seat) {
@@ -107,23 +141,25 @@ std::string ReportBot::Choice() const {
             base,
     };
     double bestValue = -1;
-    for (size_t t = 0; t < views.size() && t < 4; ++t) {
-        const auto& v = views[t];
+    for (size_t t = 0; t < views_.size() && t < 4; ++t) {
+        const auto& v = views_[t];
         if (!v.shown || v.max || v.price <= 0) continue;
         double value = static_cast<double>(gains[t]) / static_cast<double>(v.price);
         if (value > bestValue) bestValue = value, best = &v;
     }
-    return best ? best->track : "";
+    return best;
 }
 
-void ReportBot::AfterFrame() {
+void Bot::AfterFrame() {
     const double now = world_.unscaledTime;
+    viewsRead_ = false;
     Levels levels = Read();
     Account(levels);
     last_ = levels;
     haveLast_ = true;
     Note(now, levels);
 
+    // A press is released in the next frame, so the widget under it sees a whole click.
     if (releasePending_) {
         world_.input().QueuePointerUp(pressedAt_);
         releasePending_ = false;
@@ -136,12 +172,12 @@ void ReportBot::AfterFrame() {
     }
     if (now >= nextBuy_) {
         nextBuy_ = now + kBuyEvery;
-        std::string track = Choice();
-        for (const auto& v : GameProbe::Upgrades(world_))
-            if (v.track == track && v.clickable && GameProbe::ScreenCentre(GameProbe::UpgradeButton(world_, track), centre)) {
-                Press(centre);
-                return;
-            }
+        if (!viewsRead_) GameProbe::Upgrades(world_, views_);
+        const GameProbe::UpgradeView* best = Choice();
+        if (best && best->clickable && GameProbe::ScreenCentre(GameProbe::UpgradeButton(world_, best->track), centre)) {
+            Press(centre);
+            return;
+        }
     }
     if (strategy_.tapEvery > 0 && now >= nextTap_ && GameProbe::Started(world_)) {
         nextTap_ = now + strategy_.tapEvery;
