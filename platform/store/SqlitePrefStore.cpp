@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cerrno>
 #include <cmath>
@@ -452,7 +453,9 @@ private:
         if (_pending.empty()) return false;
         if (_depth == 0) {
             _pending.Put(key, std::move(w));
-            Flush();
+            // while the disk stays full, a try every quarter second is enough (a fast headless
+            // run writes the purse thousands of times a second)
+            if (std::chrono::steady_clock::now() >= _nextFlush) Flush();
         }
         return true;
     }
@@ -489,6 +492,7 @@ private:
         if (_depth > 0) return false;
         if (!Step(_begin.get())) {
             WriteFailed("write", "");
+            _nextFlush = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
             return false;
         }
         bool ok = !_pending.cleared || Step(_deleteAll.get());
@@ -504,6 +508,7 @@ private:
         ok = ok && Step(_commit.get());
         if (!ok) {
             WriteFailed("write", "");
+            _nextFlush = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
             const bool passing = Passing();
             if (!sqlite3_get_autocommit(_db)) Step(_rollback.get());
             if (!passing) {
@@ -642,6 +647,7 @@ private:
     Overlay _tx;               // the outermost transaction's writes
     Overlay _pending;          // writes held until they can be written
     int _lockFd = -1;
+    std::chrono::steady_clock::time_point _nextFlush;  // no try to write what is held before this
     std::unordered_set<std::string> _warned;
     // Integer values as this store last wrote them (or found them when a write would have changed
     // nothing), own uncommitted writes included; forgotten whenever a write fails or a transaction

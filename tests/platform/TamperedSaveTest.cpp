@@ -249,7 +249,7 @@ TEST(TamperedSave, AReadOnlyFolderPlaysOnFromTheSaveAndSaysOnceThatNothingIsSave
 
 TEST(TamperedSave, AFullDiskLosesNothingAndIsReportedOnceUntilWritingWorks) {
     Folder folder;
-    if (!MountTmpfs(folder.path, "size=256k")) GTEST_SKIP() << "no tmpfs can be mounted here (needs root): full-disk case not run";
+    if (!MountTmpfs(folder.path, "size=1m")) GTEST_SKIP() << "no tmpfs can be mounted here (needs root): full-disk case not run";
     const std::string path = folder.path + "/prefs.db";
     auto store = OpenSqlitePrefStore(path);
     store->SetInt("gold", 1500);
@@ -286,7 +286,8 @@ TEST(TamperedSave, AFullDiskLosesNothingAndIsReportedOnceUntilWritingWorks) {
     EXPECT_EQ(store->GetInt("level"), 3);
 
     fs::remove(filler);
-    store->SetInt("gold", 1601);
+    store->SetInt("gold", 1601);  // tries are a quarter second apart while the disk is full
+    store->Save();                // a save always tries
     EXPECT_EQ(Lines(LogLevel::Warning, "writing works again"), 1) << "said once everything held is written";
     fill();
     store->SetInt("gold", 1602);
