@@ -28,13 +28,14 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/Input.h"
+#include "runner/FrameDriver.h"
 
 class PrefStore;
 
 struct ReplayData {
     static constexpr int kVersion = 2;
     // The most frames a replay holds: the program's own cap on one stretch of a run.
-    static constexpr int64_t kMaxFrames = 100'000'000;
+    static constexpr int64_t kMaxFrames = static_cast<int64_t>(FrameDriver::kMaxFrames);
     // The longest time step a frame takes (the --step cap), in seconds.
     static constexpr float kMaxStep = 1.f;
     // Screen sizes run from 1 to this many pixels a side (the --width cap); pointer positions lie
