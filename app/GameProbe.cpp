@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runner/ShownButtons.h"
 #include "runner/StateReport.h"
 
 #include "core/GameManager.h"
@@ -131,14 +132,7 @@ GameObject* UpgradeButton(World&, const std::string& track) {
     return nullptr;
 }
 
-bool ScreenCentre(GameObject* widget, Vector2& centre) {
-    RectTransform* rt = widget ? widget->GetComponent<RectTransform>() : nullptr;
-    if (!rt) return false;
-    Rect r = rt->ScreenRect();
-    if (r.width <= 0 || r.height <= 0) return false;
-    centre = {r.x + r.width / 2, r.y + r.height / 2};
-    return true;
-}
+bool ScreenCentre(GameObject* widget, Vector2& centre) { return ShownButtons::ScreenCentre(widget, centre); }
 
 Vector2 EmptySalonSpot(World& world) {
     Vector2 size = world.input().screenSize;

@@ -2,110 +2,19 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/Autoplay.h"
-#include "app/Console.h"
+#include "app/Bot.h"
 #include "app/ContentCheck.h"
-#include "app/GameProbe.h"
 #include "app/Inspector.h"
-#include "platform/audio/SoundPlayer.h"
-#include "platform/base/App.h"
-#include "platform/base/Log.h"
-#include "platform/base/StopSignal.h"
-#include "platform/object/ProjectSettings.h"
+#include "app/SalonConsole.h"
 #include "platform/object/World.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/store/PrefStore.h"
-#include "platform/store/SqlitePrefStore.h"
-#include "runner/ContentPrint.h"
-#include "runner/HeadlessDriver.h"
-#include "runner/Recorder.h"
-#include "runner/Replayer.h"
-#include "runner/WindowDriver.h"
+#include "runner/FrameDriver.h"
 
 namespace {
-// Frames of start-up before the script runs: the first runs every start hook (the game manager's
-// start-up and the screens it opens), the second lets what they made take its first step.
-constexpr int kStartUpFrames = 2;
-// Larger is a typing slip: no screen has more pixels a side.
-constexpr int kLargestWindow = 16384;
-
-bool SetUpPlatform(const RunOptions& opt, Recorder* recorder, const Replayer* replayer) {
-    if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
-    App::SetDebugBuild(opt.debug);
-    Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
-    // The game's information lines go to the log file; the console keeps to what needs reading.
-    if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
-    if (!ProjectSettings::LoadDefault()) return false;
-    if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
-    std::string data = App::DataFolder();
-    if (App::EnsureFolder(data)) Log::OpenFile(data);
-    if (replayer) {
-        // a replay starts from the save the recorded run found, and leaves the player's save alone
-        Prefs::SetCurrent(replayer->data().MakeStore());
-        return true;
-    }
-    std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(DefaultPrefsPath());
-    if (recorder) store = recorder->Watch(std::move(store));
-    Prefs::SetCurrent(std::move(store));
-    return true;
-}
-
-// A scene name is a file name in Scenes/, never a path.
-bool PlainName(const std::string& name) {
-    if (name.empty()) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
-
-// The options a replay decides itself, named on the command line: "--seed and --step", or "".
-std::string ReplayOverrides(const RunOptions& opt) {
-    static const char* const kDecided[] = {"--seconds", "--scene", "--seed", "--step", "--width", "--height",
-                                           "--exec", "--autoplay", "--record"};
-    std::vector<std::string> named;
-    for (const char* o : kDecided)
-        if (std::find(opt.given.begin(), opt.given.end(), o) != opt.given.end()) named.push_back(o);
-    std::string text;
-    for (size_t i = 0; i < named.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
-    return text;
-}
-
-// Whether the replay was recorded with the content the asset folder holds now; one line when it
-// was not (refused unless --replay-any-content) or cannot tell (format 1).
-bool SameContent(const RunOptions& opt, const ReplayData& data) {
-    if (!data.hasContent) {
-        std::fprintf(stderr, "salon: the replay file %s carries no content fingerprint (format %d); it plays against the content as it is\n",
-                     opt.replay.c_str(), data.version);
-        return true;
-    }
-    const std::vector<ReplayData::Asset> now = CurrentAssets(data.assets);
-    const uint64_t print = ContentFingerprint(data.scene, now);
-    if (print == data.content) return true;
-    std::string changed;
-    int count = 0;
-    for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].hash != data.assets[i].hash && ++count <= 3) changed += (count == 1 ? "" : ", ") + now[i].path;
-    if (count > 3) changed += " and " + std::to_string(count - 3) + " more";
-    if (count == 0) changed = "the program's version";
-    char text[64];
-    std::snprintf(text, sizeof text, "%016llx, this content %016llx", static_cast<unsigned long long>(data.content),
-                  static_cast<unsigned long long>(print));
-    std::fprintf(stderr, "salon: the replay file %s was recorded with other content (fingerprint %s; changed: %s)%s\n",
-                 opt.replay.c_str(), text, changed.c_str(),
-                 opt.replayAnyContent ? "; playing it anyway (--replay-any-content)" : "; --replay-any-content plays it anyway");
-    return opt.replayAnyContent;
-}
-
 std::string SecondsText(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, s < 1 ? "%.2f" : s < 10 ? "%.1f" : "%.0f", s);
@@ -114,179 +23,39 @@ std::string SecondsText(double s) {
 }  // namespace
 
 std::string CheckOptions(const RunOptions& o) {
-    if (!std::isfinite(o.step) || o.step <= 0) return "--step must be a number of seconds above 0 (1/60 is 0.0166667)";
-    if (o.step > 1) return "--step must be at most 1 second a frame";
-    if (o.seconds && (!std::isfinite(*o.seconds) || *o.seconds < 0))
-        return "--seconds must be a number of game seconds, 0 or more";
-    // More frames than any run needs would never finish (1e300 s, or a step of 1e-30 s).
-    if (std::string why; !FrameDriver::CanAdvance(o.seconds.value_or(60), o.step, why)) return "--seconds and --step: " + why;
-    if (o.width <= 0 || o.width > kLargestWindow) return "--width must be a number of pixels from 1 to 16384";
-    if (o.height <= 0 || o.height > kLargestWindow) return "--height must be a number of pixels from 1 to 16384";
-    if (!FindStrategy(o.strategy))
-        return "--strategy takes one of " + StrategyKeys() + ", not \"" + o.strategy + "\"";
-    if (!PlainName(o.scene))
-        return "--scene takes a scene's name (letters, digits, '_' and '-'), not a path: \"" + o.scene + "\"";
+    if (std::string wrong = CheckOptions(static_cast<const ProgramOptions&>(o)); !wrong.empty()) return wrong;
+    if (!FindStrategy(o.strategy)) return "--strategy takes one of " + StrategyKeys() + ", not \"" + o.strategy + "\"";
     return "";
 }
 
-std::vector<std::string> ListScenes() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(fs::path(App::AssetFolder()) / "Scenes", ec)) {
-        if (e.path().extension() != ".json" || !e.is_regular_file(ec)) continue;
-        std::string name = e.path().stem().string();
-        if (PlainName(name)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        if ((a == kSalonScene) != (b == kSalonScene)) return a == kSalonScene;
-        return a < b;
-    });
-    return names;
-}
-
-namespace {
-int RunOnce(const RunOptions& opt);
-}  // namespace
-
-bool DisplayNamed() {
-    // SDL_VIDEODRIVER: a video driver chosen by hand (a console's kmsdrm) is tried as well.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        if (const char* v = std::getenv(name); v && *v) return true;
-    return false;
-}
-
 int RunGame(const RunOptions& opt) {
-    // SIGINT and SIGTERM end the run within a frame; everything a run does at its end is done,
-    // then the signal takes the program down as it would have.
-    StopSignal::Install();
-    const int status = RunOnce(opt);
-    if (StopSignal::Requested()) {
-        Prefs::Current().Save();
-        std::fflush(stdout);
-        StopSignal::RaiseAgain();
-    }
-    return status;
-}
-
-namespace {
-int RunOnce(const RunOptions& opt) {
     if (std::string wrong = CheckOptions(opt); !wrong.empty()) {
         std::fprintf(stderr, "salon: %s\n", wrong.c_str());
         return 2;
     }
     if (opt.check) return CheckContent(opt.assetDir);
-    if (opt.listScenes) {
-        if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
-        std::vector<std::string> names = ListScenes();
-        if (names.empty()) {
-            std::fprintf(stderr, "salon: no scenes in %s/Scenes\n", App::AssetFolder().c_str());
-            return 2;
-        }
-        for (const std::string& n : names) std::printf("%s\n", n.c_str());
-        return 0;
-    }
-    std::unique_ptr<Replayer> replayer;
-    if (!opt.replay.empty()) {
-        if (std::string given = ReplayOverrides(opt); !given.empty()) {
-            std::fprintf(stderr, "salon: a replay plays what was recorded: %s cannot be used with --replay\n", given.c_str());
-            return 2;
-        }
-        ReplayData data;
-        std::string why;
-        if (!ReadReplay(opt.replay, data, why)) {
-            std::fprintf(stderr, "salon: the replay file %s is refused: it %s\n", opt.replay.c_str(), why.c_str());
-            return 2;
-        }
-        replayer = std::make_unique<Replayer>(std::move(data));
-    }
-    std::unique_ptr<Recorder> recorder;
-    if (!opt.record.empty() && !replayer) {
-        recorder = std::make_unique<Recorder>();
-        std::string why;
-        if (!recorder->Open(opt.record, opt.seed, opt.scene, why)) {
-            std::fprintf(stderr, "salon: the replay file %s %s\n", opt.record.c_str(), why.c_str());
-            return 2;
-        }
-    }
-    if (!SetUpPlatform(opt, recorder.get(), replayer.get())) {
-        std::fprintf(stderr, "salon: the project settings could not be read (see the log above)\n");
-        return 2;
-    }
-    if (replayer && !SameContent(opt, replayer->data())) return 2;
-    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
-    const std::string scenePath = "Scenes/" + sceneName;
-    if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
-        std::fprintf(stderr, "salon: there is no scene \"%s\" (%s/%s.json); salon --list-scenes lists them\n",
-                     sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str());
-        return 2;
-    }
-    World world;
-    world.random().Seed(replayer ? replayer->data().seed : opt.seed);
-
-    std::unique_ptr<FrameDriver> driver;
-    bool headless = opt.headless;
-    std::string whyHeadless;  // why a window run became headless, for the summary
-    if (!headless && !DisplayNamed()) {
-        whyHeadless = "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
-        headless = true;
-    } else if (!headless) {
-        driver = WindowDriver::Open(world, opt.width, opt.height, whyHeadless);
-        if (!driver) headless = true;
-    }
-    if (!whyHeadless.empty()) std::fprintf(stderr, "salon: no window: %s; running headless\n", whyHeadless.c_str());
-    if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
-    // a headless run mixes into SDL's silent driver: no sound device is opened
-    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
-    struct SoundOff {
-        ~SoundOff() { SoundPlayer::Stop(); }
-    } soundOff;
     std::unique_ptr<Inspector> inspector;  // debug window runs only: release runs never make one
-    if (opt.debug && !headless) {
-        std::string why;
-        inspector = Inspector::Open(*driver, why);
-        if (!inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
-    }
-    driver->timeFrames = opt.stats || inspector;
-    Console console(*driver);
-    if (recorder) recorder->Attach(*driver);
-    if (replayer) replayer->Attach(*driver, [&console](const std::string& line) { console.Run(line); });
-
-    if (!SceneLoader::LoadScene(world, scenePath)) {
-        std::fprintf(stderr, "salon: the scene %s could not be loaded (see the log above)\n", scenePath.c_str());
-        return 2;
-    }
     std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay && !replayer) {
-        bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0, *FindStrategy(opt.strategy));
-        driver->afterFrame = [b = bot.get()] { b->AfterFrame(); };
-    }
-
-    const auto wallStart = std::chrono::steady_clock::now();
-    bool running = true;
-    if (replayer) {
-        while (running && !replayer->Done()) running = driver->Frame();
-        running = false;  // the run ends with the recording, in a window too
-    }
-    for (int i = 0; i < kStartUpFrames && running; ++i) running = driver->Frame();
-    for (const std::string& line : opt.exec) {
-        if (!running) break;
-        console.Run(line);
-    }
-    // Headless, the run lasts --seconds of game time in all (the script's waits count); with a
-    // script and no --seconds it ends with the script. A window runs until it is closed.
-    if (running) {
-        if (headless) {
-            double total = opt.seconds ? *opt.seconds : (opt.exec.empty() ? 60.0 : 0.0);
-            if (total > world.unscaledTime) driver->Advance(total - world.unscaledTime);
-        } else {
-            while (driver->Frame()) {
-            }
+    ProgramHooks hooks;
+    hooks.replayDecides = {"--autoplay", "--strategy"};
+    hooks.replayConflicts = opt.autoplay;
+    hooks.makeConsole = [](FrameDriver& driver) { return std::make_unique<SalonConsole>(driver); };
+    hooks.started = [&](World& world, FrameDriver& driver, bool headless) {
+        if (opt.debug && !headless) {
+            std::string why;
+            inspector = Inspector::Open(driver, why);
+            if (!inspector) std::fprintf(stderr, "salon: no inspector: %s\n", why.c_str());
+            if (inspector) driver.timeFrames = true;
         }
-    }
-    if (bot) {
+        if (opt.autoplay && opt.replay.empty()) {
+            bot = std::make_unique<Autoplay>(world, isatty(STDERR_FILENO) != 0, *FindStrategy(opt.strategy));
+            driver.afterFrame = [b = bot.get()] { b->AfterFrame(); };
+        }
+    };
+    hooks.finished = [&](World& world, bool headless, const std::string& whyHeadless, double wall) {
+        inspector.reset();  // while the driver it draws into is still there
+        if (!bot) return;
         bot->EndProgressLine();
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::string how = headless ? (whyHeadless.empty() ? "Ran headless (--headless)"
                                                           : "Ran headless because " + whyHeadless)
                                    : "Ran in a window";
@@ -294,16 +63,6 @@ int RunOnce(const RunOptions& opt) {
                     SecondsText(wall).c_str());
         if (wall > 0) std::printf("  Speed: %.0f game seconds per second of real time.\n", world.unscaledTime / wall);
         std::fputs(bot->Summary().c_str(), stdout);
-    }
-    if (opt.printState) std::printf("%s\n", GameProbe::StateJson(world).c_str());
-    if (opt.stats) std::fputs(driver->stats().Report(world).c_str(), stdout);
-    std::fflush(stdout);
-    if (recorder) {
-        std::string why;
-        if (!recorder->Finish(why)) std::fprintf(stderr, "salon: the replay file %s: %s\n", opt.record.c_str(), why.c_str());
-    }
-    world.Quit();
-    Prefs::Current().Save();
-    return console.failures() > 0 ? 1 : 0;
+    };
+    return RunProgram(opt, hooks);
 }
-}  // namespace

@@ -97,6 +97,11 @@ function(salon_rooms_for target)
   endforeach()
 endfunction()
 
+# A layer library: the static archive `name` of its folders' sources, and `name_whole`, what a
+# program links (exported as Salon::<name>): the archive kept whole, with the layers below it whole
+# as well. Types register themselves from static initialisers, so an object file that nothing
+# references must still be linked, or content could not name its types; the whole-archive rule
+# travels in the link interface, so a game that links Salon::kit the ordinary way gets it.
 function(salon_library name)
   cmake_parse_arguments(L "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(srcs "")
@@ -105,15 +110,34 @@ function(salon_library name)
     list(APPEND srcs ${found})
   endforeach()
   if(NOT srcs)
-    set(stub "${PROJECT_BINARY_DIR}/${name}_empty.cpp")
-    file(WRITE "${stub}" "// ${name} has no sources yet\n")
-    set(srcs "${stub}")
+    message(FATAL_ERROR "salon_library(${name}): no sources in ${L_DIRS} below ${PROJECT_SOURCE_DIR}")
   endif()
   salon_layer_include(${name} ${L_DIRS})
   add_library(${name} STATIC ${srcs})
-  # What links the library sees its folders; its own sources see their rooms only.
-  target_include_directories(${name} INTERFACE "${SALON_LAYER_INCLUDE_${name}}")
+  # What links the library sees its folders (in the build tree the layer's own include root, once
+  # installed the one include root of every layer); its own sources see their rooms only.
+  target_include_directories(${name} INTERFACE "$<BUILD_INTERFACE:${SALON_LAYER_INCLUDE_${name}}>"
+    "$<INSTALL_INTERFACE:${SALON_INSTALL_INCLUDEDIR}>")
   salon_rooms_for(${name})
-  # Libraries a header of this layer exposes are public; those only its sources use are private.
-  target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  # Layers below are linked whole through their own `_whole` targets; libraries a header of this
+  # layer exposes are public, those only its sources use are private.
+  set(deps "")
+  foreach(d ${L_DEPS})
+    if(TARGET ${d}_whole)
+      list(APPEND deps ${d}_whole)
+    else()
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${L_PRIVATE_DEPS})
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${name}_archive)
+  # Named by its exported name, which the build knows as an alias: the text of the rule is then
+  # right in the build, in the build tree's export and in the installed one alike.
+  add_library(Salon::${name}_archive ALIAS ${name})
+  add_library(${name}_whole INTERFACE)
+  target_link_libraries(${name}_whole INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,Salon::${name}_archive>")
+  set_target_properties(${name}_whole PROPERTIES EXPORT_NAME ${name})
+  add_library(Salon::${name} ALIAS ${name}_whole)
+  set_property(GLOBAL APPEND PROPERTY SALON_EXPORTED_TARGETS ${name} ${name}_whole)
 endfunction()

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/Console.h"
+#include "app/SalonConsole.h"
 #include "platform/object/ProjectSettings.h"
 #include "platform/object/Random.h"
 #include "platform/object/World.h"
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!SceneLoader::LoadScene(world, "Scenes/Main")) std::abort();
         driver.Frame();
         driver.Frame();
-        Console console(driver);
+        SalonConsole console(driver);
         std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
         std::string line;
         for (int n = 0; n < 16 && std::getline(lines, line); ++n) {

@@ -6,6 +6,12 @@
 #include "platform/base/App.h"
 #include "platform/base/ConfinedFile.h"
 
+#ifndef SALON_VERSION
+#define SALON_VERSION "0"
+#endif
+
+const char* ProgramVersion() { return "salon " SALON_VERSION; }
+
 uint64_t ContentHash(const void* data, size_t n, uint64_t h) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) {
@@ -42,7 +48,7 @@ std::vector<ReplayData::Asset> ContentLedger::Assets() const {
 }
 
 uint64_t ContentFingerprint(const std::string& scene, const std::vector<ReplayData::Asset>& assets) {
-    std::string text = std::string(kProgramVersion) + "\nscene " + scene + "\n";
+    std::string text = std::string(ProgramVersion()) + "\nscene " + scene + "\n";
     for (const ReplayData::Asset& a : assets) text += a.path + " " + std::to_string(a.hash) + "\n";
     return ContentHash(text.data(), text.size());
 }

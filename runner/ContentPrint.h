@@ -9,8 +9,9 @@
 
 #include "runner/ReplayFile.h"
 
-// Raised with every release that changes how the same content plays.
-inline constexpr const char* kProgramVersion = "salon 0.9";
+// "salon <the project's version>": part of every fingerprint, so a new release refuses the old
+// recordings unless told to play them anyway.
+const char* ProgramVersion();
 
 // Collects the asset files confined reads deliver while it is watching (one at a time).
 class ContentLedger {

@@ -62,3 +62,12 @@ const Shown* Find(const std::vector<Shown>& shown, const std::string& name) {
 }
 
 }  // namespace ShownButtons
+
+bool ShownButtons::ScreenCentre(GameObject* widget, Vector2& centre) {
+    RectTransform* rt = widget ? widget->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return false;
+    Rect r = rt->ScreenRect();
+    if (r.width <= 0 || r.height <= 0) return false;
+    centre = {r.x + r.width / 2, r.y + r.height / 2};
+    return true;
+}

@@ -32,4 +32,6 @@ std::vector<Shown> List(World& world);
 // The shown button of that object name; when several share it, the clickable one drawn on top
 // (the last in the list). Null when none shows.
 const Shown* Find(const std::vector<Shown>& shown, const std::string& name);
+// The centre of a widget on the screen (pixels); false when it has no rectangle there.
+bool ScreenCentre(GameObject* widget, Vector2& centre);
 }  // namespace ShownButtons

@@ -21,21 +21,23 @@ SALON_REGISTER(ShotTower, Component) {
     t.Field("distance", &ShotTower::distance);
     t.Field("bulletDuration", &ShotTower::bulletDuration);
     t.Field("recyclePos", &ShotTower::recyclePos);
+    t.Field("targetTag", &ShotTower::targetTag);
+    t.Field("bulletDamage", &ShotTower::bulletDamage);
     t.Method("StartShotBullet", &ShotTower::StartShotBullet);
     t.Method("StopShotBullet", &ShotTower::StopShotBullet);
 }
 
 namespace {
-HealthObject* TaggedHealth(Collider* other) {
+HealthObject* TaggedHealth(Collider* other, const std::string& tag) {
     if (!other || !other->gameObject()) return nullptr;
     GameObject* go = other->gameObject();
-    if (!go->CompareTag(ShotTower::targetTag)) return nullptr;
+    if (!go->CompareTag(tag)) return nullptr;
     return go->GetComponent<HealthObject>();
 }
 }  // namespace
 
 void ShotTower::OnTriggerEnter(Collider* other) {
-    HealthObject* obj = TaggedHealth(other);
+    HealthObject* obj = TaggedHealth(other, targetTag);
     if (!obj || obj->healthStatu == HealthStatu::Dead) return;
     AddTrackEnemy(obj);
     if (isFirst) {
@@ -45,7 +47,7 @@ void ShotTower::OnTriggerEnter(Collider* other) {
 }
 
 void ShotTower::OnTriggerExit(Collider* other) {
-    if (HealthObject* obj = TaggedHealth(other)) RemoveTrackEnemy(obj);
+    if (HealthObject* obj = TaggedHealth(other, targetTag)) RemoveTrackEnemy(obj);
 }
 
 void ShotTower::AddTrackEnemy(HealthObject* obj) {
@@ -106,7 +108,10 @@ void ShotTower::ShotOneBullet() {
     }
     GameObject* bullet = pool->GetBullet(BulletPool::machine_gun_ammunition, false);
     if (!bullet) return;
-    if (Trap* trap = bullet->GetComponent<Trap>()) trap->damage = 2;
+    if (Trap* trap = bullet->GetComponent<Trap>()) {
+        trap->damage = bulletDamage;
+        trap->targetTag = targetTag;
+    }
     Transform* from = createPos.Get() ? createPos.Get() : transform();
     Transform* bt = bullet->transform();
     bt->SetPosition(from->position());

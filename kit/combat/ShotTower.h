@@ -1,4 +1,4 @@
-// A turret: living "Player" bodies entering its trigger volume become its tracked targets, and
+// A turret: living "Player" bodies (its `targetTag`) entering its trigger volume become its tracked targets, and
 // from the first such entry on it fires one pooled bullet every `interval` seconds at its current
 // target, turning its gun part toward it. While no target is tracked the routine runs on and
 // skips its shots.
@@ -20,9 +20,12 @@ public:
     Ref<Transform> createPos;
     Ref<Transform> shotRoot;
     Vector3 offset{0, 0, 1};  // added to the target's position when aiming a bullet
-    static inline const std::string targetTag = "Player";
-    // Declared settings that no operation reads: a shot's damage is always 2 and its range the
-    // bullet's own maximum distance.
+    // Two settings beyond the plain tower, whose defaults are its behaviour: the tag of the bodies
+    // it tracks (each bullet's trap damages that tag) and the damage a shot does.
+    std::string targetTag = "Player";
+    int bulletDamage = 2;
+    // Declared settings that no operation reads: a shot's damage is `bulletDamage` and its range
+    // the bullet's own maximum distance.
     int damage = 2;
     float distance = 6;
     float bulletDuration = 1;

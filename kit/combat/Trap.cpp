@@ -13,6 +13,7 @@ SALON_REGISTER(Trap, Component) {
     t.Field("aftType", &Trap::aftType);
     t.Field("triggerCount", &Trap::triggerCount);
     t.Field("AfterTriggerTrap", &Trap::AfterTriggerTrap);
+    t.Field("targetTag", &Trap::targetTag);
     t.Method("ResetTrapParameter", &Trap::ResetTrapParameter);
 }
 
@@ -25,8 +26,9 @@ void Trap::OnTriggerEnter(Collider* other) {
     if (!go->CompareTag(targetTag)) return;
     HealthObject* obj = go->GetComponent<HealthObject>();
     if (!obj) {
-        // content fault: every "Player" that can enter a trap carries hit points
-        Log::Warning("Trap " + gameObject()->name + ": \"" + go->name + "\" is tagged Player but has no HealthObject");
+        // content fault: every target that can enter a trap carries hit points
+        Log::Warning("Trap " + gameObject()->name + ": \"" + go->name + "\" is tagged " + targetTag +
+                     " but has no HealthObject");
         return;
     }
     TrapMakeDamage(obj);

@@ -1,4 +1,4 @@
-// Damages or kills bodies tagged "Player" that enter its trigger volume, counts those activations
+// Damages or kills bodies tagged "Player" (its `targetTag`) that enter its trigger volume, counts those activations
 // and, from a set number on, raises an event list bound in the editor. Every contact and every
 // trigger entry is also told to OnCollisionOrTrigger (the bullet pool takes its bullets back there).
 #pragma once
@@ -25,7 +25,9 @@ public:
     AfterTrigger aftType = AfterTrigger::None;
     int triggerCount = 1;
     EventList AfterTriggerTrap;  // raised on every activation from the triggerCount-th on
-    static inline const std::string targetTag = "Player";
+    // The tag of the bodies it damages. A setting beyond the plain trap (default "Player", what a
+    // trap always damaged): a tower's bullets take their tower's target tag.
+    std::string targetTag = "Player";
     Event<> OnCollisionOrTrigger;
 
     void ResetTrapParameter() { acitveCount = 0; }

@@ -18,6 +18,12 @@ public:
     // True when at least one piece succeeded.
     bool RunCommand(const std::string& command);
     bool HasCommand(const std::string& command) const { return registerCommandDict.count(command) > 0; }
+    // The registered command words, in byte order.
+    std::vector<std::string> CommandNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : registerCommandDict) names.push_back(entry.first);
+        return names;
+    }
 
 private:
     CommandRunner() = default;

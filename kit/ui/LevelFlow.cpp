@@ -34,6 +34,19 @@ void LevelFlow::LevelFailed() {
     LoadPanel(static_cast<int>(PanelName::Failure));
 }
 
+bool LevelFlow::OpenInScene(PanelName name, GameObject* panel, bool isPopup) {
+    if (!panel) {
+        Log::Error("LevelFlow: no screen for " + PanelNameText(name));
+        return false;
+    }
+    PanelManager& stack = PanelManager::Instance();
+    if (stack.panelDict.count(name))
+        stack.PopupPanel(name, isPopup);
+    else if (stack.LoadPanel(name, panel, isPopup))
+        panel->SetActive(true);  // registering pushes without showing: the screen waits inactive in the scene
+    return true;
+}
+
 GameObject* LevelFlow::OpenFromSheet(PanelName name, const PanelData* sheet, Transform* root) {
     PanelManager& stack = PanelManager::Instance();
     if (stack.panelDict.count(name)) {

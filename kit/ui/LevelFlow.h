@@ -35,6 +35,9 @@ protected:
     // or instantiates the sheet's template for it under `root` and registers it. The new screen
     // object, or null when it was re-pushed or the sheet has no template for it (logged).
     GameObject* OpenFromSheet(PanelName name, const PanelData* sheet, Transform* root);
+    // Opens a screen that waits inactive in the scene (no sheet): re-pushed when it was opened
+    // before, else registered on the screen stack and shown. False (logged) for a missing screen.
+    bool OpenInScene(PanelName name, GameObject* panel, bool isPopup);
 
 private:
     bool isAccount = false;  // a level end was accepted; further ends are ignored

@@ -63,9 +63,20 @@ bool EnsureFolder(const std::string& folder) {
     return true;
 }
 
+std::string InstalledAssetFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return "";
+    const std::filesystem::path assets = exe.parent_path().parent_path() / "share" / "salon" / "assets";
+    return std::filesystem::is_directory(assets, ec) ? assets.string() : "";
+}
+
 std::string AssetFolder() {
     if (!S().assetFolder.empty()) return S().assetFolder;
     if (const char* env = std::getenv("SALON_ASSETS"); env && *env) return env;
+    // looked up once: the program does not move while it runs
+    static const std::string installed = InstalledAssetFolder();
+    if (!installed.empty()) return installed;
     return SALON_ASSET_DIR;
 }
 void SetAssetFolder(std::string folder) { S().assetFolder = std::move(folder); }

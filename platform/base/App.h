@@ -25,9 +25,13 @@ void SetDataFolderOverride(std::string folder);
 // Creates the folder (and its parents) when missing; false with a log line when that fails.
 bool EnsureFolder(const std::string& folder);
 
-// The folder holding assets/ (the content root). SALON_ASSETS in the environment wins over the
-// built-in default; SetAssetFolder wins over both.
+// The folder holding assets/ (the content root). SetAssetFolder wins, then SALON_ASSETS in the
+// environment, then the installed game's share/salon/assets beside the program's own bin/ folder
+// (an installed package, which finds its content wherever it is installed), then the folder the
+// build was configured with.
 std::string AssetFolder();
+// <program folder>/../share/salon/assets when that folder exists, else "".
+std::string InstalledAssetFolder();
 void SetAssetFolder(std::string folder);
 
 // Raised once when the application quits, before components receive their quit hook.

@@ -70,15 +70,7 @@ void ArenaGame::LoadPanel(int panelName) {
     GameObject* panel = name == PanelName::Victory ? victoryPanel.Get()
                         : name == PanelName::Failure ? failurePanel.Get()
                                                      : nullptr;
-    if (!panel) {
-        Log::Error("ArenaGame: no screen for " + PanelNameText(name));
-        return;
-    }
-    PanelManager& panels = PanelManager::Instance();
-    if (panels.panelDict.count(name))
-        panels.PopupPanel(name, false);
-    else if (panels.LoadPanel(name, panel, false))
-        panel->SetActive(true);  // registering pushes without showing: the screen waits inactive in the scene
+    OpenInScene(name, panel, false);
 }
 
 void ArenaGame::NextLevel() { RestartLevel(); }

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Console.h"
+#include "app/SalonConsole.h"
 #include "app/GameProbe.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Button.h"
@@ -21,7 +21,7 @@
 namespace {
 struct ConsoleGame : SalonGame {
     HeadlessDriver driver{h.world(), 1.f / 60.f};
-    Console console{driver};
+    SalonConsole console{driver};
 };
 }  // namespace
 
@@ -147,7 +147,7 @@ namespace {
 struct PlainScene {
     Harness h;
     HeadlessDriver driver{h.world(), 1.f / 60.f};
-    Console console{driver};
+    SalonConsole console{driver};
     int clicks = 0;
     GameObject* button = nullptr;
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "app/Console.h"
+#include "app/SalonConsole.h"
 #include "app/GameRun.h"
 #include "runner/FrameDriver.h"
 #include "runner/HeadlessDriver.h"
@@ -41,7 +41,7 @@ TEST(FrameCap, WhatCannotFinishIsRefusedAndAWeekPasses) {
 TEST(FrameCap, ConsoleWaitAndRunOptionsRefuseBeforeAnyFrame) {
     Harness h;
     HeadlessDriver driver(h.world(), 1.f / 60.f);
-    Console console(driver);
+    SalonConsole console(driver);
     for (const char* line : {"wait 1e9", "wait 1e300"}) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(console.Run(line));

@@ -2,7 +2,7 @@
 // result screens' buttons lead back into a living salon.
 #include <gtest/gtest.h>
 
-#include "app/Console.h"
+#include "app/SalonConsole.h"
 #include "kit/ui/PanelManager.h"
 #include "runner/HeadlessDriver.h"
 #include "salon/SalonGame.h"
@@ -12,7 +12,7 @@
 namespace {
 struct ConsoleGame : SalonGame {
     HeadlessDriver driver{h.world(), 1.f / 60.f};
-    Console console{driver};
+    SalonConsole console{driver};
 };
 
 bool OnTop(Component* screen) {

@@ -343,3 +343,25 @@ TEST(ShotTower, ARealPlayerWalkingInIsShotForTwoAPieceAndBulletsComeBack) {
     EXPECT_EQ(r.tower->shotsFired(), shots) << "nothing left to fire at";
     EXPECT_EQ(r.pool->queued(2), r.pool->made() - 8) << "every shot bullet is back in its queue";
 }
+
+// The two settings beyond the plain tower: another target tag (its bullets damage that tag) and
+// another damage per shot. A "Player" standing in range is neither tracked nor hurt.
+TEST(ShotTower, ATargetTagAndABulletDamageOfItsOwn) {
+    TowerRig r;
+    r.tower->targetTag = "Enemy";
+    r.tower->bulletDamage = 3;
+    HealthObject* player = r.Body("P", "Player", true, {0, 1, 12});
+    HealthObject* enemy = r.Body("E", "Enemy", true, {0, 1, 12});
+    for (HealthObject* h : {player, enemy}) {
+        h->maxHp = h->hp = 7;
+        h->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+    }
+    r.h.Frames(2);
+    player->transform()->SetPosition({-3, 1, 2});  // in range, off the line of fire
+    enemy->transform()->SetPosition({0, 1, 4});
+    r.h.Seconds(2.2);
+    EXPECT_EQ(enemy->healthStatu, HealthStatu::Dead) << "7 hit points: three shots of 3, hp " << enemy->hp;
+    EXPECT_EQ(r.tower->shotsFired(), 3);
+    EXPECT_EQ(player->hp, 7) << "the tower's bullets damage its own target tag only";
+    EXPECT_EQ(r.tower->trackedCount(), 0u);
+}

@@ -1,25 +1,22 @@
-#include "app/Console.h"
+#include "runner/Console.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-#include "app/GameProbe.h"
 #include "kit/services/CommandRunner.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Input.h"
 #include "platform/object/World.h"
 #include "runner/FrameDriver.h"
+#include "runner/StateReport.h"
 #include "runner/ShownButtons.h"
 
 namespace {
 // The console running a line, for handlers of commands registered elsewhere.
 Console* gRunning = nullptr;
 
-const char* kKnown =
-    "tap, buy, gold, click, press, move, release, key, keydown, keyup, wait, wait-frames, state, screenshot, level";
 const char* kKeys = "a-z, 0-9, space, return, escape, tab, backspace, up, down, left, right";
 // More frames than this in one wait-frames is a typing slip rather than a plan (about 4.6 hours at 60).
 constexpr long long kMostFrames = 1'000'000;
@@ -70,28 +67,26 @@ bool KeyFromName(const std::string& name, KeyCode& key) {
 }
 }  // namespace
 
-Console::Console(FrameDriver& driver) : driver_(driver) {
+Console::Console(FrameDriver& driver, std::string program) : driver_(driver), program_(std::move(program)) {
     // The kit's runner belongs to the world this console drives: its commands reach this console.
-    auto route = [this](void (Console::*fn)(const std::vector<std::string>&)) {
-        return [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); };
-    };
-    CommandRunner& runner = CommandRunner::Instance();
-    runner.RegisterCommand("tap", route(&Console::Tap));
-    runner.RegisterCommand("buy", route(&Console::Buy));
-    runner.RegisterCommand("gold", route(&Console::Gold));
-    runner.RegisterCommand("wait", route(&Console::Wait));
-    runner.RegisterCommand("state", route(&Console::State));
-    runner.RegisterCommand("screenshot", route(&Console::Shot));
-    runner.RegisterCommand("wait-frames", route(&Console::WaitFrames));
-    runner.RegisterCommand("click", route(&Console::ClickCommand));
-    runner.RegisterCommand("press", route(&Console::Press));
-    runner.RegisterCommand("move", route(&Console::Move));
-    runner.RegisterCommand("release", route(&Console::Release));
-    runner.RegisterCommand("key", route(&Console::Key));
-    runner.RegisterCommand("keydown", route(&Console::KeyDown));
-    runner.RegisterCommand("keyup", route(&Console::KeyUp));
-    runner.RegisterCommand("level", route(&Console::Level));
+    Register("wait", &Console::Wait);
+    Register("state", &Console::State);
+    Register("screenshot", &Console::Shot);
+    Register("wait-frames", &Console::WaitFrames);
+    Register("click", &Console::ClickCommand);
+    Register("press", &Console::Press);
+    Register("move", &Console::Move);
+    Register("release", &Console::Release);
+    Register("key", &Console::Key);
+    Register("keydown", &Console::KeyDown);
+    Register("keyup", &Console::KeyUp);
 }
+
+void Console::Register(const std::string& word, void (Console::*fn)(const std::vector<std::string>&)) {
+    CommandRunner::Instance().RegisterCommand(word, [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); });
+}
+
+bool Console::ParseInt(const std::string& text, long long& out) { return ParseNumber(text, out); }
 
 Console* Console::Running() { return gRunning; }
 
@@ -111,8 +106,11 @@ bool Console::Run(const std::string& line) {
 
 bool Console::RunPiece(const std::string& piece) {
     std::vector<std::string> words = Words(piece);
-    if (!CommandRunner::Instance().HasCommand(words[0]))
-        return Fail("unknown command \"" + words[0] + "\" (known: " + kKnown + ")");
+    if (!CommandRunner::Instance().HasCommand(words[0])) {
+        std::string known;
+        for (const std::string& w : CommandRunner::Instance().CommandNames()) known += (known.empty() ? "" : ", ") + w;
+        return Fail("unknown command \"" + words[0] + "\" (known: " + known + ")");
+    }
     ok_ = true;
     Console* outer = gRunning;
     gRunning = this;
@@ -124,8 +122,10 @@ bool Console::RunPiece(const std::string& piece) {
     return ok_;
 }
 
+void Console::Say(const std::string& message) const { std::fprintf(stderr, "%s: %s\n", program_.c_str(), message.c_str()); }
+
 bool Console::Fail(const std::string& message) {
-    std::fprintf(stderr, "salon: %s\n", message.c_str());
+    Say(message);
     ++failures_;
     ok_ = false;
     return false;
@@ -143,11 +143,10 @@ bool Console::ClickAt(Vector2 at) {
 
 bool Console::Click(GameObject* widget, const std::string& what, const std::string& command) {
     Vector2 at;
-    if (!widget || !GameProbe::ScreenCentre(widget, at)) return Fail(what + " is not on the screen now");
-    GameProbe::Purchase before = GameProbe::BeforeClick(driver_.world(), widget);
+    if (!widget || !ShownButtons::ScreenCentre(widget, at)) return Fail(what + " is not on the screen now");
+    std::function<std::string()> refusal = watchClick ? watchClick(widget) : nullptr;
     if (!ClickAt(at)) return false;
-    std::string refused = GameProbe::RefusalAfterClick(driver_.world(), before);
-    if (!refused.empty()) std::fprintf(stderr, "salon: %s refused: %s\n", command.c_str(), refused.c_str());
+    if (std::string refused = refusal ? refusal() : ""; !refused.empty()) Say(command + " refused: " + refused);
     return true;
 }
 
@@ -248,51 +247,6 @@ void Console::WaitFrames(const std::vector<std::string>& args) {
         if (!driver_.Frame()) return;
 }
 
-void Console::Tap(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        Fail("tap needs one place: tap start | tap salon");
-        return;
-    }
-    World& world = driver_.world();
-    if (args[0] == "start") {
-        Click(GameProbe::StartButton(world), "the \"TapToStart\" button", "tap start");
-    } else if (args[0] == "salon") {
-        ClickAt(GameProbe::EmptySalonSpot(world));
-    } else {
-        Fail("tap: unknown place \"" + args[0] + "\" (start or salon)");
-    }
-}
-
-void Console::Buy(const std::vector<std::string>& args) {
-    static const char* tracks[] = {"hair", "speed", "income", "guest"};
-    if (args.size() != 1) {
-        Fail("buy needs one upgrade: buy hair | speed | income | guest");
-        return;
-    }
-    for (const char* t : tracks)
-        if (args[0] == t) {
-            Click(GameProbe::UpgradeButton(driver_.world(), t), "the \"" + args[0] + "\" upgrade button",
-                  "buy " + args[0]);
-            return;
-        }
-    Fail("buy: unknown upgrade \"" + args[0] + "\" (hair, speed, income or guest)");
-}
-
-void Console::Gold(const std::vector<std::string>& args) {
-    long long amount = 0;
-    if (args.size() != 1 || !ParseNumber(args[0], amount)) {
-        Fail("gold needs a whole number: gold N");
-        return;
-    }
-    if (amount < INT_MIN || amount > INT_MAX) {
-        Fail("gold: " + args[0] + " is outside the purse's range (" + std::to_string(INT_MIN) + " to " +
-             std::to_string(INT_MAX) + ")");
-        return;
-    }
-    std::string why;
-    if (!GameProbe::AddGold(driver_.world(), static_cast<int>(amount), why)) Fail("gold: " + why);
-}
-
 void Console::Wait(const std::vector<std::string>& args) {
     double seconds = 0;
     if (args.size() != 1 || !ParseNumber(args[0], seconds) || !std::isfinite(seconds) || seconds < 0) {
@@ -312,7 +266,7 @@ void Console::State(const std::vector<std::string>& args) {
         Fail("state takes no arguments");
         return;
     }
-    std::string json = GameProbe::StateJson(driver_.world());
+    std::string json = StateReport::Json(driver_.world());
     std::fprintf(stdout, "%s\n", json.c_str());
     std::fflush(stdout);
 }
@@ -324,20 +278,4 @@ void Console::Shot(const std::vector<std::string>& args) {
     }
     std::string why;
     if (!driver_.Screenshot(args[0], why)) Fail("screenshot " + args[0] + ": " + why);
-}
-
-void Console::Level(const std::vector<std::string>& args) {
-    const char* signal = nullptr;
-    if (args.size() == 1 && args[0] == "win") signal = "Success";
-    if (args.size() == 1 && args[0] == "fail") signal = "Fail";
-    if (!signal) {
-        Fail("level needs win or fail: level win | level fail");
-        return;
-    }
-    std::string why;
-    if (!GameProbe::SignalLevel(driver_.world(), signal, why)) {
-        Fail("level " + args[0] + ": " + why);
-        return;
-    }
-    driver_.Frame();
 }
