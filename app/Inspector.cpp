@@ -8,7 +8,9 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +36,7 @@ struct Inspector::Impl {
     ImGuiContext* context = nullptr;
     bool visible = false;
     Ref<GameObject> selected;
+    std::string lastRejected;  // the field and value the registry refused last, offered once
     char find[64] = {};  // the scene tree's filter
 
     Impl(FrameDriver& d, GameWindow& w) : driver(d), window(w) {}
@@ -238,13 +241,20 @@ struct Inspector::Impl {
                 }
                 [[fallthrough]];
             default: {
-                std::string text = value.Dump();
+                // a reference by the object it points at (a component by its object and type)
+                std::string text = f.reference && value.IsString() ? value.AsString()
+                                   : f.reference && value.IsNull() ? "none"
+                                                                   : value.Dump();
                 if (text.size() > 160) text = text.substr(0, 157) + "...";
                 ImGui::TextDisabled("%s", f.name.c_str());
                 ImGui::SameLine();
                 ImGui::TextWrapped("%s", text.c_str());
             }
         }
+        // A value the field refused is not offered again while it stays as typed: one log line
+        // per rejected value, not one a frame or a keystroke.
+        const std::string attempt = changed ? std::to_string(reinterpret_cast<uintptr_t>(c)) + "/" + f.name + "=" + next.Dump() : "";
+        if (changed && attempt == lastRejected) changed = false;
         if (changed) {
             LoadContext ctx;
             ctx.file = "inspector";
@@ -254,6 +264,7 @@ struct Inspector::Impl {
             };
             ctx.path = {c->Type()->name, f.name};
             f.load(c, next, ctx);  // a value the field cannot hold is refused there, with its log line
+            lastRejected = ctx.errors > 0 ? attempt : std::string();
         }
         ImGui::PopID();
     }
@@ -298,7 +309,14 @@ struct Inspector::Impl {
             const TypeInfo* type = c->Type();
             ImGui::PushID(c);
             if (ImGui::TreeNodeEx("component", ImGuiTreeNodeFlags_DefaultOpen, "%s", type ? type->name.c_str() : "?")) {
+                // The inputs take what the longest label leaves, so that no label is clipped in a
+                // narrow window (540 pixels wide and less).
+                float label = 0;
+                if (type) type->ForEachField([&](const FieldInfo& f) { label = std::max(label, ImGui::CalcTextSize(f.name.c_str()).x); });
+                ImGui::PushItemWidth(-std::min(label + ImGui::GetStyle().ItemInnerSpacing.x * 2,
+                                               ImGui::GetContentRegionAvail().x * 0.6f));
                 if (type) type->ForEachField([&](const FieldInfo& f) { Field(c, f); });
+                ImGui::PopItemWidth();
                 ImGui::TreePop();
             }
             ImGui::PopID();

@@ -21,7 +21,13 @@
 
 namespace {
 constexpr const char* kScene = "Scenes/Main";
-const char* const kColours[] = {"#d9480f", "#1971c2", "#f08c00", "#2f9e44", "#862e9c", "#495057"};
+// Strategies' lines: a palette that colour-blind readers tell apart (blue, vermillion, bluish green,
+// reddish purple, orange, black), each with its own dash pattern and width, so that identical
+// curves still show each other (the thinner, later ones drawn over the wider ones).
+const char* const kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#000000"};
+const char* const kDashes[] = {"", "9 4", "3 3", "12 3 3 3", "6 2", "1 2"};
+const double kWidths[] = {4, 3, 2.2, 1.6, 1.4, 1.2};
+constexpr size_t kStyles = 6;
 
 std::string Gold(double g) {
     if (g < 0) return "-";
@@ -60,8 +66,12 @@ struct Columns {
 
 Columns TableColumns(const std::vector<StrategyResult>& results) {
     Columns c;
-    c.head = {"strategy", "guest 2", "guest 3", "guest 4", "hair max", "speed max", "income max", "gold cap",
-              "gold paid to guest 2", "purchases to guest 2", "purchases", "played"};
+    // Game times until each milestone, then what the second guest cost, then the run's totals. The
+    // tracks reach their maximum with the first guest (the second needs all three at maximum, and a
+    // guest purchase starts the tracks again).
+    c.head = {"strategy", "time to guest 2", "time to guest 3", "time to guest 4", "time to guest 1's hair max",
+              "time to guest 1's speed max", "time to guest 1's income max", "time to full purse",
+              "gold paid until guest 2", "purchases until guest 2", "purchases in all", "game time played"};
     for (const StrategyResult& r : results) {
         const BotMilestones& m = r.milestones;
         c.rows.push_back({r.strategy.name, MilestoneTime(m.guestAt[2]), MilestoneTime(m.guestAt[3]), MilestoneTime(m.guestAt[4]),
@@ -74,16 +84,23 @@ Columns TableColumns(const std::vector<StrategyResult>& results) {
 
 // One chart: a series per strategy over game time (minutes), on a log scale when asked.
 void Chart(std::string& svg, double top, const std::string& title, const std::vector<StrategyResult>& results,
-           double maxTime, bool logScale, const std::function<std::vector<double>(const StrategyResult&)>& values) {
+           double maxTime, bool logScale, const std::function<std::vector<double>(const StrategyResult&)>& values,
+           bool counts = false) {
     const double left = 90, width = 840, height = 220, bottom = top + height;
     double hi = 1;
     for (const auto& r : results)
         for (double v : values(r)) hi = std::max(hi, v);
     const double lo = logScale ? 1 : 0;
     const double hiLog = logScale ? std::ceil(std::log10(hi)) : 0;
+    double step = 0;  // between value ticks, on a linear scale
     if (!logScale) {
         double unit = std::pow(10, std::floor(std::log10(hi)));
         hi = std::ceil(hi / unit) * unit;
+        step = hi / 5;
+        if (counts) {  // whole numbers only: a step of at least one
+            step = std::max(1.0, std::ceil(step));
+            hi = step * std::ceil(hi / step);
+        }
     }
     auto y = [&](double v) {
         double f = logScale ? std::log10(std::max(v, lo)) / std::max(hiLog, 1.0) : v / hi;
@@ -104,9 +121,9 @@ void Chart(std::string& svg, double top, const std::string& title, const std::ve
             ticks.push_back({std::pow(10, e), e < 13 ? names[e] : "?"});
         }
     } else {
-        for (int i = 0; i <= 5; ++i) {
-            std::snprintf(buf, sizeof buf, "%g", hi * i / 5);
-            ticks.push_back({hi * i / 5, buf});
+        for (double v = 0; v <= hi + 1e-9; v += step) {
+            std::snprintf(buf, sizeof buf, "%g", v);
+            ticks.push_back({v, buf});
         }
     }
     for (const auto& [v, label] : ticks) {
@@ -128,7 +145,10 @@ void Chart(std::string& svg, double top, const std::string& title, const std::ve
     }
     for (size_t i = 0; i < results.size(); ++i) {
         std::vector<double> v = values(results[i]);
-        svg += "<polyline class=\"series\" stroke=\"" + std::string(kColours[i % 6]) + "\" points=\"";
+        std::snprintf(buf, sizeof buf, "<polyline class=\"series\" stroke=\"%s\" stroke-width=\"%.1f\"%s%s%s points=\"",
+                      kColours[i % kStyles], kWidths[i % kStyles], *kDashes[i % kStyles] ? " stroke-dasharray=\"" : "",
+                      kDashes[i % kStyles], *kDashes[i % kStyles] ? "\"" : "");
+        svg += buf;
         for (size_t k = 0; k < v.size(); ++k) {
             std::snprintf(buf, sizeof buf, "%.1f,%.1f ", x(results[i].samples[k].time), y(v[k]));
             svg += buf;
@@ -201,22 +221,43 @@ std::string ReportTable(const std::vector<StrategyResult>& results) {
     return out;
 }
 
-std::string ReportSvg(const std::vector<StrategyResult>& results, const std::string& title) {
+std::string ReportSvg(const std::vector<StrategyResult>& results, const std::string& title, const std::string& footer) {
     double maxTime = 0;
     for (const auto& r : results) maxTime = std::max(maxTime, r.seconds);
     Columns table = TableColumns(results);
     const double tableTop = 40 + 3 * 290 + 40;
-    const double height = tableTop + 60 + 22.0 * static_cast<double>(results.size()) + 40;
+    const double height = tableTop + 60 + 22.0 * static_cast<double>(results.size()) + 76;
+    // long headings over two lines
+    std::vector<std::string> first, second;
+    for (const std::string& h : table.head) {
+        // at the space nearest the middle
+        size_t cut = std::string::npos;
+        for (size_t i = 0; i < h.size(); ++i)
+            if (h[i] == ' ' && h.size() > 10 && (cut == std::string::npos || (i > h.size() / 2 ? i - h.size() / 2 : h.size() / 2 - i) <
+                                                                                  (cut > h.size() / 2 ? cut - h.size() / 2 : h.size() / 2 - cut)))
+                cut = i;
+        first.push_back(cut == std::string::npos ? h : h.substr(0, cut));
+        second.push_back(cut == std::string::npos ? "" : h.substr(cut + 1));
+    }
+    std::vector<double> colX;
+    double at = 20;
+    for (size_t i = 0; i < table.head.size(); ++i) {
+        size_t longest = std::max(first[i].size(), second[i].size());
+        for (const auto& row : table.rows) longest = std::max(longest, row[i].size());
+        colX.push_back(at);
+        at += 6.6 * static_cast<double>(longest) + 12;
+    }
+    const double width = std::max(1000.0, at + 8);  // wide enough for the table
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"%.0f\" viewBox=\"0 0 1000 %.0f\">\n",
-                  height, height);
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\">\n",
+                  width, height, width, height);
     std::string svg = buf;
     svg +=
         "<style>text{font-family:DejaVu Sans,sans-serif;font-size:12px;fill:#222}"
         ".title{font-size:15px;font-weight:bold}.head{font-size:18px;font-weight:bold}"
         ".ylabel{text-anchor:end}.xlabel{text-anchor:middle}.frame{fill:#fff;stroke:#888}"
-        ".grid{stroke:#e5e5e5}.series{fill:none;stroke-width:2}.cell{font-size:11px}"
+        ".grid{stroke:#e5e5e5}.series{fill:none;stroke-linejoin:round}.cell{font-size:11px}"
         ".cellhead{font-size:11px;font-weight:bold}</style>\n"
         "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
     svg += "<text x=\"20\" y=\"26\" class=\"head\">" + Escaped(title) + "</text>\n";
@@ -226,15 +267,25 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
         size_t cut = c.find(", ", c.size() / 2);
         std::string lines[2] = {"Configuration read: " + c.substr(0, cut), cut == std::string::npos ? "" : c.substr(cut + 2)};
         for (int i = 0; i < 2; ++i)
-            svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(height) - 30 + 16 * i) + "\" class=\"cell\">" +
+            svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(height) - 66 + 16 * i) + "\" class=\"cell\">" +
                    Escaped(lines[i]) + "</text>\n";
     }
+    // the footer over two lines, split after its first sentence
+    size_t stop = footer.find(". ");
+    std::string feet[2] = {footer.substr(0, stop == std::string::npos ? footer.size() : stop + 1),
+                           stop == std::string::npos ? "" : footer.substr(stop + 2)};
+    for (int i = 0; i < 2; ++i)
+        svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(height) - 30 + 16 * i) + "\" class=\"cell\">" +
+               Escaped(feet[i]) + "</text>\n";
     // legend
     for (size_t i = 0; i < results.size(); ++i) {
+        const char* dash = kDashes[i % kStyles];
         std::snprintf(buf, sizeof buf,
-                      "<rect x=\"%.0f\" y=\"44\" width=\"14\" height=\"4\" fill=\"%s\"/>"
+                      "<line x1=\"%.0f\" y1=\"46\" x2=\"%.0f\" y2=\"46\" stroke=\"%s\" stroke-width=\"%.1f\"%s%s%s/>"
                       "<text x=\"%.0f\" y=\"50\">",
-                      20 + 240.0 * static_cast<double>(i), kColours[i % 6], 38 + 240.0 * static_cast<double>(i));
+                      20 + 240.0 * static_cast<double>(i), 50 + 240.0 * static_cast<double>(i), kColours[i % kStyles],
+                      kWidths[i % kStyles], *dash ? " stroke-dasharray=\"" : "", dash, *dash ? "\"" : "",
+                      56 + 240.0 * static_cast<double>(i));
         svg += buf + Escaped(results[i].strategy.name) + "</text>\n";
     }
     Chart(svg, 90, "Gold in the purse (log scale)", results, maxTime, true, [](const StrategyResult& r) {
@@ -252,29 +303,17 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
               v.resize(n);
               return v;
           });
-    Chart(svg, 90 + 2 * 290, "Purchases so far", results, maxTime, false, [](const StrategyResult& r) {
-        std::vector<double> v;
-        for (const auto& s : r.samples) v.push_back(s.purchases);
-        return v;
-    });
+    Chart(
+        svg, 90 + 2 * 290, "Purchases so far", results, maxTime, false,
+        [](const StrategyResult& r) {
+            std::vector<double> v;
+            for (const auto& s : r.samples) v.push_back(s.purchases);
+            return v;
+        },
+        true);
     // the table, columns placed by their longest cell
     svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(tableTop)) +
            "\" class=\"title\">Game time until each milestone (- : not reached)</text>\n";
-    // long headings over two lines
-    std::vector<std::string> first, second;
-    for (const std::string& h : table.head) {
-        size_t cut = h.size() > 10 ? h.rfind(' ', 10) : std::string::npos;
-        first.push_back(cut == std::string::npos ? h : h.substr(0, cut));
-        second.push_back(cut == std::string::npos ? "" : h.substr(cut + 1));
-    }
-    std::vector<double> colX;
-    double at = 20;
-    for (size_t i = 0; i < table.head.size(); ++i) {
-        size_t longest = std::max(first[i].size(), second[i].size());
-        for (const auto& row : table.rows) longest = std::max(longest, row[i].size());
-        colX.push_back(at);
-        at += 6.6 * static_cast<double>(longest) + 12;
-    }
     auto row = [&](const std::vector<std::string>& cells, double y, const char* cls) {
         for (size_t i = 0; i < cells.size(); ++i) {
             std::snprintf(buf, sizeof buf, "<text x=\"%.0f\" y=\"%.0f\" class=\"%s\">", colX[i], y, cls);
@@ -287,6 +326,38 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
     for (size_t r = 0; r < table.rows.size(); ++r) row(table.rows[r], tableTop + 60 + 22.0 * static_cast<double>(r), "cell");
     svg += "</svg>\n";
     return svg;
+}
+
+std::string ReportCsv(const std::vector<StrategyResult>& results) {
+    std::string out = "strategy,game_seconds,gold_in_purse,gold_earned_so_far,income_per_minute,purchases_so_far,guests_seated\n";
+    char buf[256];
+    for (const StrategyResult& r : results) {
+        std::vector<double> income = IncomePerMinute(r.samples);
+        for (size_t i = 0; i < r.samples.size(); ++i) {
+            const BotSample& s = r.samples[i];
+            std::snprintf(buf, sizeof buf, "\"%s\",%.3f,%.0f,%.0f,%.1f,%d,%d\n", r.strategy.name.c_str(), s.time, s.gold,
+                          s.earned, income[i], s.purchases, s.guests);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::string ReportCsvPath(const std::string& svgPath) {
+    const std::string ext = ".svg";
+    if (svgPath.size() > ext.size() && svgPath.compare(svgPath.size() - ext.size(), ext.size(), ext) == 0)
+        return svgPath.substr(0, svgPath.size() - ext.size()) + ".csv";
+    return svgPath + ".csv";
+}
+
+std::string ReportFooter(const ReportOptions& opt) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "Tap model: a tapping player presses and releases on an empty spot of the salon once every game "
+                  "second once the game is started; an idle one never taps. Seed %llu, step %.4g s, at most %g game seconds a "
+                  "strategy (and %g s once the purse is full).",
+                  static_cast<unsigned long long>(opt.seed), static_cast<double>(opt.step), opt.maxSeconds, opt.afterCap);
+    return buf;
 }
 
 int RunReport(const ReportOptions& opt) {
@@ -322,14 +393,21 @@ int RunReport(const ReportOptions& opt) {
         }
         results.push_back(std::move(r));
     }
-    std::ofstream out(opt.out, std::ios::binary);
-    out << ReportSvg(results, "Salon economy: " + std::to_string(results.size()) + " strategies from a fresh save");
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "salon report: %s could not be written\n", opt.out.c_str());
-        return 2;
+    const std::string csvPath = ReportCsvPath(opt.out);
+    for (const auto& [path, text] :
+         {std::pair{opt.out, ReportSvg(results, "Salon economy: " + std::to_string(results.size()) +
+                                                    " strategies from a fresh save", ReportFooter(opt))},
+          std::pair{csvPath, ReportCsv(results)}}) {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "salon report: %s could not be written\n", path.c_str());
+            return 2;
+        }
     }
     std::fputs(ReportTable(results).c_str(), stdout);
-    std::printf("salon report: written to %s\n", opt.out.c_str());
+    std::printf("%s\n", ReportFooter(opt).c_str());
+    std::printf("salon report: written to %s and %s\n", opt.out.c_str(), csvPath.c_str());
     return 0;
 }

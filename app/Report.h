@@ -33,9 +33,15 @@ struct StrategyResult {
 // the reason when the game could not be set up.
 bool PlayStrategy(const Strategy& strategy, const ReportOptions& options, StrategyResult& out, std::string& why);
 
-// The table as text, one row a strategy, and the whole report as an SVG document.
+// The table as text, one row a strategy, and the whole report as an SVG document (the footer
+// under it: the tap model and the seed, ReportFooter).
 std::string ReportTable(const std::vector<StrategyResult>& results);
-std::string ReportSvg(const std::vector<StrategyResult>& results, const std::string& title);
+std::string ReportSvg(const std::vector<StrategyResult>& results, const std::string& title, const std::string& footer);
+std::string ReportFooter(const ReportOptions& options);
+// The samples as CSV: a heading, then one row per strategy and sample time; written beside the SVG
+// (ReportCsvPath: the same name with .csv).
+std::string ReportCsv(const std::vector<StrategyResult>& results);
+std::string ReportCsvPath(const std::string& svgPath);
 
 // `salon report`: plays every strategy, writes the file, prints the table. The exit status.
 int RunReport(const ReportOptions& options);

@@ -7,10 +7,12 @@
 #include "runner/FrameDriver.h"
 
 SalonConsole::SalonConsole(FrameDriver& driver) : Console(driver, "salon") {
-    Register("tap", &SalonConsole::Tap);
-    Register("buy", &SalonConsole::Buy);
-    Register("gold", &SalonConsole::Gold);
-    Register("level", &SalonConsole::Level);
+    Register("tap", &SalonConsole::Tap, "tap start | tap salon",
+             "the salon: a tap on the main menu's start button or on the salon");
+    Register("buy", &SalonConsole::Buy, "buy hair|speed|income|guest", "the salon: a click on that upgrade button");
+    Register("gold", &SalonConsole::Gold, "gold N", "the salon: adds N gold (a negative N takes gold away)");
+    Register("level", &SalonConsole::Level, "level win | level fail",
+             "the level's pass or fail signal, sent through its origin scene");
     // a click on an upgrade button that the game refuses says why
     watchClick = [this](GameObject* widget) -> std::function<std::string()> {
         GameProbe::Purchase before = GameProbe::BeforeClick(this->driver().world(), widget);

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/audio/ClipFile.h"
-#include "platform/audio/SoundPlayer.h"
+#include "platform/audio/ClipDecoder.h"
 #include "platform/base/App.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (bytes.size() != size) __builtin_trap();
     std::vector<int16_t> samples;
-    if (!SoundPlayer::DecodeClip(bytes, samples, why) && why.empty()) __builtin_trap();
-    if (samples.size() > size / 2) __builtin_trap();  // never more samples than the bytes hold
+    if (!DecodeClip(bytes, 22050, samples, why) && why.empty()) __builtin_trap();
     fuzz::ForgetLog();
     return 0;
 }

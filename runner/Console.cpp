@@ -69,21 +69,45 @@ bool KeyFromName(const std::string& name, KeyCode& key) {
 
 Console::Console(FrameDriver& driver, std::string program) : driver_(driver), program_(std::move(program)) {
     // The kit's runner belongs to the world this console drives: its commands reach this console.
-    Register("wait", &Console::Wait);
-    Register("state", &Console::State);
-    Register("screenshot", &Console::Shot);
-    Register("wait-frames", &Console::WaitFrames);
-    Register("click", &Console::ClickCommand);
-    Register("press", &Console::Press);
-    Register("move", &Console::Move);
-    Register("release", &Console::Release);
-    Register("key", &Console::Key);
-    Register("keydown", &Console::KeyDown);
-    Register("keyup", &Console::KeyUp);
+    // `help` lists them in this order, one line each.
+    Register("click", &Console::ClickCommand, "click X Y | click NAME",
+             "a pointer press at a point (or a shown button's centre) and its release in the next frame");
+    Register("press", &Console::Press, "press X Y", "a pointer press at a point, one frame");
+    Register("release", &Console::Release, "release X Y", "a pointer release at a point, one frame");
+    Register("move", &Console::Move, "move X Y", "the pointer moves to a point, held or not, one frame");
+    Register("key", &Console::Key, "key K", "key K pressed and released in one frame");
+    Register("keydown", &Console::KeyDown, "keydown K", "key K pressed and held from then on, one frame");
+    Register("keyup", &Console::KeyUp, "keyup K", "key K released, one frame");
+    Register("wait", &Console::Wait, "wait S", "S seconds of game time");
+    Register("wait-frames", &Console::WaitFrames, "wait-frames N", "N frames");
+    Register("state", &Console::State, "state", "the state report as JSON on standard output, now");
+    Register("screenshot", &Console::Shot, "screenshot FILE", "what the player sees, as a PNG file");
+    Register("help", &Console::Help, "help", "every command with one line each");
 }
 
-void Console::Register(const std::string& word, void (Console::*fn)(const std::vector<std::string>&)) {
+void Console::Register(const std::string& word, void (Console::*fn)(const std::vector<std::string>&),
+                       const std::string& usage, const std::string& what) {
     CommandRunner::Instance().RegisterCommand(word, [this, fn](const std::vector<std::string>& args) { (this->*fn)(args); });
+    help_.push_back({word, usage.empty() ? word : usage, what});
+}
+
+void Console::Help(const std::vector<std::string>&) {
+    std::string text = "Console commands (points in click space; ';' separates commands):\n";
+    char line[320];
+    for (const HelpLine& h : help_) {
+        std::snprintf(line, sizeof line, "  %-30s %s\n", h.usage.c_str(), h.what.c_str());
+        text += line;
+    }
+    std::string others;  // registered elsewhere (a scene's own), without a line of their own
+    for (const std::string& word : CommandRunner::Instance().CommandNames()) {
+        bool listed = false;
+        for (const HelpLine& h : help_) listed = listed || h.word == word;
+        if (!listed) others += (others.empty() ? "" : ", ") + word;
+    }
+    if (!others.empty()) text += "  This scene's own commands: " + others + "\n";
+    text += std::string("  Keys: ") + kKeys + "\n";
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 bool Console::ParseInt(const std::string& text, long long& out) { return ParseNumber(text, out); }

@@ -12,6 +12,7 @@
 //   wait-frames N             N frames
 //   state                     the state report as JSON on standard output
 //   screenshot FILE           what the player sees, as a PNG file
+//   help                      every command with one line each
 //
 // Keys: a to z, 0 to 9, space, return, escape, tab, backspace, up, down, left, right.
 // A wrong line gets a clear message on standard error from the program itself ("<program>: ...";
@@ -67,14 +68,22 @@ public:
     std::function<std::function<std::string()>(GameObject* widget)> watchClick;
 
 protected:
-    // Registers a command of this console with the world's CommandRunner.
-    void Register(const std::string& word, void (Console::*fn)(const std::vector<std::string>&));
+    // Registers a command of this console with the world's CommandRunner; `usage` and `what` are
+    // its line in `help`.
+    void Register(const std::string& word, void (Console::*fn)(const std::vector<std::string>&),
+                  const std::string& usage = "", const std::string& what = "");
     template <class Derived>
-    void Register(const std::string& word, void (Derived::*fn)(const std::vector<std::string>&)) {
-        Register(word, static_cast<void (Console::*)(const std::vector<std::string>&)>(fn));
+    void Register(const std::string& word, void (Derived::*fn)(const std::vector<std::string>&),
+                  const std::string& usage = "", const std::string& what = "") {
+        Register(word, static_cast<void (Console::*)(const std::vector<std::string>&)>(fn), usage, what);
     }
 
 private:
+    struct HelpLine {
+        std::string word, usage, what;
+    };
+    std::vector<HelpLine> help_;  // in the order the commands were registered
+    void Help(const std::vector<std::string>& args);
     bool RunPiece(const std::string& piece);
     void Wait(const std::vector<std::string>& args);
     void WaitFrames(const std::vector<std::string>& args);

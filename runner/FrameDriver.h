@@ -52,6 +52,8 @@ public:
     // inspector) turns this off and saves two clock reads a frame, a few per cent of a fast
     // headless frame.
     bool timeFrames = true;
+    // What a timed frame's time measures, as --stats names it.
+    virtual const char* TimedFrame() const { return "frame compute time (the frame's step alone: nothing drawn, no waiting)"; }
 
 protected:
     virtual bool RunFrame() = 0;

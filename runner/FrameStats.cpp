@@ -35,7 +35,7 @@ double FrameStats::PercentileMs(double fraction) const {
     return MaxMs();
 }
 
-std::string FrameStats::Report(World& world) const {
+std::string FrameStats::Report(World& world, const std::string& measured) const {
     int objects = 0, components = 0;
     world.ForEachObject([&](GameObject* go) {
         ++objects;
@@ -43,10 +43,10 @@ std::string FrameStats::Report(World& world) const {
     });
     char buf[512];
     std::snprintf(buf, sizeof buf,
-                  "stats: %lld frames, frame time ms: p50 %.4f  p90 %.4f  p99 %.4f  max %.4f  mean %.4f\n"
+                  "stats: %lld frames, %s, ms: p50 %.4f  p90 %.4f  p99 %.4f  max %.4f  mean %.4f\n"
                   "stats: draw calls per frame: last %d  mean %.1f  max %d\n"
                   "stats: live objects: %d scene objects, %d components\n",
-                  static_cast<long long>(frames_), PercentileMs(0.5), PercentileMs(0.9), PercentileMs(0.99), MaxMs(),
+                  static_cast<long long>(frames_), measured.c_str(), PercentileMs(0.5), PercentileMs(0.9), PercentileMs(0.99), MaxMs(),
                   MeanMs(), lastDrawCalls_, MeanDrawCalls(), maxDrawCalls_, objects, components);
     return buf;
 }

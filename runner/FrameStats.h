@@ -29,8 +29,9 @@ public:
     const float* recentDrawCalls() const { return recentDraws_.data(); }
     int recentOffset() const { return recentNext_; }  // where the oldest of the ring is
 
-    // The lines `--stats` prints at the end of a run, with the objects still alive in `world`.
-    std::string Report(World& world) const;
+    // The lines `--stats` prints at the end of a run, with the objects still alive in `world`;
+    // `measured` names what a frame's time is (the driver's TimedFrame()).
+    std::string Report(World& world, const std::string& measured) const;
 
 private:
     static constexpr double kFirstBin = 1e-6;  // seconds

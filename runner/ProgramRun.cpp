@@ -39,10 +39,14 @@ bool SetUpPlatform(const ProgramOptions& opt, Recorder* recorder, const Replayer
     Log::SetCapture(false);  // the log file keeps every line; the capture is for tests
     // The game's information lines go to the log file; the console keeps to what needs reading.
     if (!opt.verbose) Log::SetConsoleLevel(LogLevel::Warning);
+    Log::SetDebugLines(opt.debug);  // "Haptics: light impact" and the like: development runs only
+    if (opt.verbose) Log::SetConsoleLevel(LogLevel::Debug);
     if (!ProjectSettings::LoadDefault()) return false;
     if (!opt.saveDir.empty()) App::SetDataFolderOverride(opt.saveDir);
-    std::string data = App::DataFolder();
-    if (App::EnsureFolder(data)) Log::OpenFile(data);
+    std::string state = App::StateFolder();
+    if (App::EnsureFolder(state)) Log::OpenFile(state);
+    if (opt.verbose && !Log::FilePath().empty()) Log::Info("log file: " + Log::FilePath());
+    App::EnsureFolder(App::DataFolder());
     if (replayer) {
         // a replay starts from the save the recorded run found, and leaves the player's save alone
         Prefs::SetCurrent(replayer->data().MakeStore());
@@ -190,6 +194,17 @@ int RunOnce(const ProgramOptions& opt, const ProgramHooks& hooks) {
         }
         replayer = std::make_unique<Replayer>(std::move(data));
     }
+    // The scene is judged before anything is opened or written (the replay file, the log, the save).
+    if (!opt.assetDir.empty()) App::SetAssetFolder(opt.assetDir);
+    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
+    const std::string scenePath = "Scenes/" + sceneName;
+    if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
+        std::fprintf(stderr, "%s: there is no scene \"%s\" (%s/%s.json); %s --list-scenes lists them\n", program,
+                     sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str(), program);
+        return 2;
+    }
+    // and the replay's content against the asset folder's
+    if (replayer && !SameContent(opt, replayer->data())) return 2;
     std::unique_ptr<Recorder> recorder;
     if (!opt.record.empty() && !replayer) {
         recorder = std::make_unique<Recorder>();
@@ -201,14 +216,6 @@ int RunOnce(const ProgramOptions& opt, const ProgramHooks& hooks) {
     }
     if (!SetUpPlatform(opt, recorder.get(), replayer.get())) {
         std::fprintf(stderr, "%s: the project settings could not be read (see the log above)\n", program);
-        return 2;
-    }
-    if (replayer && !SameContent(opt, replayer->data())) return 2;
-    const std::string& sceneName = replayer ? replayer->data().scene : opt.scene;
-    const std::string scenePath = "Scenes/" + sceneName;
-    if (!std::filesystem::is_regular_file(App::AssetFolder() + "/" + scenePath + ".json")) {
-        std::fprintf(stderr, "%s: there is no scene \"%s\" (%s/%s.json); %s --list-scenes lists them\n", program,
-                     sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str(), program);
         return 2;
     }
     World world;
@@ -270,7 +277,7 @@ int RunOnce(const ProgramOptions& opt, const ProgramHooks& hooks) {
         hooks.finished(world, headless, whyHeadless, wall);
     }
     if (opt.printState) std::printf("%s\n", StateReport::Json(world).c_str());
-    if (opt.stats) std::fputs(driver->stats().Report(world).c_str(), stdout);
+    if (opt.stats) std::fputs(driver->stats().Report(world, driver->TimedFrame()).c_str(), stdout);
     std::fflush(stdout);
     if (recorder) {
         std::string why;
@@ -284,6 +291,8 @@ int RunOnce(const ProgramOptions& opt, const ProgramHooks& hooks) {
 
 int RunMain(int argc, char** argv, const std::string& description, ProgramOptions opt, const ProgramHooks& hooks) {
     CLI::App cli{description};
+    // A repeated option takes its last value; --exec gathers them all.
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     double seconds = 0;
     cli.add_flag("--headless", opt.headless, "run without a window, at a fixed step, as fast as possible");
     cli.add_option("--seconds", seconds, "game seconds of a headless run in all (default 60, or as long as the --exec script)");
@@ -294,7 +303,8 @@ int RunMain(int argc, char** argv, const std::string& description, ProgramOption
         ->type_name("NAME");
     cli.add_flag("--list-scenes", opt.listScenes, "list the scenes --scene can start, one a line");
     cli.add_option("--step", opt.step, "fixed step in seconds (default 1/60)");
-    cli.add_option("--exec", opt.exec, "console command line, run once start-up is done (repeatable)");
+    cli.add_option("--exec", opt.exec, "console command line, run once start-up is done (repeatable)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_flag("--state", opt.printState, "print the game's state as JSON at the end");
     cli.add_option("--width", opt.width, "window width in pixels (default 540)");
     cli.add_option("--height", opt.height, "window height in pixels (default 960)");
@@ -307,8 +317,14 @@ int RunMain(int argc, char** argv, const std::string& description, ProgramOption
     cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::Success& e) {  // --help
         return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // a usage error is one line and status 2, as the salon's
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", opt.program.c_str(), what.c_str(), opt.program.c_str());
+        return 2;
     }
     if (cli.count("--seconds") > 0) opt.seconds = seconds;
     for (const CLI::Option* o : cli.get_options())

@@ -36,6 +36,9 @@ public:
     }
 
     GameWindow* window() override { return &window_; }
+    const char* TimedFrame() const override {
+        return "frame time in the window (events, step, drawing and the buffer swap, which waits for the display)";
+    }
 
 protected:
     int LastDrawCalls() const override { return renderer_->stats().drawCalls; }

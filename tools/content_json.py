@@ -3,6 +3,7 @@ written (short lists and objects kept on one line, so a diff of generated conten
 Standard library only."""
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
@@ -24,11 +25,25 @@ def dump(obj, depth=0, lead=0, width=110):
     return "[\n" + ",\n".join(pad + dump(v, depth + 1, 0, width) for v in obj) + "\n" + end + "]"
 
 
+def generator_name():
+    """The running generator's path in the repository ("tools/gen_salon_ui.py"), as the line every
+    generated asset carries says."""
+    return os.path.relpath(os.path.abspath(sys.argv[0]), os.path.join(HERE, "..")).replace(os.sep, "/")
+
+
+def stamped(obj):
+    """`obj` with a first member naming the generator that writes it (the engine's loaders skip it):
+    a hand edit is overwritten by the next run."""
+    if not isinstance(obj, dict):
+        return obj
+    return {"generator": generator_name() + " (edit the generator, not this file)", **obj}
+
+
 def write(path, obj):
-    """Writes `obj` to the file `path`, making its folder."""
+    """Writes `obj` to the file `path`, making its folder; a JSON object carries its generator's name."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write(dump(obj) + "\n")
+        f.write(dump(stamped(obj)) + "\n")
 
 
 def res(rel, obj):

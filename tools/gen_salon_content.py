@@ -10,6 +10,8 @@ import json
 import math
 import os
 
+from content_json import stamped
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
 
 
@@ -32,7 +34,7 @@ def write(rel, obj):
     p = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(p), exist_ok=True)
     with open(p, "w") as f:
-        f.write(dump(obj) + "\n")
+        f.write(dump(stamped(obj)) + "\n")
 
 M = "Templates/Salon/Materials/"
 def mat(name, shader, color, tex=None, extra_colors=()):

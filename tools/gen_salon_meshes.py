@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds the salon's smooth meshes by code (revolved profiles, sweeps, rounded boxes) and writes
-them as mesh assets (JSON: vertices, normals, uvs, indices).
+them as glTF 2.0 binary files (.glb, through gltf_writer.py), which modelling tools read too.
 
 Standard library only. Run from anywhere:
     python3 tools/gen_salon_meshes.py
@@ -12,9 +12,12 @@ Meshes made of parts of several colours share one draw: their texture coordinate
 cells of the palette picture (Textures/Salon/Palette, written by gen_salon_textures.py), so a
 chair of red leather and chrome is one mesh with one material.
 """
-import json
 import math
 import os
+
+from gltf_writer import write_glb
+
+GENERATOR = "tools/gen_salon_meshes.py (the salon's meshes; edit the generator, not the file)"
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources", "Meshes", "Salon")
 
@@ -184,10 +187,13 @@ class MeshBuilder:
 
 
 def write(name, mb):
+    """Writes the mesh as glTF 2.0 binary (Meshes/Salon/<name>.glb; the engine reads it back)."""
     os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        json.dump(mb.json(), f, separators=(",", ":"))
-        f.write("\n")
+    old = os.path.join(OUT, name + ".json")
+    if os.path.exists(old):
+        os.remove(old)  # the meshes were once written as JSON mesh assets
+    m = mb.json()  # rounded as the JSON was, so the same file on every run
+    write_glb(os.path.join(OUT, name + ".glb"), m["vertices"], m["normals"], m["uvs"], m["indices"], GENERATOR, name)
     return len(mb.idx) // 3
 
 

@@ -20,6 +20,8 @@ import struct
 import sys
 import zlib
 
+GENERATOR = "tools/gen_salon_pictures.py (edit the generator, not this file)"
+
 FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 FT_LOAD_COLOR = 1 << 20
 FT_PIXEL_MODE_BGRA = 7
@@ -125,7 +127,8 @@ class Picture:
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
         ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+                chunk(b"tEXt", b"Software\0" + GENERATOR.encode()) + chunk(b"IEND", b""))
 
 
 # The emoji face's own colours: light and deep yellow of its gradient and the orange of its rim.
@@ -204,6 +207,7 @@ def main():
         with open(path, "wb") as f:
             f.write(pic.png())
     with open(os.path.join(out, "UI", "EmojiSheet.txt"), "w") as f:
+        f.write("# written by tools/gen_salon_pictures.py (edit the generator, not this file)\n")
         f.write("# cells of EmojiSheet.png: 64 x 64 pixels, 4 to a row, left to right, top to bottom\n")
         f.write("\n".join(name for name, _ in SHEET) + "\n")
     print("wrote %d pictures to %s" % (len(pictures), os.path.normpath(out)))

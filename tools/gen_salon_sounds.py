@@ -13,6 +13,8 @@ import struct
 import sys
 import wave
 
+GENERATOR = "tools/gen_salon_sounds.py (edit the generator, not this file)"
+
 RATE = 22050
 
 
@@ -112,6 +114,16 @@ def write(path, samples):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(frames)
+    # A LIST/INFO chunk naming the generator (ISFT, the software that wrote the file).
+    text = GENERATOR.encode() + b"\0"
+    text += b"\0" * (len(text) & 1)
+    info = b"INFO" + b"ISFT" + struct.pack("<I", len(text)) + text
+    with open(path, "r+b") as f:
+        f.seek(0, 2)
+        f.write(b"LIST" + struct.pack("<I", len(info)) + info)
+        size = f.tell() - 8
+        f.seek(4)
+        f.write(struct.pack("<I", size))
 
 
 def main():

@@ -13,6 +13,8 @@ import struct
 import sys
 import zlib
 
+GENERATOR = "tools/gen_salon_textures.py (edit the generator, not this file)"
+
 
 class Canvas:
     def __init__(self, w, h, fill=(0, 0, 0, 0)):
@@ -56,7 +58,8 @@ class Canvas:
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
         ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+                chunk(b"tEXt", b"Software\0" + GENERATOR.encode()) + chunk(b"IEND", b""))
 
 
 def tap_hint():

@@ -51,7 +51,9 @@ private:
 
 template <class T>
 T* Extensions::GetOrAddComponent(GameObject* gobj) {
-    if (!Check(gobj, "GetOrAddComponent")) return nullptr;
+    // Tested here, not only inside Check: g++ 12 at -O3 cannot see through Check and warns of a
+    // null `this` on the path it never takes (-Wnonnull in the Release build).
+    if (!gobj) return Check(gobj, "GetOrAddComponent"), nullptr;
     for (const auto& c : gobj->components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && IsAlive(t)) return t;
     return gobj->AddComponent<T>();

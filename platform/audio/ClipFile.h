@@ -1,4 +1,5 @@
-// A sound clip's file: Resources/Audio/<name>.wav below the asset folder, read through the same
+// A sound clip's file: Resources/Audio/<name>.wav (or, when there is none, <name>.ogg) below the
+// asset folder, read through the same
 // confined reads as textures (a regular file inside the asset folder, never through a link that
 // leads out, never a pipe or a device), and at most kMaxClipBytes.
 #pragma once
@@ -11,7 +12,5 @@
 inline constexpr size_t kMaxClipBytes = size_t{16} << 20;
 
 // The file's bytes; false with `why` (plain text) when the name is not a clip's name or the file
-// cannot be read as above.
-bool ReadClipFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& why);
-// Where the clip's file is, for messages.
-std::string ClipFilePath(const std::string& name);
+// cannot be read as above. `path`, when given, is set to the file tried, for messages.
+bool ReadClipFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& why, std::string* path = nullptr);

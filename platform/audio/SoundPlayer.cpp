@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/ClipDecoder.h"
 #include "platform/audio/ClipFile.h"
 #include "platform/base/Log.h"
 
@@ -47,42 +48,12 @@ State& S() {
     return s;
 }
 
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-// A 16-bit mono PCM WAV at the mixer's rate; a message naming what is wrong otherwise.
-bool DecodeWav(const std::vector<uint8_t>& b, std::vector<int16_t>& out, std::string& why) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-        why = "not a WAV file";
-        return false;
-    }
-    bool fmtOk = false;
-    for (size_t p = 12; p + 8 <= b.size();) {
-        uint32_t len = U32(&b[p + 4]);
-        size_t body = p + 8;
-        if (len > b.size() - body) {
-            why = "a chunk runs past the end of the file";
-            return false;
-        }
-        if (std::memcmp(&b[p], "fmt ", 4) == 0 && len >= 16) {
-            fmtOk = U16(&b[body]) == 1 && U16(&b[body + 2]) == 1 && U32(&b[body + 4]) == kRate && U16(&b[body + 14]) == 16;
-            if (!fmtOk) {
-                why = "not 16-bit mono PCM at " + std::to_string(kRate) + " Hz";
-                return false;
-            }
-        } else if (std::memcmp(&b[p], "data", 4) == 0) {
-            if (!fmtOk) {
-                why = "the sound data comes before its format";
-                return false;
-            }
-            out.resize(len / 2);
-            for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(U16(&b[body + 2 * i]));
-            return true;
-        }
-        p = body + len + (len & 1);
-    }
-    why = "no sound data";
-    return false;
+// Reads a sound clip's file through the confined read (ClipFile) and decodes it (WAV in any
+// layout, or Ogg Vorbis: ClipDecoder's) as the mixer's 16-bit mono at its rate; a message naming
+// what is wrong otherwise.
+bool ReadClip(const std::string& name, std::vector<int16_t>& out, std::string& path, std::string& why) {
+    std::vector<uint8_t> bytes;
+    return ReadClipFile(name, bytes, why, &path) && DecodeClip(bytes, kRate, out, why);
 }
 
 void Mix(void*, Uint8* stream, int bytes) {
@@ -109,10 +80,9 @@ const Clip* Find(std::string_view name) {
         if (c->name == name) return c.get();
     auto clip = std::make_unique<Clip>();
     clip->name = std::string(name);
-    std::vector<uint8_t> bytes;
-    std::string why;
-    clip->ok = ReadClipFile(clip->name, bytes, why) && DecodeWav(bytes, clip->samples, why);
-    if (!clip->ok) Log::Warning("sound " + clip->name + " (" + ClipFilePath(clip->name) + "): " + why + "; it stays silent");
+    std::string path, why;
+    clip->ok = ReadClip(clip->name, clip->samples, path, why);
+    if (!clip->ok) Log::Warning("sound " + clip->name + " (" + path + "): " + why + "; it stays silent");
     if (s.device) SDL_LockAudioDevice(s.device);
     s.clips.push_back(std::move(clip));
     const Clip* c = s.clips.back().get();
@@ -189,10 +159,6 @@ void SoundPlayer::SetMuted(bool muted) {
     S().muted = muted;
     Log::Info(muted ? "sound off" : "sound on");
 }
-bool SoundPlayer::DecodeClip(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, std::string& why) {
-    return DecodeWav(bytes, samples, why);
-}
-
 bool SoundPlayer::muted() { return S().muted; }
 bool SoundPlayer::open() { return S().device != 0; }
 int SoundPlayer::playCount() { return S().playCount; }

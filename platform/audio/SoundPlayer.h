@@ -27,6 +27,4 @@ public:
     static bool open();
     // Plays asked for since the program started, heard or not.
     static int playCount();
-    // A clip file's bytes as the mixer's samples; false with `why` when they are not a clip.
-    static bool DecodeClip(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, std::string& why);
 };

@@ -23,6 +23,13 @@ AppState& S() {
     static AppState s;
     return s;
 }
+
+// $<variable> when set, else $HOME<fallback>, else the working folder.
+std::string XdgFolder(const char* variable, const char* fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg) return std::string(xdg);
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home).append(fallback);
+    return std::string(1, '.');
+}
 }  // namespace
 
 namespace App {
@@ -41,15 +48,11 @@ void SetDebugBuild(bool on) { S().debugBuild = on; }
 
 std::string DataFolder() {
     if (!S().dataOverride.empty()) return S().dataOverride;
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
-    }
-    return base + "/" + S().productName;
+    return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/" + S().productName;
+}
+std::string StateFolder() {
+    if (!S().dataOverride.empty()) return S().dataOverride;
+    return XdgFolder("XDG_STATE_HOME", "/.local/state") + "/" + S().productName;
 }
 void SetDataFolderOverride(std::string folder) { S().dataOverride = std::move(folder); }
 

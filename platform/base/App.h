@@ -21,6 +21,9 @@ void SetDebugBuild(bool on);
 // The folder holding this product's files: <data dir>/<product name>, where the data dir is
 // $XDG_DATA_HOME, else ~/.local/share, unless overridden (tests, --save-dir).
 std::string DataFolder();
+// The folder holding this product's log: <state dir>/<product name>, where the state dir is
+// $XDG_STATE_HOME, else ~/.local/state; with the data folder overridden, that folder.
+std::string StateFolder();
 void SetDataFolderOverride(std::string folder);
 // Creates the folder (and its parents) when missing; false with a log line when that fails.
 bool EnsureFolder(const std::string& folder);

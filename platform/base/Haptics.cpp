@@ -5,7 +5,7 @@
 namespace {
 class DesktopHaptics : public Haptics {
 public:
-    void PlayLightImpact() override { Log::Info("Haptics: light impact"); }
+    void PlayLightImpact() override { Log::Debug("Haptics: light impact"); }
 };
 
 DesktopHaptics g_desktop;

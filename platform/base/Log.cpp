@@ -1,6 +1,6 @@
 #include "platform/base/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -15,12 +15,15 @@ struct LogState {
     std::shared_ptr<spdlog::logger> file;
     bool consoleOn = true;
     bool captureOn = true;
+    bool debugLines = true;
+    std::string filePath;
     LogLevel consoleLeast = LogLevel::Info;
     std::vector<LogLine> captured;
 
     LogState() {
         console = spdlog::stderr_color_st("salon");
         console->set_pattern("[%l] %v");
+        console->set_level(spdlog::level::trace);
     }
 };
 
@@ -31,6 +34,7 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
         case LogLevel::Info: return spdlog::level::info;
         case LogLevel::Warning: return spdlog::level::warn;
         case LogLevel::Error: return spdlog::level::err;
@@ -47,25 +51,41 @@ void Write(LogLevel level, std::string_view text) {
             s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
         s.captured.push_back({level, std::string(text)});
     }
+    if (level == LogLevel::Debug && !s.debugLines) return;
     if (s.consoleOn && level >= s.consoleLeast) s.console->log(ToSpd(level), "{}", text);
     if (s.file) s.file->log(ToSpd(level), "{}", text);
 }
 
+void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void OpenFile(const std::string& folder) {
     LogState& s = State();
+    std::string path = folder + "/log.txt";
     try {
-        s.file = spdlog::basic_logger_st("salon-file-" + folder, folder + "/log.txt");
+        // Appends to the current file; past kLogFileBytes it becomes log.1.txt (the older ones move
+        // up, the oldest beyond kLogFileKeep is removed) and a new log.txt starts.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path, kLogFileBytes, kLogFileKeep);
+        s.file = std::make_shared<spdlog::logger>("salon-file", std::move(sink));
+        s.file->set_level(spdlog::level::trace);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-        s.file->flush_on(spdlog::level::info);
+        s.file->flush_on(spdlog::level::debug);
+        s.filePath = path;
     } catch (const spdlog::spdlog_ex& e) {
         s.file.reset();
+        s.filePath.clear();
         Write(LogLevel::Warning, std::string("log file could not be opened in ") + folder + ": " + e.what());
     }
 }
+
+const std::string& FilePath() { return State().filePath; }
+void CloseFile() {
+    State().file.reset();
+    State().filePath.clear();
+}
+void SetDebugLines(bool on) { State().debugLines = on; }
 
 void SetConsole(bool on) { State().consoleOn = on; }
 void SetCapture(bool on) { State().captureOn = on; }

@@ -1,11 +1,13 @@
-// The platform log: information, warning and error lines to the console and to a file in the
-// user's data folder, written in every build. Tests capture it to assert on the system's own texts.
+// The platform log: debug, information, warning and error lines to the console and to a file in the
+// user's state folder, written in every build (debug lines only in a development run). The file
+// rotates by size: log.txt and at most kLogFileKeep older files of at most kLogFileBytes each.
+// Tests capture it to assert on the system's own texts.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -13,14 +15,23 @@ struct LogLine {
 };
 
 namespace Log {
+constexpr size_t kLogFileBytes = 4 * 1024 * 1024;
+constexpr size_t kLogFileKeep = 3;
+
+void Debug(std::string_view text);
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
 // Starts writing to <folder>/log.txt besides the console (the program calls this once it knows
-// the data folder). Safe to call again with another folder.
+// the state folder). Safe to call again with another folder. The file's path, or "" when none is open.
 void OpenFile(const std::string& folder);
+const std::string& FilePath();
+void CloseFile();
+// Whether debug lines reach the console and the file (the capture keeps them always); on unless
+// switched off (the program keeps them for --debug runs).
+void SetDebugLines(bool on);
 // Console output on or off (tests keep the console quiet and read the capture instead).
 void SetConsole(bool on);
 // The least level the console shows (the file and the capture keep every line).

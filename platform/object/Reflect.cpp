@@ -140,6 +140,14 @@ bool FieldCodec<Color>::Load(Color& f, const JsonValue& v, LoadContext& ctx) {
 
 JsonValue SaveRefName(const Object* o) {
     if (!o) return JsonValue();
+    // A component is named by the object it sits on and its type ("Canvas (RectTransform)"): its own
+    // name is empty.
+    if (auto* c = dynamic_cast<const Component*>(o)) {
+        const GameObject* owner = c->gameObject();
+        std::string type = c->Type() ? c->Type()->name : "component";
+        return JsonValue::MakeString((owner ? owner->name : std::string("?")) + " (" + type + ")");
+    }
+    if (o->name.empty() && o->Type()) return JsonValue::MakeString("(" + o->Type()->name + ")");
     return JsonValue::MakeString(o->name);
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -301,6 +302,41 @@ struct FieldCodec<EventListOf<A>> {
     static void Bound(const EventListOf<A>& f, BoundNames& out) { BoundEventEntries(f.entries, out); }
 };
 
+// What a field's C++ type is called in the content reference.
+template <class F>
+struct FieldKind {
+    static std::string Name() {
+        if constexpr (std::is_same_v<F, bool>) return "boolean";
+        else if constexpr (std::is_enum_v<F>) return "choice (its name or its number)";
+        else if constexpr (std::is_integral_v<F>) return "whole number";
+        else if constexpr (std::is_floating_point_v<F>) return "number";
+        else if constexpr (std::is_same_v<F, std::string>) return "text";
+        else if constexpr (std::is_same_v<F, Vector2>) return "vector2 [x, y]";
+        else if constexpr (std::is_same_v<F, Vector3>) return "vector3 [x, y, z]";
+        else if constexpr (std::is_same_v<F, Vector4>) return "vector4 [x, y, z, w]";
+        else if constexpr (std::is_same_v<F, Quaternion>) return "rotation [x, y, z] degrees or [x, y, z, w]";
+        else if constexpr (std::is_same_v<F, Color>) return "colour [r, g, b, a] or \"#RRGGBBAA\"";
+        else if constexpr (std::is_same_v<F, Rect>) return "rectangle [x, y, width, height]";
+        else if constexpr (std::is_same_v<F, EventList>) return "event list";
+        else if constexpr (requires { F::StaticType(); }) return F::StaticType().name;
+        else return "value";
+    }
+};
+template <class T>
+struct FieldKind<Ref<T>> {
+    static std::string Name() {
+        if constexpr (requires { T::StaticType(); }) return "reference to " + T::StaticType().name;
+        else return "reference";
+    }
+};
+template <class E>
+struct FieldKind<std::vector<E>> {
+    static std::string Name() { return "list of " + FieldKind<E>::Name(); }
+};
+template <class A>
+struct FieldKind<EventListOf<A>> {
+    static std::string Name() { return "event list"; }
+};
 // Whether a field type binds names to code (its codec reports them; see BoundName.h).
 template <class F>
 concept BindsNames = requires(const F& f, BoundNames& out) { FieldCodec<F>::Bound(f, out); };
@@ -325,6 +361,7 @@ public:
         };
         fi.save = [member](const void* o, JsonValue& out) { out = FieldCodec<F>::Save(static_cast<const T*>(o)->*member); };
         fi.reference = kReferenceField<F>;
+        fi.kind = &FieldKind<F>::Name;
         if constexpr (BindsNames<F>)
             fi.bound = [member](const void* o, BoundNames& out) { FieldCodec<F>::Bound(static_cast<const T*>(o)->*member, out); };
         info_.fields.push_back(std::move(fi));
@@ -348,6 +385,7 @@ public:
             set(*static_cast<T*>(d), val);
         };
         fi.save = [get](const void* o, JsonValue& out) { out = FieldCodec<V>::Save(get(*static_cast<const T*>(o))); };
+        fi.kind = &FieldKind<V>::Name;
         info_.fields.push_back(std::move(fi));
         return *this;
     }
@@ -407,6 +445,18 @@ const TypeInfo& MakeTypeInfo(const char* name) {
     }
     if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info->create = []() -> Object* { return new T(); };
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        info->defaults = [info]() {
+            auto fresh = std::make_unique<T>();
+            JsonValue out = JsonValue::MakeObject();
+            for (const FieldInfo& f : info->fields) {
+                JsonValue v;
+                f.save(fresh.get(), v);
+                out.Set(f.name, std::move(v));
+            }
+            return out;
+        };
+    }
     TypeBuilder<T> builder(*info);
     T::Reflect(builder);
     TypeRegistry::Add(info);

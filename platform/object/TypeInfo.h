@@ -26,6 +26,9 @@ struct FieldInfo {
     // A reference (or a list of them): written out as the target's name, set only from content
     // entries ({"ref": ...}, {"asset": ...}), so a tool must not write the saved text back.
     bool reference = false;
+    // What the content writes for it ("number", "text", "reference to Transform", "list of ..."),
+    // for the content reference (salon --list-types).
+    std::string (*kind)() = nullptr;
     // The names the field binds to code (an event list's operations), each with `where` below the
     // field ("[0]"); empty for fields that bind none. See platform/object/BoundName.h.
     std::function<void(const void* obj, std::vector<BoundName>& out)> bound;
@@ -52,6 +55,9 @@ struct TypeInfo {
     std::function<Object*()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // The own fields' default values (name -> value as the content writes it), read off a fresh
+    // instance; empty for abstract types.
+    std::function<JsonValue()> defaults;
     // Names an object of the type binds beside its fields' (animation events, timed calls).
     std::vector<std::function<void(const Object& obj, std::vector<BoundName>& out)>> binders;
 

@@ -19,7 +19,9 @@
 #include "platform/base/Log.h"
 #include "platform/object/Component.h"
 #include "platform/object/Reflect.h"
+#include "platform/scene/Material.h"
 #include "platform/scene/Mesh.h"
+#include "platform/scene/Model.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/scene/PngCodec.h"
 #include "platform/scene/Sprite.h"
@@ -70,7 +72,10 @@ std::string Lower(std::string s) {
 
 bool IsTextExtension(const std::string& ext) { return ext == ".csv" || ext == ".txt" || ext == ".bytes"; }
 bool IsImageExtension(const std::string& ext) { return ext == ".png" || ext == ".jpg" || ext == ".jpeg"; }
-bool IsKnownExtension(const std::string& ext) { return ext == ".json" || IsTextExtension(ext) || IsImageExtension(ext); }
+bool IsModelExtension(const std::string& ext) { return ext == ".glb" || ext == ".gltf"; }
+bool IsKnownExtension(const std::string& ext) {
+    return ext == ".json" || IsTextExtension(ext) || IsImageExtension(ext) || IsModelExtension(ext);
+}
 
 // Whether `p` lies inside `root` (both canonical), compared by whole path components.
 bool IsInside(const fs::path& p, const fs::path& root) {
@@ -92,7 +97,7 @@ std::string FindFile(const std::string& norm, Kind kind, const TypeInfo* wanted,
     // still found (and then refused as the wrong type, or read as a sprite asset file).
     static const char* const textExts[] = {".txt", ".csv", ".json", ".bytes", nullptr};
     static const char* const imageExts[] = {".png", ".jpg", ".jpeg", nullptr};
-    static const char* const anyExts[] = {".json", ".csv", ".txt", ".png", ".bytes", ".jpg", ".jpeg", nullptr};
+    static const char* const anyExts[] = {".json", ".glb", ".gltf", ".csv", ".txt", ".png", ".bytes", ".jpg", ".jpeg", nullptr};
     const char* const* preferred = anyExts;
     if (kind == Kind::Text) {
         preferred = textExts;
@@ -141,6 +146,13 @@ Object* Narrow(Object* o, const TypeInfo* wanted, std::string& why) {
         return nullptr;
     }
     if (o->Type() && o->Type()->IsA(*wanted)) return o;
+    if (auto* model = dynamic_cast<Model*>(o)) {
+        // A model (a mesh itself) stands for its first material or its first picture as well.
+        if (wanted->IsA(Material::StaticType()) && !model->meshMaterial.empty() && model->meshMaterial[0] >= 0)
+            return model->materials[static_cast<size_t>(model->meshMaterial[0])].get();
+        if (wanted->IsA(Texture2D::StaticType()) && !model->textures.empty() && model->textures[0])
+            return model->textures[0].get();
+    }
     why = "it is a " + TypeNameOf(o) + ", not a " + wanted->name;
     return nullptr;
 }
@@ -186,6 +198,9 @@ Object* LoadJsonAsset(const std::string& rel, const std::string& key, JsonValue&
             ctx.Expected("a text", name);
             ctx.path.pop_back();
         }
+    }
+    if (JsonValue generator; root.Take("generator", generator)) {
+        // the tool that writes the file, for whoever reads it
     }
     JsonValue fields = std::move(root);
     ctx.resolve = [](const JsonValue& reference, std::string& why) -> Object* {
@@ -236,6 +251,17 @@ Object* LoadFile(const std::string& rel, Kind kind) {
         text->name = stem;
         return Keep(rel + '|' + static_cast<char>(Kind::Text), std::move(text));
     }
+    if (IsModelExtension(ext)) {
+        std::vector<std::string> warnings;
+        std::unique_ptr<Model> model = Model::ReadGltf(bytes, Resources::Root(), rel, why, warnings);
+        for (const std::string& w : warnings) Log::Warning(rel + ": " + w);
+        if (!model) {
+            Log::Error(rel + ": " + why);
+            return nullptr;
+        }
+        model->name = stem;
+        return Keep(key, std::move(model));
+    }
     if (IsImageExtension(ext)) {
         auto tex = std::make_unique<Texture2D>();
         std::string error;
@@ -285,6 +311,12 @@ Object* LoadImpl(std::string_view path, const TypeInfo* wanted, std::string& why
     const std::string requestKey = norm + '|' + static_cast<char>(kind);
     Store& s = S();
     if (auto it = s.byRequest.find(requestKey); it != s.byRequest.end()) return Narrow(it->second, wanted, why);
+    // "Models/Duck#material0": a part of a model file.
+    std::string part;
+    if (size_t hash = norm.find('#'); hash != std::string::npos) {
+        part = norm.substr(hash + 1);
+        norm.resize(hash);
+    }
     if (kind == Kind::Asset && Mesh::IsBuiltinName(norm)) return Narrow(Mesh::Builtin(norm), wanted, why);
 
     std::string rel = FindFile(norm, kind, wanted, why);
@@ -313,6 +345,18 @@ Object* LoadImpl(std::string_view path, const TypeInfo* wanted, std::string& why
             s.failed.insert(key);
             why = "\"" + std::string(path) + "\" could not be loaded (see the message above)";
             logged = true;
+            return nullptr;
+        }
+    }
+    if (!part.empty()) {
+        auto* model = dynamic_cast<Model*>(obj);
+        if (!model) {
+            why = "\"" + std::string(path) + "\": only a model (.gltf, .glb) has parts after '#'";
+            return nullptr;
+        }
+        obj = model->Part(part, why);
+        if (!obj) {
+            why = "\"" + std::string(path) + "\": " + why;
             return nullptr;
         }
     }

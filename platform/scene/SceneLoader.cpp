@@ -315,7 +315,8 @@ GameObject* BuildObject(Build& b, const JsonValue& j, GameObject* parent, std::u
     const JsonValue* overrides = nullptr;
     for (const auto& [key, v] : j.Members()) {
         b.At(objPath);
-        if (key == "name" || key == "template" || key == "rect") continue;
+        // "generator": the tool that writes the file, for whoever reads it
+        if (key == "name" || key == "template" || key == "rect" || key == "generator") continue;
         if (key == "active" || key == "tag" || key == "layer") {
             ApplyObjectField(b, go, key, v);
         } else if (key == "transform") {

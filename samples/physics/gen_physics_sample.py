@@ -15,6 +15,7 @@ ASSETS = os.path.join(HERE, "..", "..", "assets")
 def write(rel, obj):
     p = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(p), exist_ok=True)
+    obj = {"generator": "samples/physics/gen_physics_sample.py (edit the generator, not this file)", **obj}
     with open(p, "w") as f:
         json.dump(obj, f, indent=1)
         f.write("\n")

@@ -71,7 +71,19 @@ TEST_F(ReportRun, MilestonesComeInOrderAndTappingComesFirst) {
     const std::string table = ReportTable(results);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 5) << "a heading and a row a strategy:\n" << table;
     EXPECT_NE(table.find("4681"), std::string::npos) << table;
-    const std::string svg = ReportSvg(results, "test");
+    EXPECT_NE(table.find("time to guest 1's hair max"), std::string::npos) << table;
+    const std::string svg = ReportSvg(results, "test", ReportFooter(opt));
+    EXPECT_NE(svg.find("Tap model: "), std::string::npos);
+    EXPECT_NE(svg.find("Seed 1,"), std::string::npos);
+    EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos) << "the lines differ by more than colour";
+    // One CSV row per strategy and sample, after a heading.
+    const std::string csv = ReportCsv(results);
+    size_t samples = 0;
+    for (const StrategyResult& r : results) samples += r.samples.size();
+    EXPECT_EQ(static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')), samples + 1);
+    EXPECT_EQ(csv.rfind("strategy,game_seconds,gold_in_purse,", 0), 0u);
+    EXPECT_EQ(ReportCsvPath("out/r.svg"), "out/r.csv");
+    EXPECT_EQ(ReportCsvPath("report"), "report.csv");
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_EQ(std::count(svg.begin(), svg.end(), '\n') > 10, true);
     EXPECT_EQ(svg.find("polyline") != std::string::npos, true);

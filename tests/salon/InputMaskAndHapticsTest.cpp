@@ -141,7 +141,7 @@ TEST(Haptics, DesktopImplementationWritesOneLinePerPulse) {
     Haptics::SetCurrent(nullptr);
     Haptics::Current().PlayLightImpact();
     int lines = 0;
-    for (const LogLine& l : Log::Captured()) lines += l.text == "Haptics: light impact";
+    for (const LogLine& l : Log::Captured()) lines += l.text == "Haptics: light impact" && l.level == LogLevel::Debug;
     EXPECT_EQ(lines, 1);
 }
 }  // namespace

@@ -56,8 +56,7 @@ TEST_F(SoundPlayerTest, BadClipsAreNamedOnceAndStaySilent) {
     std::filesystem::path dir = h.TempFolder();
     std::filesystem::path audio = dir / "Resources" / "Audio";
     WriteFile(audio / "Text.wav", "this is not a sound");
-    WriteFile(audio / "Stereo.wav", Wav(2, 22050, 16));
-    WriteFile(audio / "Rate.wav", Wav(1, 44100, 16));
+    WriteFile(audio / "Stereo.wav", Wav(2, 44100, 16));
     WriteFile(audio / "Cut.wav", Wav(1, 22050, 16).substr(0, 30));
     // what a hostile or broken asset folder may hold in place of a clip
     std::filesystem::create_symlink("/etc/passwd", audio / "Passwd.wav");
@@ -65,14 +64,14 @@ TEST_F(SoundPlayerTest, BadClipsAreNamedOnceAndStaySilent) {
     ASSERT_EQ(::mkfifo((audio / "Pipe.wav").c_str(), 0600), 0);
     std::filesystem::create_directory(audio / "Folder.wav");
     std::filesystem::resize_file((WriteFile(audio / "Huge.wav", ""), audio / "Huge.wav"), 200u << 20);  // sparse
+    WriteFile(audio / "Noise.ogg", "OggS and then nothing a decoder could read");
     App::SetAssetFolder(dir.string());
     struct Case {
         const char* name;
         const char* why;
     };
-    for (Case c : {Case{"Missing", "No such file or directory"}, Case{"Text", "not a WAV file"},
-                   Case{"Stereo", "not 16-bit mono PCM at 22050 Hz"}, Case{"Rate", "not 16-bit mono PCM at 22050 Hz"},
-                   Case{"Cut", "a chunk runs past the end of the file"},
+    for (Case c : {Case{"Missing", "No such file or directory"}, Case{"Text", "neither a WAV nor an Ogg Vorbis file"},
+                   Case{"Cut", "a WAV file that cannot be read"}, Case{"Noise", "an Ogg Vorbis file that cannot be decoded"},
                    Case{"Passwd", "it resolves outside the asset folder"}, Case{"Zero", "it is not a regular file"},
                    Case{"Pipe", "it is not a regular file"}, Case{"Folder", "it is not a regular file"},
                    Case{"Huge", "it is larger than 16777216 bytes"}, Case{"../Audio/Text", "not a clip's name"}}) {
@@ -83,6 +82,7 @@ TEST_F(SoundPlayerTest, BadClipsAreNamedOnceAndStaySilent) {
         EXPECT_FALSE(SoundPlayer::Play(c.name));
         EXPECT_FALSE(h.Logged("sound ")) << c.name << ": said once";
     }
+    EXPECT_TRUE(SoundPlayer::Play("Stereo")) << "a stereo 44.1 kHz clip is converted, not refused";
 }
 
 TEST_F(SoundPlayerTest, MutingKeepsCountingPlays) {

@@ -1,0 +1,103 @@
+#include "platform/audio/ClipDecoder.h"
+
+#include <SDL2/SDL.h>
+#include <stb/stb_vorbis.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+// Longer clips than this are taken for a mistake (a song is not a sound effect).
+constexpr double kLongestClipSeconds = 600;
+
+// Converts interleaved samples of `spec` to 16-bit mono at `rate` through SDL's converter.
+bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channels, int freq, int rate,
+             std::vector<int16_t>& out, std::string& why) {
+    if (channels < 1 || channels > 8 || freq < 1000 || freq > 384000) {
+        why = "a layout of " + std::to_string(channels) + " channels at " + std::to_string(freq) + " Hz";
+        return false;
+    }
+    size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
+    if (frameBytes == 0 || static_cast<double>(bytes / frameBytes) / freq > kLongestClipSeconds) {
+        why = "longer than " + std::to_string(static_cast<int>(kLongestClipSeconds)) + " seconds";
+        return false;
+    }
+    // One conversion of the whole clip (SDL's streaming converter drops its resampler's tail).
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), freq, AUDIO_S16SYS, 1, rate) < 0) {
+        why = std::string("the sound converter refused it: ") + SDL_GetError();
+        return false;
+    }
+    size_t whole = bytes - bytes % frameBytes;
+    std::vector<uint8_t> buffer(whole * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(buffer.data(), data, whole);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(whole);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        why = std::string("the sound converter failed: ") + SDL_GetError();
+        return false;
+    }
+    size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : whole;
+    out.resize(outBytes / 2);
+    std::memcpy(out.data(), buffer.data(), out.size() * 2);
+    return true;
+}
+
+// Every chunk must end inside the file: SDL's reader sizes its buffer by the data chunk's declared
+// length, so a damaged header could ask for gigabytes.
+bool ChunksFit(const std::vector<uint8_t>& b) {
+    for (size_t p = 12; p + 8 <= b.size();) {
+        uint32_t len = static_cast<uint32_t>(b[p + 4] | b[p + 5] << 8 | b[p + 6] << 16) | static_cast<uint32_t>(b[p + 7]) << 24;
+        size_t body = p + 8;
+        if (len > b.size() - body) return false;
+        p = body + len + (len & 1);
+    }
+    return true;
+}
+
+bool DecodeWav(const std::vector<uint8_t>& bytes, int rate, std::vector<int16_t>& out, std::string& why) {
+    if (!ChunksFit(bytes)) {
+        why = "a WAV file that cannot be read: a chunk runs past the end of the file";
+        return false;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+        why = std::string("a WAV file that cannot be read: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = Convert(data, length, spec.format, spec.channels, spec.freq, rate, out, why);
+    SDL_FreeWAV(data);
+    return ok;
+}
+
+bool DecodeVorbis(const std::vector<uint8_t>& bytes, int rate, std::vector<int16_t>& out, std::string& why) {
+    int channels = 0, freq = 0;
+    short* samples = nullptr;
+    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &freq, &samples);
+    if (frames < 0 || !samples) {
+        why = "an Ogg Vorbis file that cannot be decoded";
+        return false;
+    }
+    bool ok = Convert(samples, static_cast<size_t>(frames) * static_cast<size_t>(channels) * 2, AUDIO_S16SYS, channels,
+                      freq, rate, out, why);
+    std::free(samples);
+    return ok;
+}
+}  // namespace
+
+bool DecodeClip(const std::vector<uint8_t>& bytes, int rate, std::vector<int16_t>& out, std::string& why) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        why = "too large a file";
+        return false;
+    }
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
+        return DecodeWav(bytes, rate, out, why);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(bytes, rate, out, why);
+    why = "neither a WAV nor an Ogg Vorbis file";
+    return false;
+}
