@@ -1,6 +1,9 @@
 // Physics: 1,000 boxes settling on a floor, through the engine's physics layer and on Bullet
-// directly in the same run (the layer's cost per step as a ratio, goal at most 1.10), and heap
-// allocations per physics step once the pile is steady (goal: none).
+// directly in the same run (the layer's cost per step as a ratio, goal at most 1.10; continuous
+// collision set alike on both), heap allocations per physics step once the pile is steady (goal:
+// none), and the combat arena's physics step while its player walks through the towers' fire.
+// The settle and the arena use only what every version of the layer has, so the file builds in an
+// older tree too: scripts/physics-cost.sh runs two builds of it side by side.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,7 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "kit/combat/HealthObject.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Input.h"
+#include "platform/object/ProjectSettings.h"
 #include "platform/object/Reflect.h"
 #include "platform/object/Transform.h"
 #include "platform/object/World.h"
@@ -18,6 +26,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/PrefStore.h"
 
 // Allocations are counted at malloc, which both operator new and Bullet's allocator reach, so this
 // file needs no operator new of its own beside the tween benchmark's.
@@ -143,3 +153,64 @@ static void BM_PhysicsSteadyStepAllocations(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(gMallocs.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PhysicsSteadyStepAllocations)->Unit(benchmark::kMicrosecond);
+
+// The combat arena in play: the level loaded as the program loads it, the player walking up into
+// the west tower's fire and back (made unkillable, so the towers keep firing), bullets flying,
+// the obstacles swinging and spinning. Frames of 0.02 s with one physics step each; only the
+// step is timed (the world's own physics phase is held off by a step too long to come due).
+static void BM_PhysicsArenaStep(benchmark::State& state) {
+    App::SetAssetFolder(SALON_ASSET_DIR);
+    App::SetDebugBuild(false);
+    Log::SetConsole(false);
+    Log::SetCapture(false);
+    ProjectSettings::LoadDefault();
+    Prefs::SetCurrent(MakeMemoryPrefStore());
+    World world;
+    world.random().Seed(1);
+    if (!SceneLoader::LoadScene(world, "Scenes/CombatArena")) {
+        state.SkipWithError("the arena scene did not load");
+        return;
+    }
+    PhysicsWorld& physics = world.Service<PhysicsWorld>();
+    const float step = physics.fixedTimestep;
+    physics.fixedTimestep = 1e9f;
+    auto frame = [&](int n) {
+        world.Step(step);
+        if (n % 150 == 0) world.input().QueueKeyDown(KeyCode::UpArrow);
+        if (n % 150 == 75) {
+            world.input().QueueKeyUp(KeyCode::UpArrow);
+            world.input().QueueKeyDown(KeyCode::DownArrow);
+        }
+        if (n % 150 == 149) world.input().QueueKeyUp(KeyCode::DownArrow);
+    };
+    int n = 0;
+    for (; n < 5; ++n) frame(n);
+    if (GameObject* player = world.Find("Player")) {
+        if (auto* h = player->GetComponent<HealthObject>()) h->hp = h->maxHp = 1000000;
+    }
+    auto stepOnce = [&] {
+        physics.fixedTimestep = step;
+        physics.StepOnce();
+        physics.fixedTimestep = 1e9f;
+    };
+    for (int i = 0; i < 100; ++i) {  // the towers start firing
+        frame(n++);
+        stepOnce();
+    }
+    double spent = 0;
+    long steps = 0;
+    size_t colliders = 0;
+    for (auto _ : state) {
+        frame(n++);
+        auto t0 = std::chrono::steady_clock::now();
+        stepOnce();
+        spent += Seconds(std::chrono::steady_clock::now() - t0);
+        ++steps;
+        colliders += physics.colliderCount();
+    }
+    state.counters["step_us"] = spent * 1e6 / static_cast<double>(steps);
+    // the scene in the world's physics, on average: builds compared should simulate alike
+    state.counters["colliders"] = static_cast<double>(colliders) / static_cast<double>(steps);
+    world.Quit();
+}
+BENCHMARK(BM_PhysicsArenaStep)->Iterations(1500)->Unit(benchmark::kMillisecond);

@@ -12,15 +12,16 @@
 
 enum class LightType : int { None = 0, Shack = 1, Enhance = 2, Decrease = 3 };
 
-// `Enabled` and `isSmoothStart` are kept as content but change nothing.
+// A plain record: every field starts at zero (content gives the flicker its values). `Enabled` and
+// `isSmoothStart` are kept as content but change nothing.
 struct LightShackConfig {
     SALON_STRUCT(LightShackConfig)
     bool Enabled = false;
     bool isSmoothStart = false;
     float min = 0;
-    float max = 1;
-    float duration = 0.1f;  // seconds of one rise or fall
-    int repeat = -1;        // plays in all (yoyo); -1 for ever
+    float max = 0;
+    float duration = 0;  // seconds of one rise or fall
+    int repeat = 0;      // plays in all (yoyo); -1 for ever
 };
 
 class CFXRoot : public Component {

@@ -8,6 +8,8 @@ SALON_REGISTER(RendererColorful, Component) {
     t.Field("colorKey", &RendererColorful::colorKey);
     t.Field("colors", &RendererColorful::colors);
     t.Field("colorIndex", &RendererColorful::colorIndex);
+    // content events recolour by palette index ("argument": "2")
+    t.Method("SetMaterialColor", static_cast<void (RendererColorful::*)(int)>(&RendererColorful::SetMaterialColor));
 }
 
 void RendererColorful::Awake() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/audio/SoundPlayer.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
 #include "platform/base/StopSignal.h"
@@ -234,7 +235,9 @@ int RunOnce(const ProgramOptions& opt, const ProgramHooks& hooks) {
     if (!whyHeadless.empty()) std::fprintf(stderr, "%s: no window: %s; running headless\n", program, whyHeadless.c_str());
     if (headless) driver = std::make_unique<HeadlessDriver>(world, opt.step);
     // a headless run mixes into SDL's silent driver: no sound device is opened
-    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device, opt.mute);
+    // --mute for this run; otherwise the player's last choice (the sound button, the M key)
+    SoundPlayer::Start(headless ? SoundPlayer::Output::Dummy : SoundPlayer::Output::Device,
+                       opt.mute || SoundSettings::StoredMuted());
     struct SoundOff {
         ~SoundOff() { SoundPlayer::Stop(); }
     } soundOff;

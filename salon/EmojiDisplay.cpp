@@ -1,5 +1,8 @@
 #include "salon/EmojiDisplay.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cctype>
 
 #include "kit/services/MyLogger.h"
@@ -118,13 +121,55 @@ void EmojiDisplay::SwitchEmoji() {
     Play();
 }
 
+namespace {
+// Upper case as the invariant culture gives it: each letter's simple upper-case mapping, beyond
+// ASCII too ("café" -> "CAFÉ", "ß" stays); text that is not UTF-8 keeps its bytes.
+std::string UpperInvariant(const std::string& text) {
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        char32_t cp = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        bool ok = n > 0 && i + n <= text.size();
+        for (size_t k = 1; ok && k < n; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            ok = (c >> 6) == 2;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out += text[i++];
+            continue;
+        }
+        char32_t up = n == 1 ? static_cast<char32_t>(std::toupper(static_cast<int>(cp)))
+                     : utf8 ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), utf8)) : cp;
+        if (up < 0x80) {
+            out += static_cast<char>(up);
+        } else if (up < 0x800) {
+            out += static_cast<char>(0xC0 | (up >> 6));
+            out += static_cast<char>(0x80 | (up & 0x3F));
+        } else if (up < 0x10000) {
+            out += static_cast<char>(0xE0 | (up >> 12));
+            out += static_cast<char>(0x80 | ((up >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (up & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (up >> 18));
+            out += static_cast<char>(0x80 | ((up >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((up >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (up & 0x3F));
+        }
+        i += n;
+    }
+    return out;
+}
+}  // namespace
+
 void EmojiDisplay::PrintAllEmojiKey() {
     generatedEmojiText.clear();
     EmojiSheetData* sheet = Sheet();
     if (!sheet) return;
     for (const EmojiDataRow& row : sheet->Table) {
-        std::string upper = row.key;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        generatedEmojiText += "\npublic static readonly string " + upper + " = \"" + row.key + "\";";
+        generatedEmojiText += "\npublic static readonly string " + UpperInvariant(row.key) + " = \"" + row.key + "\";";
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "salon/CoinFlight.h"
 #include "screens/UpgradePanel.h"
 
 SALON_REGISTER(GoldHUD, Component) {
@@ -51,6 +52,12 @@ void GoldHUD::ShowGold(float currentIncome) {
     TextLabel* text = goldText.Get();
     Image* image = goldImage.Get();
     if (text) text->text = "+ " + GameManager::FormatMoneyValue(currentIncome, false);
+    // coins fly from the reward to the counter and land with the credit below
+    // (from where the reward will stand: it rises to 1 above its root in the half second)
+    if (CoinFlight* flight = CoinFlight::Of(*world())) {
+        const Vector3 at = image ? image->transform()->position() : transform()->position();
+        flight->Launch(at + Vector3{0, 1.f - transform()->localPosition().y, 0}, 0.5f);
+    }
 
     Sequence s = Sequence::Create(this);
     s.Insert(0, TweenLocalMoveY(transform(), 1.f, 0.5f));

@@ -2,18 +2,28 @@
 
 #include "core/GameManager.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/object/Input.h"
 #include "platform/object/Reflect.h"
 #include "platform/object/World.h"
+#include "salon/CustomerManager.h"
+#include "salon/InputMask.h"
 
-SALON_REGISTER(SalonSounds, Component) { t.Field("coinSound", &SalonSounds::coinSound); }
+SALON_REGISTER(SalonSounds, Component) {
+    t.Field("coinSound", &SalonSounds::coinSound);
+    t.Field("tapSound", &SalonSounds::tapSound);
+}
 
 void SalonSounds::Start() {
     if (GameManager* gm = GameManager::Instance()) lastGold_ = gm->gold;
 }
 
 void SalonSounds::Update() {
-    if (world()->input().KeyDown(KeyCode::M)) SoundPlayer::SetMuted(!SoundPlayer::muted());
+    if (world()->input().KeyDown(KeyCode::M)) SoundSettings::Toggle();
+    // a tap that speeds the guests up (as they count it: not on a button) ticks
+    if (!tapSound.empty() && Input::GetMouseButtonDown(0) && !InputMask::isMask)
+        if (CustomerManager* roster = CustomerManager::Instance(); roster && roster->isCanUpGrowSpeed)
+            SoundPlayer::Play(tapSound);
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     double gold = gm->gold;

@@ -1,5 +1,6 @@
-// The salon's ambient cues: a coin each time the purse grows (a payment credited), and the sound
-// toggle on its key (M; W is a tap on the salon).
+// The salon's ambient cues: a coin each time the purse grows (a payment credited), a tick on each
+// tap that speeds the guests up, and the sound toggle on its key (M; W is a tap on the salon),
+// remembered like the on-screen sound button's.
 #pragma once
 #include <string>
 
@@ -9,6 +10,7 @@ class SalonSounds : public Component {
     SALON_TYPE(SalonSounds)
 public:
     std::string coinSound = "Coin";
+    std::string tapSound;
 
     void Start() override;
     void Update() override;

@@ -56,7 +56,9 @@ class MeshBuilder:
         for j in range(nv + 1):
             for i in range(nu + 1):
                 u, v = i / nu, j / nv
-                p = fn(u, v)
+                # a closed surface's last column is its first: the same point to the last bit, so
+                # the triangles either side of the seam share their edge and leave no crack
+                p = fn(0 if closed_u and i == nu else u, v)
                 du = sub(fn(min(u + eps, 1), v), fn(max(u - eps, 0), v))
                 dv = sub(fn(u, min(v + eps, 1)), fn(u, max(v - eps, 0)))
                 n = cross(du, dv)
@@ -120,7 +122,9 @@ class MeshBuilder:
         e = roundness
 
         def sp(x):
-            return math.copysign(abs(x) ** e, x)
+            # cos and sin of the quarter turns come out a rounding error off zero, which the root
+            # would blow up to a visible step (a pinhole at the poles, a slit along the seam)
+            return 0.0 if abs(x) < 1e-12 else math.copysign(abs(x) ** e, x)
 
         def point(u, v):
             th, ph = 2 * math.pi * u, math.pi * v - math.pi / 2
@@ -207,7 +211,7 @@ def chair():
     m.rounded_box([0, 1.4, 0.45], [0.48, 0.62, 0.1], 0.35, leather, seg=8)
     m.rounded_box([0, 2.05, 0.48], [0.2, 0.09, 0.07], 0.4, leather, seg=6)  # head rest
     for x in (-0.52, 0.52):
-        m.rounded_box([x, 1.08, 0.05], [0.07, 0.05, 0.42], 0.4, leather, seg=6)
+        m.rounded_box([x, 1.08, 0.1], [0.07, 0.05, 0.36], 0.4, leather, seg=6)  # under the cape's sides
         m.tube(lambda t, x=x: [x, 0.78 + 0.26 * t, 0.3], lambda t: 0.025, chrome, seg=8, steps=2, cap=False)
     m.rounded_box([0, 0.2, -0.55], [0.3, 0.025, 0.12], 0.4, chrome, seg=6)  # footrest
     m.tube(lambda t: [0, 0.2 + 0.4 * t, -0.55 + 0.45 * t], lambda t: 0.03, chrome, seg=8, steps=2, cap=False)
@@ -215,33 +219,63 @@ def chair():
 
 
 def body():
-    """A seated guest below the head, in the guest's frame (seat top at y 0, head centre 1.45):
-    shoulders and neck, the cape over them falling to the lap, shins and shoes below its hem."""
+    """A seated guest's legs below the cape, in the guest's frame (seat top at y 0, head centre
+    1.45): shins and shoes below its hem. The cape and the neck are meshes of their own, so each
+    seat dresses its guest in its own colours."""
     m = MeshBuilder()
-    skin, cape, trousers, shoes = cell_uv("skin"), cell_uv("cape"), cell_uv("trousers"), cell_uv("shoes")
-    m.lathe([(0.0, 1.0), (0.12, 1.0), (0.11, 1.12), (0.1, 1.28), (0.0, 1.3)], skin, sz=0.9, seg=10, rows=1)  # neck
-    # the cape: collar at the neck, over the shoulders, falling over the lap and the knees
-    m.lathe([(0.0, 1.08), (0.13, 1.08), (0.3, 1.05), (0.43, 0.99), (0.5, 0.9), (0.53, 0.78), (0.53, 0.55),
-             (0.56, 0.2), (0.63, -0.2), (0.0, -0.2)], cape, sx=1.18, sz=0.78, at=(0, 0, -0.08), seg=20)
+    trousers, shoes = cell_uv("trousers"), cell_uv("shoes")
     for x in (-0.17, 0.17):
         m.tube(lambda t, x=x: [x, -0.12 - 0.58 * t, -0.5 - 0.06 * t], lambda t: 0.1 - 0.02 * t, trousers, seg=7, steps=2)
         m.rounded_box([x, -0.72, -0.62], [0.1, 0.06, 0.17], 0.45, shoes, seg=6)
     return m
 
 
+def cape():
+    """The cape, in the guest's frame: collar at the neck, over the shoulders, falling over the lap
+    and the knees, wide and deep enough to cover the chair's armrests."""
+    m = MeshBuilder()
+    m.lathe([(0.0, 1.08), (0.13, 1.08), (0.3, 1.05), (0.43, 0.99), (0.5, 0.9), (0.53, 0.78), (0.54, 0.55),
+             (0.57, 0.2), (0.64, -0.2), (0.0, -0.2)], None, sx=1.24, sz=0.9, at=(0, 0, -0.08), seg=22)
+    return m
+
+
 def head():
-    """The skull with ears: a slightly tall egg, in the head's frame (centre at the origin)."""
+    """The skull with ears and the neck below it: a slightly tall egg, in the head's frame (centre
+    at the origin), all in the guest's skin."""
     m = MeshBuilder()
     m.blob([0, 0, 0], [0.35, 0.38, 0.35], seg=20)
     for x in (-0.345, 0.345):
         m.blob([x, -0.02, 0.02], [0.05, 0.09, 0.06], seg=6)
+    m.lathe([(0.0, -0.45), (0.12, -0.45), (0.11, -0.33), (0.1, -0.2), (0.0, -0.18)], None, sz=0.9, seg=10, rows=1)
+    return m
+
+
+def scalp():
+    """The short hair that always covers the crown and the back of the head (the strands grow out
+    of it): a lumpy cap over the skull's top, in the head's frame."""
+    m = MeshBuilder()
+
+    def point(u, v):
+        th, ph = 2 * math.pi * u, math.pi * 0.62 * v  # from the crown down to below the ears at the back
+        lump = 1 + 0.05 * math.sin(7 * th) * math.sin(5 * ph + 1)
+        # the hairline: above the forehead at the front (-z), over the ears, down to the nape
+        cut = 0.27 + 0.35 * (math.sin(th) + 1) / 2
+        ph = min(ph, math.pi * cut)
+        return [0.37 * lump * math.sin(ph) * math.cos(th), 0.405 * lump * math.cos(ph) + 0.01,
+                0.37 * lump * math.sin(ph) * math.sin(th)]
+    m.grid(point, 24, 8, None, lambda v: [0, 0, 0])
     return m
 
 
 def strand():
-    """One strand, root at the origin and 1 unit long up y: a tapered tube with a gentle curve back."""
+    """One lock of hair, root at the origin and 1 unit long up y: three soft tufts from one root,
+    fanning a little and curving back, thick at the root and rounded at the tips (the strand's
+    scale in the seat template sets its thickness)."""
     m = MeshBuilder()
-    m.tube(lambda t: [0.3 * t * t, t - 0.25 * t ** 3, 0.2 * t * t], lambda t: 0.5 * (1 - 0.8 * t), seg=5, steps=6)
+    for k, (dx, dz, length) in enumerate(((0.0, 0.0, 1.0), (-0.35, 0.15, 0.85), (0.35, 0.2, 0.9))):
+        m.tube(lambda t, dx=dx, dz=dz, L=length: [(0.3 * t * t + dx * t) * L, (t - 0.25 * t ** 3) * L,
+                                                  (0.2 * t * t + dz * t) * L],
+               lambda t: 0.55 * (1 - 0.7 * t) * (1 - max(0.0, t - 0.75) * 2.5) + 0.04, seg=4, steps=4)
     return m
 
 
@@ -265,9 +299,16 @@ def blade():
 
 
 def heap():
-    """A small heap of cut hair: lumpy and flat."""
+    """A small heap of cut locks: curled tufts lying across each other on a low, loose mound."""
     m = MeshBuilder()
-    m.blob([0, 0, 0], [0.5, 0.5, 0.5], seg=12, bump=0.18, seed=3)
+    m.blob([0, -0.2, 0], [0.42, 0.28, 0.42], seg=10, bump=0.25, seed=3)
+    for k in range(9):
+        a = k * 2.4
+        r = 0.12 + 0.06 * (k % 3)
+        cx, cz = 0.22 * math.cos(a * 1.3), 0.22 * math.sin(a * 1.3)
+        m.tube(lambda t, a=a, r=r, cx=cx, cz=cz: [cx + r * math.cos(a + 2.2 * t) * (1.5 - t), 0.05 + 0.1 * math.sin(math.pi * t),
+                                                 cz + r * math.sin(a + 2.2 * t) * (1.5 - t)],
+               lambda t: 0.07 * (1 - 0.6 * t) + 0.015, seg=5, steps=5)
     return m
 
 
@@ -280,17 +321,18 @@ def room():
         m.rounded_box([x, 2.2, 1.62], [0.62, 0.82, 0.05], 0.3, wood, seg=8)      # frame
         m.rounded_box([x, 2.2, 1.56], [0.54, 0.74, 0.02], 0.15, glass, seg=6)    # glass
         m.rounded_box([x, 1.15, 1.45], [0.7, 0.04, 0.18], 0.3, counter, seg=6)   # shelf
-        for k, dx in enumerate((-0.45, -0.3, 0.42)):
+        for k, dx in enumerate((-0.5, -0.28, 0.42)):  # apart, so no slit of wall shows between two
             col = cell_uv("bottle1" if k % 2 == 0 else "bottle2")
             m.lathe([(0.0, 0.0), (0.06, 0.0), (0.065, 0.14), (0.03, 0.2), (0.025, 0.26), (0.0, 0.26)], col,
                     at=(x + dx, 1.19, 1.45), seg=8, rows=1)
-    # reception counter at the far left, plant at the far right
-    m.rounded_box([-5.2, 0.55, 0.6], [0.45, 0.55, 0.9], 0.2, counter)
-    m.rounded_box([-5.2, 1.12, 0.6], [0.5, 0.04, 0.95], 0.3, wood)
-    m.lathe([(0.0, 0.0), (0.28, 0.0), (0.36, 0.55), (0.38, 0.6), (0.0, 0.6)], cell_uv("pot"), at=(5.0, 0, 0.9), seg=20)
+    # reception counter at the far left, plant at the far right, each clear of the end seats by
+    # enough that a framing can leave it out whole
+    m.rounded_box([-6.0, 0.55, 0.6], [0.45, 0.55, 0.9], 0.2, counter)
+    m.rounded_box([-6.0, 1.12, 0.6], [0.5, 0.04, 0.95], 0.3, wood)
+    m.lathe([(0.0, 0.0), (0.28, 0.0), (0.36, 0.55), (0.38, 0.6), (0.0, 0.6)], cell_uv("pot"), at=(6.1, 0, 0.9), seg=20)
     for k, (dx, dy, dz, r) in enumerate([(0, 1.05, 0, 0.45), (-0.3, 1.4, 0.1, 0.32), (0.28, 1.5, -0.05, 0.3),
                                          (0.05, 1.8, 0.05, 0.28)]):
-        m.blob([5.0 + dx, dy, 0.9 + dz], [r, r * 0.9, r], cell_uv("leaf" if k % 2 == 0 else "leafdark"),
+        m.blob([6.1 + dx, dy, 0.9 + dz], [r, r * 0.9, r], cell_uv("leaf" if k % 2 == 0 else "leafdark"),
                seg=12, bump=0.15, seed=k)
     return m
 
@@ -331,7 +373,7 @@ def shadow_disc():
 
 
 def main():
-    made = {"Chair": chair(), "GuestBody": body(), "Head": head(), "Strand": strand(), "HairMop": mop(),
+    made = {"Chair": chair(), "GuestBody": body(), "GuestCape": cape(), "Head": head(), "Scalp": scalp(), "Strand": strand(), "HairMop": mop(),
             "ScissorBlade": blade(), "HairHeap": heap(), "Room": room(), "ShadowDisc": shadow_disc(),
             # from the wall to beyond the farthest framing, past the sides of a landscape picture
             "FloorTiles": tiles(-24, 24, -20.3, 1.7, 4, "floor"), "WallTiles": tiles(-24, 24, 0, 12, 2, "wall")}

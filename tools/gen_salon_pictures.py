@@ -16,9 +16,9 @@ import ctypes
 import ctypes.util
 import math
 import os
-import struct
 import sys
-import zlib
+
+from content_json import png
 
 GENERATOR = "tools/gen_salon_pictures.py (edit the generator, not this file)"
 
@@ -116,19 +116,7 @@ class Picture:
                                                           round(a / n)]
 
     def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                raw.extend(bytes(self.px[y * self.w + x]))
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"tEXt", b"Software\0" + GENERATOR.encode()) + chunk(b"IEND", b""))
+        return png(self.w, self.h, self.px, GENERATOR)
 
 
 # The emoji face's own colours: light and deep yellow of its gradient and the orange of its rim.
@@ -175,12 +163,14 @@ FACES = {
     "Salon/FaceHaircut": 0x1F604,
 }
 ICONS = {
-    "Salon/GoldIcon": 0x1FA99,      # coin
     "UI/IconHair": 0x2702,          # scissors
     "UI/IconSpeed": 0x26A1,         # lightning bolt
     "UI/IconIncome": 0x1F4B0,       # money bag
     "UI/IconGuest": 0x1F9D1,        # person
     "Salon/Glasses": 0x1F453,       # the glasses a guest puts on while waiting
+    "UI/SoundOn": 0x1F50A,          # speaker: the sound button while the sound plays
+    "UI/SoundOff": 0x1F507,         # muted speaker
+    "UI/PointingHand": 0x1F446,     # the speed-up hint's hand
 }
 # The reaction sheet: 4 × 2 cells of 64 pixels, left to right, top to bottom.
 SHEET = [("love", 0x1F60D), ("starstruck", 0x1F929), ("laugh", 0x1F602), ("thumbsup", 0x1F44D),

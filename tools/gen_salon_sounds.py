@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Synthesises the salon's short sound effects and writes them as 16-bit mono WAV files at
-22050 Hz: the snip of a cut, a coin on payment, a purchase, a refused tap and a new guest.
+"""Synthesises the salon's sounds and writes them as 16-bit mono WAV files at 22050 Hz: the snip
+of a cut, a coin on payment, a purchase, a refused tap, a new guest, the start of play, the tick
+of a tap that speeds the guests up, and the music, a gentle loop of four bars.
 
 Standard library only; the noise comes from a fixed linear congruential sequence, so the output
 is the same on every run. Run from anywhere:
@@ -95,14 +96,67 @@ def refused():
     return render(0.22, s)
 
 
+def bells(length, gain, partials, notes):
+    """Bell notes (start, frequency, attack, decay, level) over `length` seconds."""
+    def s(t):
+        return gain * sum(level * env(t - at, attack, decay) * tone(freq, t - at, partials)
+                          for at, freq, attack, decay, level in notes)
+    return render(length, s)
+
+
 def guest():
     # a door chime: two soft bell notes, high then low
+    return bells(1.0, 0.3, ((1, 1.0), (2.0, 0.3), (3.0, 0.1)),
+                 [(0.0, 1318.5, 0.004, 0.3, 1.0), (0.22, 1046.5, 0.004, 0.45, 1.0)])
+
+
+def start():
+    # play begins: a soft rising fifth with a shimmer on top
+    return bells(0.8, 0.32, ((1, 1.0), (2.0, 0.25), (3.0, 0.08)),
+                 [(0.0, 783.99, 0.004, 0.18, 1.0), (0.09, 1174.66, 0.004, 0.35, 1.0), (0.16, 2349.3, 0.01, 0.25, 0.3)])
+
+
+def tap():
+    # a light, short wooden tick
     def s(t):
-        bell = ((1, 1.0), (2.0, 0.3), (3.0, 0.1))
-        a = env(t, 0.004, 0.3) * tone(1318.5, t, bell)
-        b = env(t - 0.22, 0.004, 0.45) * tone(1046.5, t - 0.22, bell)
-        return 0.3 * (a + b)
-    return render(1.0, s)
+        return env(t, 0.0008, 0.012) * (tone(1760, t, ((1, 1.0), (2.3, 0.4))) * 0.5)
+    return render(0.06, s)
+
+
+def music():
+    """Four bars at 84 beats a minute in C: a warm pad on each bar's chord, a soft plucked
+    arpeggio in eighths and a round bass on the beats. Notes that ring past the end wrap to the
+    start, so the loop has no seam."""
+    beat = 60 / 84
+    length = 16 * beat
+    n = int(round(length * RATE))
+    out = [0.0] * n
+
+    def note(at, freq, dur, level, attack, decay, partials):
+        i0 = int(at * RATE)
+        for i in range(int(dur * RATE)):
+            u = i / RATE
+            e = min(1.0, u / attack) * math.exp(-u / decay)
+            v = 0.0
+            for k, a in partials:
+                v += a * math.sin(2 * math.pi * freq * k * u)
+            out[(i0 + i) % n] += level * e * v
+
+    def hz(midi):
+        return 440.0 * 2 ** ((midi - 69) / 12)
+    # Cmaj7, Am7, Fmaj7, G6: root for the bass, the rest for the pad and the arpeggio
+    chords = [(48, [60, 64, 67, 71]), (45, [57, 60, 64, 67]), (41, [57, 60, 64, 65]), (43, [59, 62, 64, 67])]
+    pluck = ((1, 1.0), (2, 0.3), (3, 0.1))
+    for bar, (root, tones) in enumerate(chords):
+        t0 = bar * 4 * beat
+        for m in tones:
+            note(t0, hz(m), 4.6 * beat, 0.05, 0.6, 2.2, ((1, 1.0), (2, 0.15)))
+        for k in range(8):
+            m = (tones + [tones[1] + 12, tones[2] + 12])[[0, 2, 1, 3, 2, 4, 3, 5][k]]
+            note(t0 + k * beat / 2, hz(m + 12), 1.2, 0.07, 0.004, 0.28, pluck)
+        for k in range(4):
+            note(t0 + k * beat, hz(root), 0.9, 0.12 if k % 2 == 0 else 0.08, 0.01, 0.35, ((1, 1.0), (2, 0.2)))
+    return out
 
 
 def write(path, samples):
@@ -130,7 +184,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "Resources", "Audio")
     os.makedirs(out, exist_ok=True)
-    sounds = {"Snip": snip(), "Coin": coin(), "Purchase": purchase(), "Refused": refused(), "Guest": guest()}
+    sounds = {"Snip": snip(), "Coin": coin(), "Purchase": purchase(), "Refused": refused(), "Guest": guest(),
+              "Start": start(), "Tap": tap(), "Music": music()}
     for name, samples in sounds.items():
         write(os.path.join(out, name + ".wav"), samples)
     print("wrote %d sounds to %s" % (len(sounds), os.path.normpath(out)))

@@ -9,9 +9,9 @@ same on every run, so the committed files change only when the drawing does.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from content_json import png
 
 GENERATOR = "tools/gen_salon_textures.py (edit the generator, not this file)"
 
@@ -47,19 +47,7 @@ class Canvas:
             self.disc(cx + r * math.cos(a), cy + r * math.sin(a), thick, c)
 
     def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)  # no filter
-            for x in range(self.w):
-                raw.extend(bytes(self.px[y * self.w + x]))
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"tEXt", b"Software\0" + GENERATOR.encode()) + chunk(b"IEND", b""))
+        return png(self.w, self.h, self.px, GENERATOR)
 
 
 def tap_hint():
@@ -72,17 +60,95 @@ def tap_hint():
     return c
 
 
+def rounded_rect_distance(x, y, w, h, r):
+    """Signed distance (pixels, negative inside) from (x, y) to a w x h rectangle at the origin
+    with corners rounded by r."""
+    qx = abs(x - w / 2) - (w / 2 - r)
+    qy = abs(y - h / 2) - (h / 2 - r)
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+
+
+def skin(w, h, radius, shadow=10, bevel=9, top=1.0, bottom=0.8, rim=0.62, alpha=255):
+    """A button's face, white to be tinted by the image's colour (and greyed by the grey material
+    as a whole, so a greyed button still reads as one): rounded corners, a soft shadow under it,
+    a light gradient from the top down, a bright line along the top and a darker bevel along the
+    bottom edge. Drawn at the size the button has on the 1080 x 1920 reference."""
+    c = Canvas(w, h)
+    bw, bh = w - 2 * shadow // 2, h - shadow  # the face, inset from the shadow's side margins
+    ox = (w - bw) / 2
+    for y in range(h):
+        for x in range(w):
+            px, py = x + 0.5 - ox, y + 0.5
+            d = rounded_rect_distance(px, py, bw, bh, radius)
+            ds = rounded_rect_distance(px, py - shadow * 0.7, bw, bh, radius)
+            sa = max(0.0, min(1.0, 1 - (ds + shadow * 0.3) / (shadow * 0.9))) * 0.4
+            fa = max(0.0, min(1.0, 0.5 - d))
+            if fa <= 0 and sa <= 0:
+                continue
+            f = py / bh
+            shade = top + (bottom - top) * f
+            if -d < 3 and py < radius:
+                shade = min(1.0, shade + 0.12)  # the lit top edge
+            edge = bh - py
+            if edge < bevel and -d >= 0:
+                shade = rim + (shade - rim) * max(0.0, edge / bevel) ** 0.7
+            v = round(255 * max(0.0, min(1.0, shade)))
+            a = fa + sa * (1 - fa)
+            if a <= 0:
+                continue
+            col = v * fa / a  # the shadow is black
+            c.px[y * w + x] = [round(col), round(col), round(col), round(a * alpha)]
+    return c
+
+
+def round_plate(size=128):
+    """A soft disc, white: the sound button's plate, tinted by its image."""
+    return skin(size, size, size / 2 - 6, shadow=8, bevel=7)
+
+
+def coin(size=128):
+    """The gold coin: a rim, a raised face with a star, a shine at the upper left."""
+    c = Canvas(size, size)
+    cx = cy = size / 2
+    R = size / 2 - 3
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            r = math.hypot(dx, dy)
+            a = max(0.0, min(1.0, R + 0.5 - r))
+            if a <= 0:
+                continue
+            t = (dx + dy) / (2 * R) * 0.5 + 0.5  # light from the upper left
+            gold = (255 - 40 * t, 214 - 70 * t, 80 - 50 * t)
+            if r > R * 0.8:  # the rim, its lit and shaded halves
+                k = 0.82 + 0.25 * (-(dx + dy) / (r * 1.414))
+                gold = tuple(v * k for v in gold)
+            elif r > R * 0.74:
+                gold = tuple(v * 0.72 for v in gold)
+            # a five-pointed star in the middle, a little lighter
+            ang = math.atan2(-dy, dx) - math.pi / 2
+            k = (ang / (2 * math.pi / 5)) % 1.0
+            star = R * 0.46 * (0.45 + 0.55 * abs(1 - 2 * k) ** 1.6)
+            if r < star:
+                gold = tuple(min(255, v * 1.16 + 8) for v in gold)
+            if math.hypot(dx + R * 0.35, dy + R * 0.35) < R * 0.22:
+                gold = tuple(v + (255 - v) * 0.45 for v in gold)
+            c.px[y * size + x] = [max(0, min(255, round(v))) for v in gold] + [round(255 * a)]
+    return c
+
+
 def floor():
     # One tile of warm wooden planks, four across, each with a grain, its own shade and its own
     # end joint; the floor mesh repeats it every 4 units, so a plank is a unit wide.
-    c = Canvas(64, 64)
-    for y in range(64):
-        for x in range(64):
-            plank = x // 16
-            joint = (plank * 23 + 9) % 64
-            seam = y == joint or x % 16 == 0
+    n = 128
+    c = Canvas(n, n)
+    for y in range(n):
+        for x in range(n):
+            plank = x // (n // 4)
+            joint = (plank * 46 + 18) % n
+            seam = abs(y - joint) < 1 or x % (n // 4) == 0
             shade = [0, 9, -7, 4][plank]
-            grain = 5 * math.sin((y + joint) * 0.3 + math.sin(x * 0.8 + plank) * 1.4)
+            grain = 5 * math.sin((y + joint) * 0.15 + math.sin(x * 0.4 + plank) * 1.4) + 2 * math.sin(x * 1.3 + y * 0.05)
             base = (196 + shade + grain, 150 + shade * 0.8 + grain * 0.8, 108 + shade * 0.6 + grain * 0.5)
             if seam:
                 base = (base[0] * 0.74, base[1] * 0.72, base[2] * 0.7)
@@ -93,10 +159,10 @@ def floor():
 def wall():
     # One tile of soft wallpaper: pale sage with a wide and a narrow cream stripe; the wall mesh
     # repeats it every 2 units.
-    c = Canvas(32, 8)
-    for y in range(8):
-        for x in range(32):
-            s = x % 32
+    c = Canvas(64, 16)
+    for y in range(16):
+        for x in range(64):
+            s = x // 2
             if s < 10:
                 col = (236, 228, 210)
             elif s in (14, 15, 27, 28):
@@ -159,6 +225,16 @@ def main():
         "Ripple": ripple(),
         "TapHint": tap_hint(),
     }
+    # the UI skin, at the buttons' sizes on the reference screen (tools/gen_salon_ui.py)
+    ui = {
+        "GoldIcon": coin(),
+        "../UI/SkinTrack": skin(310, 330, 34),
+        "../UI/SkinWide": skin(520, 170, 34),
+        "../UI/SkinStart": skin(620, 180, 44),
+        "../UI/SkinPlate": skin(520, 120, 30, shadow=8, bevel=6, top=0.55, bottom=0.42, rim=0.3, alpha=220),
+        "../UI/Round": round_plate(),
+    }
+    images.update(ui)
     for name, canvas in images.items():
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())

@@ -16,47 +16,35 @@ widest fitted amount stays clear of the coin and of the button's edge. The salon
 (`-GOLD_Y + GOLD_SIZE[1] / 2` below the top); the menu's title and start button keep to the same
 bands, the title at the top and the button among the upgrade buttons' rows.
 """
-from content_json import res
+from content_json import call, image, label, obj, rect_transform as rect, ref, res, sound_button
 
 PRICE_MARGIN = 12  # FitText margin of every amount
 PULSE = 1.15  # the price's scale at the peak of a purchase pulse
+
+# Text over the salon's pale wall or the buttons' colours: a dark outline (and, for the title, a
+# soft drop shadow) keeps it readable, fading with the label.
+OUTLINE = {"outlineColor": "#3B1F0CE0", "outlineWidth": 0.09}
+TITLE_LOOK = dict(OUTLINE, outlineWidth=0.1, shadowColor="#00000060", shadowOffset=[0, -7])
+
+FLYING_COINS = 12  # pooled pictures: three a reward, four rewards in the air at once
+HINT_POS = (0, -250)  # from the screen's centre: the floor between the guests' feet and the buttons
+SOUND_POS = (-80, -110)  # the sound button, from the upper right corner, level with the counter
 
 GOLD_SIZE, GOLD_Y = (520, 120), -110  # the counter, from the top edge
 TRACK_SIZE, TRACK_Y, TRACK_X = (310, 330), 230, 340  # the three upgrade buttons, from the bottom edge
 NEW_GUEST_SIZE, NEW_GUEST_Y = (520, 170), 520
 
 
-def rect(anchor_min=None, anchor_max=None, size=None, pos=None):
-    t = {}
-    if anchor_min is not None:
-        t["anchorMin"] = list(anchor_min)
-    if anchor_max is not None:
-        t["anchorMax"] = list(anchor_max)
-    if size is not None:
-        t["sizeDelta"] = list(size)
-    if pos is not None:
-        t["anchoredPosition"] = list(pos)
-    return t
-
-
 def node(name, transform, components=(), children=(), active=True):
-    n = {"name": name, "rect": True}
-    if not active:
-        n["active"] = False
-    n["transform"] = transform
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
+    return obj(name, transform, components, children, active, rect=True)
 
 
 def picture(asset, color="#FFFFFFFF"):
-    return {"type": "Image", "color": color, "raycastTarget": False, "sprite": {"asset": asset, "type": "Sprite"}}
+    return image(color, sprite=asset)
 
 
-def label(text, size):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "raycastTarget": False}
+def follow_alpha(source):
+    return {"type": "AlphaFollower", "source": ref(source, "Image")}
 
 
 def fitted():
@@ -73,13 +61,13 @@ def money_row(width, pos, coin_size, coin_x, price_left, price_inset=0):
         node("Coin", rect((0, 0.5), (0, 0.5), (coin_size, coin_size), (coin_x, 0)),
              [picture("Textures/Salon/GoldIcon")]),
         node("Price", rect((0, 0), (1, 1), (-(price_left + price_inset), 0), (shift, 0)),
-             [label("0", 48), fitted()]),
+             [label("0", 48, None, **OUTLINE), fitted()]),
     ])
 
 
-def button(name, method, color, size, pos, children, active=True):
+def button(name, method, color, size, pos, children, active=True, skin="SkinTrack"):
     return node(name, rect((0.5, 0), (0.5, 0), size, pos), [
-        {"type": "Image", "color": color},
+        image(color, raycast=True, sprite="Textures/UI/" + skin),
         {"type": "Button", "onClick": [{"target": {"ref": "", "component": "UpgradePanel"}, "method": method}]},
         {"type": "InputMask"},
         {"type": "PressFeedback", "pulse": {"ref": name + "/Money/Price"}, "pulseScale": PULSE},
@@ -92,9 +80,9 @@ def track(name, method, title, icon, x):
     # 10 units inside the button.
     return button(name, method, "#3A7BD5FF", TRACK_SIZE, (x, TRACK_Y), [
         node("Icon", rect((0.5, 1), (0.5, 1), (120, 120), (0, -80)), [picture("Textures/UI/" + icon)]),
-        node("Title", rect((0.5, 0.5), (0.5, 0.5), (290, 60), (0, -10)), [label(title, 40)]),
+        node("Title", rect((0.5, 0.5), (0.5, 0.5), (290, 60), (0, -10)), [label(title, 40, None)]),
         money_row(290, (0, 60), 54, 64, 112),
-        node("Max", rect((0.5, 0), (0.5, 0), (290, 80), (0, 60)), [label("MAX", 56)], active=False),
+        node("Max", rect((0.5, 0), (0.5, 0), (290, 80), (0, 60)), [label("MAX", 56, None)], active=False),
     ])
 
 
@@ -102,18 +90,11 @@ def track(name, method, title, icon, x):
 # money row share the column right of it (150 to 500), so the coin never covers the picture. In
 # button units the coin spans 160 to 216 and the price's rectangle 231 to 495: a full-width amount
 # pulsed to PULSE still ends 8 clear of the coin and 18 inside the button.
-new_guest = button("NewGuest", "AddNewGuest", "#E0457BFF", NEW_GUEST_SIZE, (0, NEW_GUEST_Y), [
+new_guest = button("NewGuest", "AddNewGuest", "#E0457BFF", NEW_GUEST_SIZE, (0, NEW_GUEST_Y), skin="SkinWide", children=[
     node("Icon", rect((0, 0.5), (0, 0.5), (110, 110), (75, 0)), [picture("Textures/UI/IconGuest")]),
-    node("Title", rect((0.5, 1), (0.5, 1), (350, 60), (65, -40)), [label("New guest", 44)]),
+    node("Title", rect((0.5, 1), (0.5, 1), (350, 60), (65, -40)), [label("New guest", 44, None)]),
     money_row(350, (65, 50), 56, 38, 81, 5),
 ], active=False)
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
 def upgrade_refs():
@@ -147,28 +128,39 @@ panel = {
         {"type": "CanvasGroup"},
         upgrade_refs(),
         {"type": "TapRipple", "ripples": [ref("Ripple%d" % i, "Image") for i in (1, 2, 3)]},
+        {"type": "CoinFlight", "coins": [ref("FlyingCoin%d" % i, "Image") for i in range(1, FLYING_COINS + 1)],
+         "target": ref("Gold/Coin", "RectTransform"), "punch": ref("Gold", "Transform"), "perReward": 3},
     ],
     "children": [
         node("Gold", rect((0.5, 1), (0.5, 1), GOLD_SIZE, (0, GOLD_Y)), [
-            {"type": "Image", "color": "#00000080", "raycastTarget": False}], [
+            image("#FFFFFFFF", sprite="Textures/UI/SkinPlate")], [
             node("Coin", rect((0, 0.5), (0, 0.5), (90, 90), (70, 0)), [picture("Textures/Salon/GoldIcon")]),
             node("Amount", rect((0, 0), (1, 1), (-140, 0), (60, 0)), [
-                label("0", 72), {"type": "GoldPanel", "bindTMP": ref("Gold/Amount", "TextLabel")}, fitted()]),
+                label("0", 72, None, **OUTLINE), {"type": "GoldPanel", "bindTMP": ref("Gold/Amount", "TextLabel")}, fitted()]),
         ]),
-        node("SpeedUpHint", rect((0.5, 0.5), (0.5, 0.5), (220, 220), (0, 260)),
-             [picture("Textures/Salon/TapHint", "#FFFFFF00")]),
+        # The speed-up hint: a hand pointing up at the guests from the bare floor below them
+        # (clear of every face at every guest count), its rings and its words fading with it.
+        node("SpeedUpHint", rect((0.5, 0.5), (0.5, 0.5), (150, 150), HINT_POS),
+             [picture("Textures/UI/PointingHand", "#FFFFFF00")], [
+                 node("Ring", rect((0.5, 0.5), (0.5, 0.5), (120, 120), (8, 62)),
+                      [picture("Textures/Salon/Ripple", "#FFFFFF00"), follow_alpha("SpeedUpHint")]),
+                 node("Words", rect((0.5, 0.5), (0.5, 0.5), (900, 90), (0, -120)),
+                      [label("Tap to speed up!", 64, "#FFFFFF00", **TITLE_LOOK), follow_alpha("SpeedUpHint")]),
+             ]),
+        sound_button("Sound", pos=SOUND_POS, components=[{"type": "InputMask"}]),
         track("Hair", "AddHair", "Hair", "IconHair", -TRACK_X),
         track("GrowSpeed", "AddGrowSpeed", "Speed", "IconSpeed", 0),
         track("Income", "AddIncome", "Income", "IconIncome", TRACK_X),
         new_guest,
         ripple(1), ripple(2), ripple(3),
-    ],
+    ] + [node("FlyingCoin%d" % i, rect(size=(72, 72)), [picture("Textures/Salon/GoldIcon", "#FFFFFF00")])
+         for i in range(1, FLYING_COINS + 1)],
 }
 
 # The start menu: its title and button each grow in about their own centres and shrink away when
 # the menu hides (Templates/UI/Anim/MainMenu), so the button stands still where a quick first tap
 # lands; a menu scaled as a whole would slide the low button in from the middle under the pointer.
-MENU_PARTS = ("Content/Title", "Content/TapToStart")
+MENU_PARTS = ("Content/Title", "Content/TapToStart", "Content/Sound")
 
 
 def grow(start, end, length=0.3):
@@ -200,13 +192,16 @@ menu = {
         {"type": "Animator", "runtimeAnimatorController": {"asset": "Templates/UI/Anim/MainMenu"}},
     ],
     "children": [node("Content", rect((0, 0), (1, 1), (0, 0)), children=[
-        node("Title", rect((0.5, 1), (0.5, 1), (900, 160), (0, -100)), [label("Hair Salon", 120)]),
+        node("Title", rect((0.5, 1), (0.5, 1), (900, 160), (0, -100)), [label("Hair Salon", 120, None, **TITLE_LOOK)]),
         node("TapToStart", rect((0.5, 0), (0.5, 0), (620, 180), (0, 400)), [
-            {"type": "Image", "color": "#FFB23FFF"},
-            {"type": "Button", "onClick": [{"target": {"ref": "", "component": "MainMenuPanel"},
-                                            "method": "OnTapToStartPressed"}]},
+            image("#FFB23FFF", raycast=True, sprite="Textures/UI/SkinStart"),
+            {"type": "Button", "onClick": [call("", "OnTapToStartPressed", "MainMenuPanel"),
+                                           call("Content/TapToStart", "Play", "SoundCue")]},
             {"type": "InputMask"},
-        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64)])]),
+            {"type": "SoundCue", "clip": "Start"},
+        ], [node("Label", rect((0, 0), (1, 1), (0, 0)), [label("Tap to start", 64, None, **OUTLINE),
+                                                          {"type": "Breathe", "scale": 0.07, "period": 1.3}])]),
+        sound_button("Content/Sound", pos=SOUND_POS, components=[{"type": "InputMask"}]),
     ])],
 }
 

@@ -1,9 +1,14 @@
 #include "kit/combat/RegularMovingBody.h"
 
+#include <algorithm>
+
 #include "platform/object/GameObject.h"
 #include "platform/object/Reflect.h"
 #include "platform/object/Time.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenShortcuts.h"
 
@@ -51,6 +56,7 @@ void RegularMovingBody::CompleteMoving() { curMoving.Complete(true); }
 void RegularMovingBody::ResetMovingParameter() {
     movingDistance = 0;
     isMoving = false;
+    stuckIn_ = Ref<Transform>();
 }
 
 Sequence RegularMovingBody::MakeSequenceByType() {
@@ -87,16 +93,66 @@ Sequence RegularMovingBody::MakeSequenceByType() {
     return seq;
 }
 
+namespace {
+// The share (0..1) of a move of the body's object it makes when its colliders would meet another
+// collider they make a pair with on the way: it goes on past the first touch by its own smallest
+// half size (its centre reaches the surface, never further), so a fast bullet stops in a thin wall
+// rather than passing it between two physics steps, and overlaps what it hit long enough for the
+// next physics step to report the entry even when that moves on.
+float FreeShare(const GameObject* go, Vector3 move, Transform*& met) {
+    met = nullptr;
+    const auto* body = go->GetComponent<Rigidbody>();
+    const float len = move.Magnitude();
+    RaycastHit hit;
+    if (!body || !(len > 0) || !body->SweepTest(move, hit, len)) return 1.f;
+    met = hit.collider ? hit.collider->transform() : nullptr;
+    if (hit.distance <= 0) return 0.f;  // in what it met already: it waits there for the step
+    float depth = 0.005f;  // a shape too small to tell: just past the touch
+    if (const auto* c = go->GetComponent<Collider>()) {
+        const Vector3 e = c->bounds().extents;
+        depth = std::max(depth, std::min({e.x, e.y, e.z}));
+    }
+    return std::min(1.f, (hit.distance + depth) / len);
+}
+}  // namespace
+
 void RegularMovingBody::MovingUpdate() {
-    if (!isMoving) return;
+    if (!isMoving || stuckIn_) return;
     const float step = bulletSpeed * Time::deltaTime();
     Transform* t = MTran();
+    Transform* met = nullptr;
+    // once inside what it met (not only grazing it), the bullet rides along with it
+    auto stick = [&] {
+        const auto* body = met ? GetComponent<Rigidbody>() : nullptr;
+        RaycastHit in;
+        if (!body || !body->SweepTest(dir, in, 1e-4f) || in.distance > 0) return;
+        stuckIn_ = Ref<Transform>(in.collider->transform());
+        stuckAt_ = stuckIn_->InverseTransformPoint(t->position());
+    };
     if (movingDistance + step > maxDistance) {
-        t->SetPosition(t->position() + dir * (maxDistance - movingDistance));
+        const Vector3 last = dir * (maxDistance - movingDistance);
+        const float share = FreeShare(gameObject(), last, met);
+        t->SetPosition(t->position() + last * share);
+        if (met) {
+            movingDistance += (maxDistance - movingDistance) * share;
+            stick();
+            return;
+        }
         gameObject()->SetActive(false);
         OnAttachMaxDistance.Invoke();
         return;
     }
-    t->SetPosition(t->position() + dir * step);
-    movingDistance += step;
+    const float share = FreeShare(gameObject(), dir * step, met);
+    t->SetPosition(t->position() + dir * (step * share));
+    movingDistance += step * share;
+    stick();
+}
+
+void RegularMovingBody::LateUpdate() {
+    if (!isMoving || !stuckIn_) return;
+    if (!stuckIn_->gameObject()->activeInHierarchy()) {
+        stuckIn_ = Ref<Transform>();  // what it hit is gone: the flight goes on
+        return;
+    }
+    MTran()->SetPosition(stuckIn_->TransformPoint(stuckAt_));
 }

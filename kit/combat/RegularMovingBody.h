@@ -36,6 +36,9 @@ public:
 
     void Start() override;
     void Update() override { MovingUpdate(); }
+    // A bullet that hit something rides along with it until it is taken back (after the frame's
+    // moves, so the physics step finds the two together).
+    void LateUpdate() override;
 
     void StartMoving();
     void PauseMoving();
@@ -56,4 +59,6 @@ private:
     Transform* m_trans = nullptr;
     bool isMoving = false;
     float movingDistance = 0;
+    Ref<Transform> stuckIn_;  // what the flight hit, and where in it the bullet stopped
+    Vector3 stuckAt_;
 };

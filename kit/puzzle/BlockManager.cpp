@@ -49,8 +49,12 @@ void BlockManager::Init(std::vector<Ref<BlockRoller>>& rollers, std::vector<Ref<
     shadows.clear();
     if (&rollers != &blockRollers) blockRollers = rollers;
     if (&shadowObjects != &shadows) shadows = shadowObjects;
-    for (const Ref<BlockRoller>& b : blockRollers)
-        if (BlockRoller* block = b.Get()) block->OnRotateFinshed.Add(this, &BlockManager::CheckAllBlockIsRotateRight);
+    lastKnown_.clear();
+    for (const Ref<BlockRoller>& b : blockRollers) {
+        BlockRoller* block = b.Get();
+        lastKnown_.push_back(block && block->isRotateRightPosition);
+        if (block) block->OnRotateFinshed.Add(this, &BlockManager::CheckAllBlockIsRotateRight);
+    }
 }
 
 void BlockManager::RotateBlock(BlockRoller* block) {
@@ -77,10 +81,13 @@ void BlockManager::ReleaseTemporaryRoot() {
 }
 
 void BlockManager::CheckAllBlockIsRotateRight() {
-    for (const Ref<BlockRoller>& b : blockRollers) {
-        const BlockRoller* block = b.Get();
-        if (block && !block->isRotateRightPosition) return;
-    }
+    // Every listed block counts, in order: a block destroyed since with the flag it last had, an
+    // entry that never named a block as not at its target.
+    lastKnown_.resize(blockRollers.size(), 0);
+    for (size_t i = 0; i < blockRollers.size(); ++i)
+        if (const BlockRoller* block = blockRollers[i].Get()) lastKnown_[i] = block->isRotateRightPosition;
+    for (char at : lastKnown_)
+        if (!at) return;
     ClickCheckPanel* panel = ClickCheckPanel::Instance();
     if (panel) {
         panel->SetUndoButtonEnableValue(false);

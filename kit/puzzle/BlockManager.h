@@ -42,4 +42,7 @@ private:
     void ClosBlockShadow();
     void HideShadows();
     int victories_ = 0;
+    // Each listed block's flag as last read: a block destroyed since keeps counting with the flag
+    // it had, so one destroyed off its target still holds victory back.
+    std::vector<char> lastKnown_;
 };

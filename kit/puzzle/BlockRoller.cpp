@@ -6,6 +6,7 @@
 #include "effects/MaterialAnimation.h"
 #include "kit/puzzle/BlockManager.h"
 #include "kit/puzzle/ClickCheckPanel.h"
+#include "platform/base/FloatText.h"
 #include "platform/base/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/ProjectSettings.h"
@@ -13,6 +14,7 @@
 #include "platform/object/Transform.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/MeshFilter.h"
@@ -75,9 +77,29 @@ bool Intersects(const Bounds& a, const Bounds& b) {
            amax.z >= bmin.z;
 }
 
-std::string Text(float v) {
-    std::string s = std::to_string(v);
-    return s;
+// A rotation whose components lie within rounding of those of a quarter-turn orientation (each 0,
+// ±1/2, ±√½ or ±1) is put on them exactly; any other is kept.
+Quaternion SnapQuarterTurns(Quaternion q) {
+    const float values[] = {0.f, 0.5f, 0.70710678f, 1.f};
+    float c[4] = {q.x, q.y, q.z, q.w};
+    for (float& v : c) {
+        const float a = std::fabs(v);
+        bool snapped = false;
+        for (float k : values)
+            if (std::fabs(a - k) < 1e-4f) {
+                v = std::copysign(k, v);
+                snapped = true;
+                break;
+            }
+        if (!snapped) return q;
+    }
+    Quaternion r;
+    r.x = c[0];
+    r.y = c[1];
+    r.z = c[2];
+    r.w = c[3];
+    const float len = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
+    return std::fabs(len - 1.f) < 1e-3f ? r : q;
 }
 }  // namespace
 
@@ -92,6 +114,17 @@ BlockRoller::RotateDir BlockRoller::FlipAxis(RotateDir d) {
 }
 
 // ---------------------------------------------------------------- set-up
+
+void BlockRoller::Awake() {
+    // a block needs a body for its contacts: one is added when its object has none
+    if (!GetComponent<Rigidbody>()) {
+        auto* body = gameObject()->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        body->followTransform = true;
+        body->useGravity = false;
+        rb = body;
+    }
+}
 
 void BlockRoller::Start() {
     Init();
@@ -109,8 +142,6 @@ void BlockRoller::Init() {
         body->isKinematic = true;
         // Contacts are reported while it rolls, but only the pivot's tween ever moves it.
         body->followTransform = true;
-    } else {
-        Log::Warning("BlockRoller " + gameObject()->name + ": no rigid body; its contacts are not reported");
     }
     if (MeshRenderer* r = meshRenderer.Get()) bounds = r->bounds();
     else bounds = Bounds{transform()->position(), {}};
@@ -304,8 +335,33 @@ Tween BlockRoller::MakeRollTween(RotateDir d, float duration) {
     }
     pivot->SetRotation(Quaternion::Identity());
     pivot->SetPosition(pts[static_cast<size_t>(Index(d))]);
+    // where the roll lands: the quarter turn of the pose it begins at, about the pivot, once
+    const Vector3 pivotPoint = pts[static_cast<size_t>(Index(d))];
+    const Quaternion q = RollRotation(d);
+    landPos_ = pivotPoint + q * (transform()->position() - pivotPoint);
+    landRot_ = SnapQuarterTurns(q * transform()->rotation());
     transform()->SetParent(TemporaryParent(), true);
-    return TweenRotate(TemporaryParent(), RollRotation(d), duration).SetEase(Ease::InCirc).SetOwner(this);
+    // kept when it ends, so that a block met in the last stretch can still play it backwards
+    return TweenRotate(TemporaryParent(), q, duration).SetEase(Ease::InCirc).SetAutoKill(false).SetOwner(this);
+}
+
+void BlockRoller::TweenEnded(void (BlockRoller::*end)()) {
+    PhysicsWorld* physics = world() ? world()->FindService<PhysicsWorld>() : nullptr;
+    if (!physics) {
+        (this->*end)();
+        return;
+    }
+    // The physics step of the next frame sweeps the block through the rest of its way; only when
+    // the steps have simulated this pose, with no block met, does the move end.
+    waitingEnd_ = true;
+    const int ticket = ++waitTicket_;
+    Ref<BlockRoller> self(this);
+    physics->AfterPosesSimulated([self, ticket, end] {
+        BlockRoller* b = self.Get();
+        if (!b || !b->waitingEnd_ || b->waitTicket_ != ticket) return;
+        b->waitingEnd_ = false;
+        (b->*end)();
+    });
 }
 
 void BlockRoller::Rotate() {
@@ -318,12 +374,14 @@ void BlockRoller::Rotate() {
         DoneRotate(true);
         return;
     }
-    currentTween.OnComplete([this] { RollCompleted(); });
+    currentTween.OnComplete([this] { TweenEnded(&BlockRoller::RollCompleted); });
 }
 
 void BlockRoller::RollCompleted() {
     Log::Info("OnComplete!");
-    DoneRotate();
+    currentTween.Kill();
+    rolledFrom_.emplace_back(currentPos, currentRotate);
+    Finish(&landPos_, &landRot_);
     BlockManager* manager = BlockManager::Instance();
     if (manager) {
         manager->rotatedBlockRollers.push_back(Ref<BlockRoller>(this));
@@ -336,15 +394,19 @@ void BlockRoller::RollCompleted() {
 }
 
 void BlockRoller::DoneRotate(bool isRewind) {
+    if (isRewind) Finish(&currentPos, &currentRotate);
+    else Finish(nullptr, nullptr);
+}
+
+void BlockRoller::Finish(const Vector3* pos, const Quaternion* rot) {
     isRotate = false;
+    waitingEnd_ = false;
     if (Rigidbody* body = rb.Get()) body->isKinematic = true;
     transform()->SetParent(recordRoot.Get(), true);
-    // The pose is put back after the re-attach, so it is the recorded one exactly rather than one
-    // composed again through the pivot.
-    if (isRewind) {
-        transform()->SetPosition(currentPos);
-        transform()->SetRotation(currentRotate);
-    }
+    // The pose is put after the re-attach, so it is the given one exactly rather than one composed
+    // again through the pivot.
+    if (pos) transform()->SetPosition(*pos);
+    if (rot) transform()->SetRotation(*rot);
     CalculateNextRotate();
     ignoreDict.clear();
 }
@@ -365,12 +427,19 @@ void BlockRoller::BackToLastRotate() {
         DoneRotate(true);
         return;
     }
-    currentTween.OnComplete([this] { UndoCompleted(); });
+    // an undo lands where the roll it takes back began
+    if (!rolledFrom_.empty()) {
+        landPos_ = rolledFrom_.back().first;
+        landRot_ = rolledFrom_.back().second;
+    }
+    currentTween.OnComplete([this] { TweenEnded(&BlockRoller::UndoCompleted); });
 }
 
 void BlockRoller::UndoCompleted() {
     Log::Info("OnComplete!");
-    DoneRotate();
+    currentTween.Kill();
+    if (!rolledFrom_.empty()) rolledFrom_.pop_back();
+    Finish(&landPos_, &landRot_);
     if (currentRotateCount > 0) currentRotateCount -= 1;
     isRotateRightPosition = currentRotateCount == targetRotateCount;
     dir = FlipAxis(dir);
@@ -399,10 +468,12 @@ void BlockRoller::OnCollisionEnter(const Collision& collision) {
     const MeshRenderer* otherRenderer = other->GetComponent<MeshRenderer>();
     const Bounds ob = otherRenderer ? otherRenderer->bounds() : Bounds{other->transform()->position(), {}};
     const float value = CheckBoundsIntersectValue(ob, shadow_bounds);
-    Log::Info("---Hit " + other->name + " ==> iValue ==>" + Text(value));
+    Log::Info("---Hit " + other->name + " ==> iValue ==>" + FloatText(value));
     const bool hit = Intersects(ob, shadow_bounds);
     if (value > 0.0001f && hit) {
         Log::Info("------" + other->name + " Blocked");
+        // a block met while the end waits for the physics step: the move does not end
+        waitingEnd_ = false;
         if (MaterialAnimation* flash = other->GetComponent<MaterialAnimation>()) flash->PlayDefaultAnimation(false);
         OnHitWhenRotating.Invoke();
         currentTween.Pause();

@@ -7,7 +7,11 @@
 //
 // A block is moved only by a rotation tween of the manager's shared pivot, to which it is attached
 // for the length of a roll. Its body is kinematic at rest and non-kinematic while rolling, so that
-// contacts are reported; it follows its transform, so physics never moves it.
+// contacts are reported; it follows its transform, so physics never moves it. The physics step runs
+// before the tweens, so a roll's end waits until the steps have simulated its last pose: the last
+// stretch of the roll, where the eased rotation turns fastest, is judged like the rest at every
+// frame step. A finished roll lands on its exact quarter turn, and an undo on the very pose its
+// roll began at, so rolls and undos never drift.
 //
 // Geometry the block assumes: its reference points (`refVertices`) are children at the midpoints
 // of the mesh's axis-parallel edges, exactly four of them at ground height whenever it rests.
@@ -16,6 +20,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Event.h"
@@ -53,6 +58,7 @@ public:
     int currentRotateCount = 0;  // completed rolls minus completed undos, never below 0
     bool isRotateRightPosition = false;
 
+    void Awake() override;  // the rigid body the block needs, added when its object has none
     void Start() override;  // first activation: set-up, the next step, the count at 0
     void OnCollisionEnter(const Collision& collision) override;
 
@@ -87,6 +93,7 @@ public:
 
     // ---- Read by the sample's probe and the tests
     bool isRotating() const { return isRotate; }
+    bool isWaitingForPhysics() const { return waitingEnd_; }
     Vector3 nextPivot() const { return nextPos; }
     const Bounds& shadowBounds() const { return shadow_bounds; }
     Transform* shadowTransform() const { return shadows.Get(); }
@@ -94,9 +101,13 @@ public:
 
 private:
     Tween MakeRollTween(RotateDir d, float duration);
+    // The roll's (or undo's) tween has ended: its end step runs once physics has seen the end pose.
+    void TweenEnded(void (BlockRoller::*end)());
     void RollCompleted();
     void UndoCompleted();
     void Rewound();
+    // The end of a roll, an undo or a rewind: back on the block's own parent at `pose` when given.
+    void Finish(const Vector3* pos, const Quaternion* rot);
     void SetShadowShown(int layer, float alpha, float duration);
 
     Ref<MeshFilter> meshFilter;
@@ -117,6 +128,13 @@ private:
     bool isInit = false;
     bool isRotate = false;
     bool undoing_ = false;  // the move under way is an undo
+    bool waitingEnd_ = false;  // the tween has ended; the end step waits for the physics step
+    int waitTicket_ = 0;       // tells a stale wait from the current one
+    // where the move under way lands: a roll's exact quarter turn, an undo's recorded start pose
+    Vector3 landPos_;
+    Quaternion landRot_ = Quaternion::Identity();
+    // the pose each completed roll began at, latest last: where its undo lands
+    std::vector<std::pair<Vector3, Quaternion>> rolledFrom_;
 
     std::map<std::tuple<float, float, float>, bool> m_Vertices;
     Tween currentTween;

@@ -1,10 +1,10 @@
 #include "kit/ui/TriggerProcessBar.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "kit/services/MyLogger.h"
 #include "kit/ui/ProcessBarMarkers.h"
+#include "platform/base/FloatText.h"
 #include "platform/object/Reflect.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/RectTransform.h"
@@ -24,16 +24,6 @@ SALON_REGISTER(TriggerProcessBar, Component) {
 }
 
 using ProcessBarMarkers::At;
-
-namespace {
-// A float as the log lines write it: the shortest text that reads back the same value, plain
-// digits unless the exponent form is shorter ("1000", "0.5", "1e+07").
-std::string FloatText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
-}  // namespace
 
 void TriggerProcessBar::UpdateTrigger() { triggerCount.assign(static_cast<size_t>(std::max(pointCount, 0)), MIN_TRIGGER_COUNT); }
 

@@ -41,6 +41,10 @@ struct State {
     Voice voices[kVoices];
     uint64_t played = 0;
     int playCount = 0;
+    // the music: one clip looped on a voice of its own, at its own volume
+    const Clip* music = nullptr;
+    size_t musicAt = 0;
+    std::atomic<float> musicVolume{0.35f};
 };
 
 State& S() {
@@ -71,6 +75,16 @@ void Mix(void*, Uint8* stream, int bytes) {
             out[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
         }
         if (v.at >= src.size()) v.clip = nullptr;
+    }
+    if (s.music && !s.music->samples.empty()) {
+        const std::vector<int16_t>& src = s.music->samples;
+        const float gain = s.musicVolume.load();
+        for (int i = 0; i < n; ++i, ++s.musicAt) {
+            if (s.musicAt >= src.size()) s.musicAt = 0;
+            if (silent) continue;
+            int mixed = out[i] + static_cast<int>(src[s.musicAt] * gain);
+            out[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
+        }
     }
 }
 
@@ -133,7 +147,29 @@ void SoundPlayer::Stop() {
     if (s.audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.audioInit = false;
     for (Voice& v : s.voices) v = {};
+    s.music = nullptr;
 }
+
+bool SoundPlayer::PlayMusic(std::string_view name) {
+    State& s = S();
+    if (!s.device) return true;
+    const Clip* clip = Find(name);
+    if (!clip->ok) return false;
+    SDL_LockAudioDevice(s.device);
+    if (s.music != clip) s.music = clip, s.musicAt = 0;
+    SDL_UnlockAudioDevice(s.device);
+    return true;
+}
+
+void SoundPlayer::StopMusic() {
+    State& s = S();
+    if (s.device) SDL_LockAudioDevice(s.device);
+    s.music = nullptr;
+    if (s.device) SDL_UnlockAudioDevice(s.device);
+}
+
+void SoundPlayer::SetMusicVolume(float volume) { S().musicVolume = std::clamp(volume, 0.f, 1.f); }
+float SoundPlayer::musicVolume() { return S().musicVolume; }
 
 bool SoundPlayer::Play(std::string_view name) {
     State& s = S();

@@ -19,6 +19,14 @@ public:
     // Plays the clip of that name from its start; false when it could not be loaded (logged once).
     static bool Play(std::string_view name);
 
+    // Loops the clip of that name as the music, on a voice of its own at the music's volume (a
+    // fraction of full scale); a second call with the same clip goes on where it is.
+    static bool PlayMusic(std::string_view name);
+    static void StopMusic();
+    static void SetMusicVolume(float volume);
+    static float musicVolume();
+
+    // Muting silences the effects and the music alike (the music goes on where it is).
     static void SetMuted(bool muted);
     static bool muted();
     // Whether an output (a real or the dummy device) is open.

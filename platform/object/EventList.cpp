@@ -1,5 +1,7 @@
 #include "platform/object/EventList.h"
 
+#include <charconv>
+
 #include "platform/base/Log.h"
 #include "platform/object/Component.h"
 #include "platform/object/Reflect.h"
@@ -78,3 +80,11 @@ void BoundEventEntries(const std::vector<EventListEntry>& entries, BoundNames& o
 }
 
 bool MethodArgumentBool(const std::string& text) { return text == "True" || text == "true" || text == "1"; }
+
+bool MethodArgumentInt(const std::string& method, const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    if (!text.empty() && ec == std::errc() && p == end) return true;
+    Log::Warning(method + ": the argument \"" + text + "\" is not a whole number; the operation is not called");
+    return false;
+}

@@ -343,6 +343,9 @@ concept BindsNames = requires(const F& f, BoundNames& out) { FieldCodec<F>::Boun
 
 // The text an operation bound by name receives for a bool: "True" or "true" or "1" is true.
 bool MethodArgumentBool(const std::string& text);
+// The text an operation bound by name receives for an int: a whole number in the int range, else
+// false with a warning naming the operation and the text (the operation is then not called).
+bool MethodArgumentInt(const std::string& method, const std::string& text, int& out);
 
 template <class T>
 class TypeBuilder {
@@ -412,6 +415,14 @@ public:
         return *this;
     }
 
+    // An operation taking an int (content gives the number as its argument text).
+    TypeBuilder& Method(std::string name, void (T::*m)(int)) {
+        info_.methods.push_back({name, nullptr, [m, name](Object* o, const std::string& a) {
+                                     int v = 0;
+                                     if (MethodArgumentInt(name, a, v)) (static_cast<T*>(o)->*m)(v);
+                                 }});
+        return *this;
+    }
     // Names an object of the type binds that no field reports: `fn(const T&, BoundNames&)`.
     template <class Fn>
     TypeBuilder& Binds(Fn fn) {

@@ -39,6 +39,9 @@ BulletReference::BulletReference(Vector3 floorSize, const std::vector<Vector3>& 
         auto body = std::make_unique<btRigidBody>(info);
         body->setSleepingThresholds(0.05f, 0.05f);
         body->setDamping(0, 1 - std::exp(-0.05f));
+        // continuous collision as the layer sizes it for a unit box: past half its size in a step
+        body->setCcdMotionThreshold(0.5f);
+        body->setCcdSweptSphereRadius(0.45f);
         m.dyn.addRigidBody(body.get());
         m.bodies.push_back(std::move(body));
     }

@@ -1,5 +1,5 @@
 // A scene of boxes on a floor built on Bullet directly, with the settings the physics world uses
-// (same shapes, margins, damping and sleeping thresholds), for measuring what the engine's physics
+// (same shapes, margins, damping, sleeping thresholds and continuous collision), for measuring what the engine's physics
 // layer adds per step. Not used by the game.
 #pragma once
 #include <memory>

@@ -1,7 +1,9 @@
 // Colliders: the shapes physics sees. A collider belongs to the nearest rigid body on its object or
 // up its parents; one without any body is static (floors, walls, trap and tower volumes) and still
 // reports contacts and trigger entries of bodies. `isTrigger` and the component's enabled flag may be
-// switched at run time; a disabled collider leaves the simulation and its pairs end without a hook.
+// switched at run time: a switched `isTrigger` ends the collider's pairs with their exits and starts
+// the new kind's with their enters; a disabled collider leaves the simulation and its pairs end with
+// their exits at the next step (see PhysicsWorld.h).
 #pragma once
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
@@ -55,7 +56,9 @@ struct BodyRec;
 
 struct ColliderRec {
     Collider* c = nullptr;
+    Ref<Collider> ref;  // reads empty once the component is gone: a record that left may outlive it
     bool alive = true;
+    Ref<GameObject> leftBodyObject;  // after leaving: the body's object, when it sat on a parent
     BodyRec* body = nullptr;  // the body it moves with; null when static
     ShapeKey key;
     Vector3 relPos;  // pose of the shape's centre in the body's frame (colliders on bodies)
@@ -64,6 +67,9 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
     bool ownInWorld = false;
     int layer = 0;
+    // static colliders of their own: the pose sampled at the previous and at this frame's advance
+    btTransform fromPose, toPose;
+    bool sampled = false;
     bool solidChild() const { return body && !key.trigger; }
 };
 
@@ -85,6 +91,9 @@ struct BodyRec {
     Vector3 writtenPos;
     Quaternion writtenRot;
     bool placed = false;
+    // kinematic and following bodies: the pose sampled at the previous and at this frame's advance
+    btTransform fromPose, toPose;
+    float ccdThreshold = -2, ccdRadius = -2;  // the body's continuous-collision fields last applied
     Vector3 preVelocity;  // before the step, for the contact's relative velocity
     bool simulated() const { return !kinematic && !follow; }  // physics moves it
     bool reportsDynamic() const { return !kinematic; }        // contacts as a dynamic body's
@@ -107,19 +116,25 @@ struct PhysicsWorld::Impl {
                                 static_cast<btCollisionObject*>(p1->m_clientObject));
         }
     };
+    // A pair is the two colliders' records and its kind: a contact and a trigger pair of the same
+    // two colliders are two pairs, and so are the pairs before and after a collider left and came
+    // back. Pairs are ordered by the two instance numbers.
     struct Pair {
         int ida = 0, idb = 0;  // instance numbers, ida < idb
         ColliderRec* a = nullptr;
         ColliderRec* b = nullptr;
         const btPersistentManifold* m = nullptr;
         bool trigger = false;
+        bool started = true;  // its enter was delivered (or is under way)
         bool operator<(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
         bool Same(const Pair& o) const { return ida == o.ida && idb == o.idb; }
+        bool Identical(const Pair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
     };
     enum class Kind { Enter, Stay, Exit };
     struct Event {
         Kind kind;
         Pair p;
+        size_t slot = 0;  // an enter's place in `prev`
     };
 
     World& world;
@@ -130,6 +145,8 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // in registration order
+    // colliders that left since the last step: kept until their pairs' exits are delivered
+    std::vector<std::unique_ptr<ColliderRec>> leaving;
     std::vector<std::unique_ptr<BodyRec>> bodies;
     bool attachDirty = false, hasDead = false, refreshAll = false;
     unsigned ignore[32] = {};  // bit b of ignore[a]: layers a and b never meet
@@ -207,6 +224,21 @@ struct PhysicsWorld::Impl {
                (!r->body || (r->body->alive && !r->body->rb->IsDestroying()));
     }
 
+    // A collider that left the world (disabled or deactivated, not destroyed) still takes the exits
+    // of its pairs, on the components that are still enabled on an active object.
+    static bool LeftButThere(const ColliderRec* r) {
+        const Collider* c = r->ref.Get();
+        return c && !c->IsDestroying() && !Leaving(c->gameObject());
+    }
+    static bool Reachable(const ColliderRec* r, bool exit) { return r->alive ? Live(r) : exit && LeftButThere(r); }
+    static bool StillReachable(const ColliderRec* r, bool exit) {
+        return r->alive ? StillThere(r) : exit && LeftButThere(r);
+    }
+    static GameObject* BodyObject(const ColliderRec* r) {
+        if (!r->alive) return r->leftBodyObject.Get();
+        return r->body ? r->body->rb->gameObject() : nullptr;
+    }
+
     // ---- registration ----
 
     BodyRec* FindBody(const Collider* c) const {
@@ -240,10 +272,17 @@ struct PhysicsWorld::Impl {
     }
 
     void PurgeDead() {
-        std::erase_if(prev, [](const Pair& p) { return !p.a->alive || !p.b->alive; });
-        for (auto& c : colliders)
-            if (!c->alive) Unbuild(c.get());
-        std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return !c->alive; });
+        // colliders that left wait in `leaving` for their pairs' exits, which this step delivers
+        for (auto& c : colliders) {
+            if (c->alive) continue;
+            Unbuild(c.get());
+            const Collider* was = c->ref.Get();  // null once destroyed: then no exit is delivered
+            if (was && c->body && c->body->alive && c->body->rb->gameObject() != was->gameObject())
+                c->leftBodyObject = Ref<GameObject>(c->body->rb->gameObject());
+            c->body = nullptr;
+            leaving.push_back(std::move(c));
+        }
+        std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return !c; });
         bool deadBody = false;
         for (auto& b : bodies) deadBody |= !b->alive;
         if (deadBody) {
@@ -369,6 +408,9 @@ struct PhysicsWorld::Impl {
             }
             if (!b->simulated()) b->placed = false;
         }
+        if ((rb->ccdMotionThreshold != b->ccdThreshold || rb->ccdSweptSphereRadius != b->ccdRadius) && b->inWorld &&
+            !b->shapeDirty)
+            ApplyCcd(b);
         if (rb->useGravity != b->gravity) {
             b->gravity = rb->useGravity;
             ApplyGravity(b);
@@ -431,12 +473,35 @@ struct PhysicsWorld::Impl {
         return BodyTransform(c->body) * btTransform(Bt(c->relRot), Bt(c->relPos));
     }
 
-    // Where a body is before the step: kinematic and following bodies where their transform is,
-    // dynamic ones where physics left them.
+    // Where a body is for the step: kinematic and following bodies at this step's share of their
+    // way to their transform's pose (once placed), dynamic ones where physics left them.
     btTransform BodyTransform(const BodyRec* b) const {
-        if (b->simulated() && b->placed) return b->body->getWorldTransform();
+        if (b->placed) return b->body->getWorldTransform();
         Transform::Pose pose = b->rb->transform()->WorldPose();
         return btTransform(Bt(pose.rotation), Bt(pose.position));
+    }
+
+    // Continuous collision of a dynamic body: Bullet sweeps a sphere inside the body along a step's
+    // motion once that motion is longer than the threshold, and stops the body at what the sphere
+    // meets. From the body's size: the threshold is its smallest half size (below it the discrete
+    // step cannot skip through even a thin wall) and the sphere nine tenths of it.
+    static constexpr float kCcdSphereShare = 0.9f;
+    void ApplyCcd(BodyRec* b) {
+        btRigidBody* body = b->body.get();
+        const Rigidbody* rb = b->rb;
+        b->ccdThreshold = rb->ccdMotionThreshold;
+        b->ccdRadius = rb->ccdSweptSphereRadius;
+        if (!b->simulated() || b->children.empty()) {
+            body->setCcdMotionThreshold(0);
+            body->setCcdSweptSphereRadius(0);
+            return;
+        }
+        btVector3 lo, hi;
+        body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        const float half = 0.5f * std::min({size.x(), size.y(), size.z()});
+        body->setCcdMotionThreshold(rb->ccdMotionThreshold >= 0 ? rb->ccdMotionThreshold : half);
+        body->setCcdSweptSphereRadius(rb->ccdSweptSphereRadius >= 0 ? rb->ccdSweptSphereRadius : half * kCcdSphereShare);
     }
 
     void RebuildBody(BodyRec* b) {
@@ -470,6 +535,7 @@ struct PhysicsWorld::Impl {
             body->forceActivationState(DISABLE_DEACTIVATION);
         }
         body->updateInertiaTensor();
+        ApplyCcd(b);
         dyn.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         ApplyGravity(b);
         b->inWorld = true;
@@ -480,11 +546,17 @@ struct PhysicsWorld::Impl {
         btRigidBody* body = b->body.get();
         Transform* t = b->rb->transform();
         if (!b->simulated()) {
-            Transform::Pose pose = t->WorldPose();
-            btTransform tr(Bt(pose.rotation), Bt(pose.position));
-            body->setWorldTransform(tr);
+            // the pose is sampled once an advance; each step takes its share of the way there
+            if (at.first || !b->placed) {
+                Transform::Pose pose = t->WorldPose();
+                btTransform tr(Bt(pose.rotation), Bt(pose.position));
+                b->fromPose = b->placed ? b->toPose : tr;
+                b->toPose = tr;
+            }
+            btTransform target = Between(b->fromPose, b->toPose, at.f);
+            body->setWorldTransform(target);
             // Bullet takes a kinematic body's velocity from its last pose to this one
-            if (!b->placed) body->setInterpolationWorldTransform(tr);
+            if (!b->placed) body->setInterpolationWorldTransform(target);
             b->placed = true;
             return;
         }
@@ -515,10 +587,22 @@ struct PhysicsWorld::Impl {
             for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) dyn.refreshBroadphaseProxy(dyn.getCollisionObjectArray()[i]);
             refreshAll = false;
         }
-        // static colliders and triggers riding bodies: where the scene (or the body) has them now
+        // static colliders, on their way from the last advance's pose to this one's like kinematic
+        // bodies, and triggers riding bodies, where their body is at this step
         for (auto& c : colliders) {
             if (!c->ownInWorld) continue;
-            btTransform tr = OwnTransform(c.get());
+            btTransform tr;
+            if (c->body) {
+                tr = OwnTransform(c.get());
+            } else {
+                if (at.first || !c->sampled) {
+                    btTransform now = SceneTransform(c->c);
+                    c->fromPose = c->sampled ? c->toPose : now;
+                    c->toPose = now;
+                    c->sampled = true;
+                }
+                tr = Between(c->fromPose, c->toPose, at.f);
+            }
             if (!(tr == c->own->getWorldTransform())) {
                 c->own->setWorldTransform(tr);
                 dyn.updateSingleAabb(c->own.get());
@@ -601,15 +685,25 @@ struct PhysicsWorld::Impl {
         std::sort(cur.begin(), cur.end());
         cur.erase(std::unique(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), cur.end());
 
+        // The step's events in pair order. The same two colliders as another pair than before (the
+        // kind switched, or a collider left and came back) end the old pair before the new starts.
         events.clear();
         size_t i = 0, j = 0;
         while (i < prev.size() || j < cur.size()) {
             if (j < cur.size() && (i >= prev.size() || cur[j] < prev[i])) {
-                events.push_back({Kind::Enter, cur[j++]});
+                events.push_back({Kind::Enter, cur[j], j});
+                ++j;
             } else if (i < prev.size() && (j >= cur.size() || prev[i] < cur[j])) {
-                events.push_back({Kind::Exit, prev[i++]});
+                if (prev[i].started) events.push_back({Kind::Exit, prev[i], 0});
+                ++i;
+            } else if (prev[i].Identical(cur[j])) {
+                // a pair whose enter never reached anyone starts now
+                events.push_back({prev[i].started ? Kind::Stay : Kind::Enter, cur[j], j});
+                ++i;
+                ++j;
             } else {
-                events.push_back({Kind::Stay, cur[j]});
+                if (prev[i].started) events.push_back({Kind::Exit, prev[i], 0});
+                events.push_back({Kind::Enter, cur[j], j});
                 ++i;
                 ++j;
             }
@@ -690,14 +784,15 @@ struct PhysicsWorld::Impl {
     }
 
     void DeliverSide(Kind kind, const Pair& p, ColliderRec* self, ColliderRec* other, bool second) {
+        const bool exit = kind == Kind::Exit;
         GameObject* targets[2] = {self->c->gameObject(), nullptr};
-        if (self->body && self->body->rb->gameObject() != targets[0]) targets[1] = self->body->rb->gameObject();
+        if (GameObject* bo = BodyObject(self); bo != targets[0]) targets[1] = bo;
         if (p.trigger) {
             Collider* o = other->c;
             for (GameObject* go : targets) {
-                if (!go || !Live(self) || !Live(other)) continue;
+                if (!go || !go->activeInHierarchy() || !Reachable(self, exit) || !Reachable(other, exit)) continue;
                 ForComponents(go, self, [&](Component* comp) {
-                    if (!StillThere(self) || !StillThere(other)) return;
+                    if (!StillReachable(self, exit) || !StillReachable(other, exit)) return;
                     switch (kind) {
                         case Kind::Enter: Call(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(o); }); break;
                         case Kind::Stay: Call(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(o); }); break;
@@ -708,9 +803,9 @@ struct PhysicsWorld::Impl {
             return;
         }
         for (GameObject* go : targets) {
-            if (!go || !Live(self) || !Live(other)) continue;
+            if (!go || !go->activeInHierarchy() || !Reachable(self, exit) || !Reachable(other, exit)) continue;
             ForComponents(go, self, [&](Component* comp) {
-                if (!StillThere(self) || !StillThere(other)) return;
+                if (!StillReachable(self, exit) || !StillReachable(other, exit)) return;
                 // the contact is made once per event, when a component first needs it; the
                 // second side turns the first side's around
                 if (scratchFor != self) {
@@ -730,22 +825,64 @@ struct PhysicsWorld::Impl {
     void Deliver() {
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
-            if (!Live(e.p.a) || !Live(e.p.b)) continue;
+            const bool exit = e.kind == Kind::Exit;
+            if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) {
+                // an enter nobody heard: the pair has not started, and ends without an exit
+                if (e.kind == Kind::Enter) prev[e.slot].started = false;
+                continue;
+            }
             scratchFor = nullptr;
             DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
-            if (!Live(e.p.a) || !Live(e.p.b)) continue;
+            if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) continue;
             DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
         }
-        // a pair whose side left during the hooks ends without an exit hook
-        std::erase_if(prev, [](const Pair& p) { return !p.a->alive || !p.b->alive; });
+        // A pair whose side left during the hooks stays: the next step ends it with its exit.
+        leaving.clear();
     }
 
-    void Step(float h) {
+    // Where this step stands in the advance: `f` of the way from the poses sampled at the last
+    // advance that stepped to those sampled now (taken at the first step of an advance).
+    struct StepShare {
+        float f = 1;
+        bool first = true;
+    } at;
+
+    static btTransform Between(const btTransform& a, const btTransform& b, float f) {
+        if (f >= 1 || a == b) return b;
+        if (f <= 0) return a;
+        return btTransform(a.getRotation().slerp(b.getRotation(), f), a.getOrigin().lerp(b.getOrigin(), f));
+    }
+
+    void Step(float h, float f, bool first) {
+        at = {f, first};
         Sync();
         dyn.stepSimulation(h, 0, h);
         WriteBack();
         Collect();
         Deliver();
+    }
+
+    // Actions waiting for the physics to have stepped through the poses of their time.
+    struct Waiting {
+        double due;
+        std::function<void()> fn;
+    };
+    std::vector<Waiting> waiting;
+    void RunDue(double reached) {
+        if (waiting.empty()) return;
+        std::vector<Waiting> ready;
+        std::erase_if(waiting, [&](Waiting& w) {
+            if (!Time::Reached(reached, w.due)) return false;
+            ready.push_back(std::move(w));
+            return true;
+        });
+        for (Waiting& w : ready) {
+            try {
+                w.fn();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("an action waiting for the physics step failed: ") + e.what());
+            }
+        }
     }
 
     // ---- queries ----
@@ -796,6 +933,82 @@ struct PhysicsWorld::Impl {
         });
     }
 
+    // The least distance between a shape and a collider at its scene pose (negative inside).
+    float Gap(const btConvexShape* query, const btTransform& qt, const ColliderRec* c) {
+        auto* shape = static_cast<const btConvexShape*>(c->shape.get());
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver depth;
+        btGjkPairDetector gjk(query, shape, &simplex, &depth);
+        btGjkPairDetector::ClosestPointInput in;
+        in.m_transformA = qt;
+        in.m_transformB = SceneTransform(c->c);
+        struct Result : btDiscreteCollisionDetectorInterface::Result {
+            float gap = 1e30f;
+            void setShapeIdentifiersA(int, int) override {}
+            void setShapeIdentifiersB(int, int) override {}
+            void addContactPoint(const btVector3&, const btVector3&, btScalar d) override { gap = std::min(gap, static_cast<float>(d)); }
+        } r;
+        gjk.getClosestPoints(in, r, nullptr);
+        return r.gap;
+    }
+
+    // A body's colliders moved along a line from their scene poses: the nearest collider they
+    // would make a reported pair with (inside one or touching it at the start: a hit at 0).
+    bool Sweep(const Rigidbody* rb, Vector3 direction, float distance, RaycastHit& out) {
+        if (!rb->body_) return false;
+        BodyRec* self = static_cast<BodyRec*>(rb->body_->getUserPointer());
+        const Vector3 d = direction.Normalized();
+        if (d == Vector3{}) return false;
+        const float len = std::min(std::max(0.f, distance), kLongestRay);
+        bool found = false;
+        std::vector<ColliderRec*> mine;
+        ForQueryable(Physics::AllLayers, [&](ColliderRec* c) {
+            if (FindBody(c->c) == self) mine.push_back(c);
+        });
+        for (ColliderRec* m : mine) {
+            const auto* cast = static_cast<const btConvexShape*>(m->shape.get());
+            const btTransform from = SceneTransform(m->c);
+            btTransform to = from;
+            to.setOrigin(from.getOrigin() + Bt(d * len));
+            btVector3 lo, hi, lo2, hi2;
+            cast->getAabb(from, lo, hi);
+            cast->getAabb(to, lo2, hi2);
+            lo.setMin(lo2);
+            hi.setMax(hi2);
+            const bool trig = m->c->isTrigger;
+            Side sm{self, trig, trig ? m->c->gameObject()->layer : rb->gameObject()->layer, false};
+            ForQueryable(Physics::AllLayers, [&](ColliderRec* o) {
+                if (o == m || o->body == self || std::find(mine.begin(), mine.end(), o) != mine.end()) return;
+                Side so{o->body, o->c->isTrigger, o->c->gameObject()->layer, false};
+                if (!Wanted(sm, so)) return;
+                const btTransform where = SceneTransform(o->c);
+                btVector3 olo, ohi;
+                o->shape->getAabb(where, olo, ohi);
+                if (olo.x() > hi.x() || ohi.x() < lo.x() || olo.y() > hi.y() || ohi.y() < lo.y() || olo.z() > hi.z() ||
+                    ohi.z() < lo.z())
+                    return;
+                float at = -1;
+                btVector3 point = from.getOrigin(), normal = Bt(-d);
+                if (Gap(cast, from, o) <= 0) {
+                    at = 0;
+                } else {
+                    probe.setCollisionShape(o->shape.get());
+                    probe.setWorldTransform(where);
+                    btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+                    btCollisionWorld::objectQuerySingle(cast, from, to, &probe, o->shape.get(), where, cb, 0);
+                    if (!cb.hasHit()) return;
+                    at = cb.m_closestHitFraction * len;
+                    point = cb.m_hitPointWorld;
+                    normal = cb.m_hitNormalWorld;
+                }
+                if (found && at >= out.distance) return;
+                out = MakeHit(o, point, normal.length2() > 0 ? normal : Bt(-d), at);
+                found = true;
+            });
+        }
+        return found;
+    }
+
     bool Overlaps(const btConvexShape* query, const btTransform& qt, const ColliderRec* c) {
         auto* shape = static_cast<const btConvexShape*>(c->shape.get());
         btVoronoiSimplexSolver simplex;
@@ -825,6 +1038,10 @@ struct PhysicsWorld::Impl {
     }
 };
 
+bool PhysicsWorld::SweepBody(const Rigidbody* rb, Vector3 direction, float distance, RaycastHit& hit) {
+    return rb && impl_->Sweep(rb, direction, distance, hit);
+}
+
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
     const PhysicsSettings& s = ProjectSettings::Physics();
     fixedTimestep = s.fixedTimestep;
@@ -833,7 +1050,11 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) 
     SetGravity(s.gravity);
     for (auto [a, b] : s.ignoredLayerPairs) IgnoreLayerCollision(a, b, true);
     world.AddSystem(FramePhase::Physics, [this](World& w) {
-        Advance(w.deltaTime);
+        // The poses the scene holds now are those of the end of the last frame: the physics runs
+        // through the game time they moved on by, and this frame's time waits for its poses.
+        const double moved = pending_;
+        pending_ = w.deltaTime;
+        Advance(moved);
         if (drawColliders && App::IsDebugBuild()) DrawColliders(Color::Green(), Color{0.3f, 0.6f, 1.f, 1.f});
     });
 }
@@ -865,6 +1086,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 void PhysicsWorld::Advance(double gameSeconds) {
     if (!(gameSeconds > 0) || !(fixedTimestep > 0)) return;
     accumulator_ += gameSeconds;
+    poseTime_ += gameSeconds;
+    const double span = poseTime_ - sampledAt_;
     int steps = 0;
     while (Time::Reached(accumulator_, fixedTimestep)) {
         if (steps >= std::max(1, maxCatchUpSteps)) {
@@ -872,14 +1095,31 @@ void PhysicsWorld::Advance(double gameSeconds) {
             break;
         }
         accumulator_ -= fixedTimestep;
-        StepOnce();
+        // the step ends this far into the poses' way from the last sample to this one
+        const double reached = poseTime_ - accumulator_;
+        const double f = span > 0 ? std::clamp((reached - sampledAt_) / span, 0.0, 1.0) : 1.0;
+        ++stepCount_;
+        impl_->Step(fixedTimestep, static_cast<float>(f), steps == 0);
         ++steps;
+        impl_->RunDue(reached);
     }
+    if (steps > 0) sampledAt_ = poseTime_;
+    if (accumulator_ == 0) impl_->RunDue(poseTime_);
 }
 
 void PhysicsWorld::StepOnce() {
+    // one step straight to the poses the scene holds now
+    poseTime_ += pending_;
+    pending_ = 0;
+    accumulator_ = 0;
+    sampledAt_ = poseTime_;
     ++stepCount_;
-    impl_->Step(fixedTimestep);
+    impl_->Step(fixedTimestep, 1.f, true);
+    impl_->RunDue(poseTime_);
+}
+
+void PhysicsWorld::AfterPosesSimulated(std::function<void()> action) {
+    if (action) impl_->waiting.push_back({PoseTime(), std::move(action)});
 }
 
 size_t PhysicsWorld::bodyCount() const {
@@ -897,6 +1137,7 @@ void PhysicsWorld::Add(Collider* c) {
     if (c->record_) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->c = c;
+    rec->ref = Ref<Collider>(c);
     rec->layer = c->gameObject()->layer;
     c->record_ = rec.get();
     impl_->colliders.push_back(std::move(rec));

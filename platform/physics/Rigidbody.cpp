@@ -4,6 +4,7 @@
 
 #include "platform/object/Reflect.h"
 #include "platform/object/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
 SALON_REGISTER(Rigidbody, Component) {
@@ -13,6 +14,8 @@ SALON_REGISTER(Rigidbody, Component) {
     t.Field("isKinematic", &Rigidbody::isKinematic);
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("followTransform", &Rigidbody::followTransform);
+    t.Field("ccdMotionThreshold", &Rigidbody::ccdMotionThreshold);
+    t.Field("ccdSweptSphereRadius", &Rigidbody::ccdSweptSphereRadius);
 }
 
 namespace {
@@ -90,3 +93,9 @@ void Rigidbody::WakeUp() {
     if (body_) body_->activate(true);
 }
 bool Rigidbody::IsSleeping() const { return body_ && !body_->isActive(); }
+
+bool Rigidbody::SweepTest(Vector3 direction, RaycastHit& hit, float maxDistance) const {
+    World* w = world();
+    auto* p = w ? w->FindService<PhysicsWorld>() : nullptr;
+    return p && p->SweepBody(this, direction, maxDistance, hit);
+}

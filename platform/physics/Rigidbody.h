@@ -10,6 +10,7 @@
 
 class btRigidBody;
 class PhysicsWorld;
+struct RaycastHit;
 
 class Rigidbody : public Component {
     SALON_TYPE(Rigidbody)
@@ -22,6 +23,11 @@ public:
     bool isKinematic = false;
     bool useGravity = true;
     bool followTransform = false;
+    // Continuous collision of a dynamic body (Bullet's swept sphere): the motion in one step above
+    // which the sphere is swept, and its radius. Negative: from the body's size (its smallest half
+    // size, and nine tenths of it); a threshold of 0 turns it off.
+    float ccdMotionThreshold = -1.f;
+    float ccdSweptSphereRadius = -1.f;
 
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);
@@ -33,6 +39,11 @@ public:
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
+    // Whether the body's colliders, moved `maxDistance` along `direction` from where their
+    // transforms put them, would meet another collider they make a reported pair with (a trigger
+    // meets what it would enter); `hit` is the nearest, at distance 0 when one touches already.
+    // For bodies moved by their transform, such as bullets, so they stop at what they would pass.
+    bool SweepTest(Vector3 direction, RaycastHit& hit, float maxDistance = 1e30f) const;
 
     void OnEnable() override;
     void OnDisable() override;

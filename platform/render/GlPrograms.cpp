@@ -97,8 +97,10 @@ void main() {
     if (vMode < 0.5) {
         c *= t;
     } else if (vMode < 1.5) {
+        // the glyph's edge at 0.5 of the distance field; modes above 1 widen it (outlines)
+        float edge = 1.5 - vMode;
         float w = clamp(fwidth(t.r) * 0.75, 1.0 / 255.0, 0.25);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, t.r);
+        c.a *= smoothstep(edge - w, edge + w, t.r);
     } else if (vMode > 2.5) {
         c *= vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.a);
     } else {

@@ -22,6 +22,9 @@
 namespace {
 // Vertex modes of the quad program (GlPrograms.cpp): 3 draws the texture in shades of grey.
 constexpr float kTextured = 0, kText = 1, kTexturedGrey = 3;
+// How far the glyph atlas's distance field falls per em: 128 of 255 over FontAtlas::kPadding base
+// pixels, kBasePixels of them an em.
+constexpr float kTextEdgePerEm = (128.f / 255.f) / FontAtlas::kPadding * FontAtlas::kBasePixels;
 
 // How an element's material changes its look: the material's main colour tints it, and a shader
 // named ".../Greyscale" (or "Grayscale") draws it in shades of grey (an upgrade that cannot be
@@ -262,15 +265,28 @@ void UiPainter::EmitText(const Element& e, QuadBatch& batch, const Matrix4* toWo
     const RectLayout& l = e.layout;
     Rect local{-l.pivot.x * l.size.x, -l.pivot.y * l.size.y, l.size.x, l.size.y};
     layout_->Build(font_, label.text, label.fontSize, local, label.alignment, label.wordWrap, glyphs_);
-    const Color c = Shaded(label.color, e.alpha, LookOf(label));
+    const MaterialLook look = LookOf(label);
     batch.Use(fontTexture_);
     // element units to the layout's space
     auto map = [&](float x, float y) {
         return Place({l.pivotPosition.x + x * l.unit.x, l.pivotPosition.y + y * l.unit.y}, toWorld);
     };
-    for (const GlyphQuad& g : glyphs_) {
-        Vector3 q[4] = {map(g.x0, g.y0), map(g.x1, g.y0), map(g.x1, g.y1), map(g.x0, g.y1)};
-        // the atlas runs top to bottom: v1 (the glyph's bottom row) belongs to the lower corners
-        batch.Quad(q, g.u0, g.v1, g.u1, g.v0, c, kText);
-    }
+    auto pass = [&](Color c, float mode, Vector2 shift) {
+        for (const GlyphQuad& g : glyphs_) {
+            Vector3 q[4] = {map(g.x0 + shift.x, g.y0 + shift.y), map(g.x1 + shift.x, g.y0 + shift.y),
+                            map(g.x1 + shift.x, g.y1 + shift.y), map(g.x0 + shift.x, g.y1 + shift.y)};
+            // the atlas runs top to bottom: v1 (the glyph's bottom row) belongs to the lower corners
+            batch.Quad(q, g.u0, g.v1, g.u1, g.v0, c, mode);
+        }
+    };
+    // The text mode's edge lies at 1.5 - mode of the distance field: 1 draws the glyph, a larger
+    // mode a wider one (the outline), by outlineWidth em (kTextEdgePerEm of field per em).
+    const float width = std::clamp(label.outlineWidth, 0.f, TextLabel::kMaxOutline);
+    const float outlined = kText + width * kTextEdgePerEm;
+    const bool hasOutline = width > 0 && label.outlineColor.a > 0;
+    if (label.shadowColor.a > 0 && (label.shadowOffset.x != 0 || label.shadowOffset.y != 0))
+        pass(Shaded(label.shadowColor, label.shadowColor.a * e.alpha, look), hasOutline ? outlined : kText,
+             label.shadowOffset);
+    if (hasOutline) pass(Shaded(label.outlineColor, label.outlineColor.a * e.alpha, look), outlined, {0, 0});
+    pass(Shaded(label.color, e.alpha, look), kText, {0, 0});
 }

@@ -16,7 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: E402,F401 (shared by the generators)
+from content_json import (ASSETS, button, call, image, label, material as write_material, mesh, obj,  # noqa: E402
+                          place, rect, res, sound_button, stretch, write)
 
 
 CELL = 0.8
@@ -94,39 +95,6 @@ HALF = {"cube": (CELL / 2, CELL / 2, CELL / 2), "tall": (CELL / 2, CELL, CELL / 
 MESHES = {k: box_mesh(h) for k, h in HALF.items()}
 
 
-# ---- UI building blocks -----------------------------------------------------------------------
-
-def rect(name, size, pos=(0, 0), anchor=(0.5, 0.5), components=(), children=(), active=True):
-    o = {"name": name, "rect": True}
-    if not active:
-        o["active"] = False
-    o["transform"] = {"anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size),
-                      "anchoredPosition": list(pos)}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def stretch(name, components=(), children=()):
-    o = {"name": name, "rect": True,
-         "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(color, raycast=False):
-    return {"type": "Image", "color": color, "raycastTarget": raycast}
-
-
-def label(text, size=40, color="#FFFFFFFF"):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "raycastTarget": False}
-
-
 # ---- screens ----------------------------------------------------------------------------------
 
 def screens():
@@ -139,11 +107,10 @@ def screens():
     ], children=[
         rect("Hint", [1000, 70], [0, -200], anchor=(0.5, 1), components=[
             label("Tap a block to roll it one step its way", 40, "#FFFFFFCC")]),
-        rect("Undo", [320, 120], [0, 140], anchor=(0.5, 0), components=[
-            image("#E67E22FF", raycast=True),
-            {"type": "Button", "onClick": [{"target": {"ref": "", "component": "ClickCheckPanel"},
-                                            "method": "OnBtn__Clicked"}]},
-        ], children=[stretch("Label", [label("Undo", 48)])]),
+        rect("Goal", [1000, 70], [0, -265], anchor=(0.5, 1), components=[
+            label("Goal: every block on the squares of its colour", 40, "#FFE27AFF")]),
+        button("Undo", [320, 120], [0, 140], "#E67E22FF", [call("", "OnBtn__Clicked", "ClickCheckPanel")],
+               "Undo", 48, anchor=(0.5, 0)),
     ])
     check["layer"] = "UI"
     res("Templates/Puzzle/ClickCheckPanel", check)
@@ -171,12 +138,8 @@ def screens():
 
 # ---- the level --------------------------------------------------------------------------------
 
-def material(rel, colour, extra=None):
-    m = {"type": "Material", "shader": "Standard", "colors": [{"name": "_Color", "value": colour}]}
-    if extra:
-        m.update(extra)
-    res(rel, m)
-    return {"asset": rel}
+def material(rel, colour, **extra):
+    return {"asset": write_material(rel, colour, **extra)}
 
 
 def lighter(c, t=0.3):
@@ -232,7 +195,8 @@ def block(name, kind, cell, direction, target, colour):
 
 
 def tiles():
-    """The board's cells in two greys, and each block's target cells in its own lighter colour."""
+    """The board's cells in two greys, and each block's target cells in its own colour, a little
+    lighter, with a mark in the block's full colour: where it must end up."""
     targets = {}
     for name, kind, cell, direction, target, colour in BLOCKS:
         for c in cells_after(kind, cell, direction, target):
@@ -244,22 +208,23 @@ def tiles():
         for i in range(BOARD):
             if (i, j) in targets:
                 name, colour = targets[(i, j)]
-                mat = material("Puzzle/Materials/%sTarget" % name, lighter(colour))
+                mat = material("Puzzle/Materials/%sTarget" % name, lighter(colour, 0.45))
+                out.append(mesh("Mark %d %d" % (i, j), "Cube", "Puzzle/Materials/" + name,
+                                pos=[r4((i + 0.5) * CELL), 0.005, r4((j + 0.5) * CELL)],
+                                scale=[r4(CELL * 0.5), 0.01, r4(CELL * 0.5)]))
             else:
                 mat = grey[(i + j) % 2]
-            out.append({"name": "Tile %d %d" % (i, j),
-                        "transform": {"localPosition": [r4((i + 0.5) * CELL), -0.03, r4((j + 0.5) * CELL)],
-                                      "localScale": [r4(CELL * 0.96), 0.06, r4(CELL * 0.96)]},
-                        "components": [{"type": "MeshFilter", "mesh": {"asset": "Cube"}},
-                                       {"type": "MeshRenderer", "sharedMaterials": [mat]}]})
+            out.append(mesh("Tile %d %d" % (i, j), "Cube", mat["asset"],
+                            pos=[r4((i + 0.5) * CELL), -0.03, r4((j + 0.5) * CELL)],
+                            scale=[r4(CELL * 0.96), 0.06, r4(CELL * 0.96)]))
     return out
 
 
 def level():
-    for kind, mesh in MESHES.items():
-        res("Puzzle/Meshes/" + ("Cube" if kind == "cube" else "Tall"), mesh)
-    material("Puzzle/Materials/Flash", [1, 1, 1, 0], {"floats": [{"name": "_RenderingMode", "value": 2},
-                                                                 {"name": "_ZWrite", "value": 0}]})
+    for kind, shape in MESHES.items():
+        res("Puzzle/Meshes/" + ("Cube" if kind == "cube" else "Tall"), shape)
+    material("Puzzle/Materials/Flash", [1, 1, 1, 0], floats=[{"name": "_RenderingMode", "value": 2},
+                                                              {"name": "_ZWrite", "value": 0}])
     shadow = material("Puzzle/Materials/Shadow", [0.1, 0.1, 0.15, 0.34901962])
     side = BOARD * CELL
     centre = side / 2
@@ -267,12 +232,13 @@ def level():
     mask = 0x7FFFFFFF & ~(1 << 8)
     ui = [
         rect("Title", [1000, 100], [0, -90], anchor=(0.5, 1), components=[label("Block roller", 72, "#FFE27AFF")]),
+        sound_button("UIRoot/Sound"),
         # the level's parking spot: a car site whose border blinks at a bounce and turns gold at victory
         rect("Parking", [360, 110], [0, 300], anchor=(0.5, 0), components=[
             {"type": "CarSite", "carSiteID": "P1", "carType": 0}], children=[
             rect("Border", [360, 110], components=[image("#FFFFFFFF")]),
             rect("Inside", [340, 90], components=[image("#2A3140FF")]),
-            rect("Label", [340, 90], components=[label("P1  parking", 40)]),
+            rect("Label", [340, 90], components=[label("Parking bay", 40)]),
         ]),
     ]
     scene = {"objects": [
@@ -296,11 +262,8 @@ def level():
             "parking": {"ref": "UIRoot/Parking", "component": "CarSite"}}],
          "children": [block(*b) for b in BLOCKS]},
         {"name": "Tiles", "children": tiles()},
-        {"name": "Base", "transform": {"localPosition": [r4(centre), -0.09, r4(centre)],
-                                       "localScale": [r4(side + 0.3), 0.1, r4(side + 0.3)]},
-         "components": [{"type": "MeshFilter", "mesh": {"asset": "Cube"}},
-                        {"type": "MeshRenderer", "sharedMaterials": [
-                            material("Puzzle/Materials/Base", [0.35, 0.27, 0.2, 1])]}]},
+        mesh("Base", "Cube", material("Puzzle/Materials/Base", [0.35, 0.27, 0.2, 1])["asset"],
+             pos=[r4(centre), -0.09, r4(centre)], scale=[r4(side + 0.3), 0.1, r4(side + 0.3)]),
         {"name": "UIRoot", "rect": True, "layer": "UI",
          "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
          "children": ui},

@@ -8,11 +8,13 @@ Standard library only; the same output on every run. Run from anywhere:
 Edit the layout here rather than in the written files, which this tool overwrites.
 """
 import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: E402,F401 (shared by the generators)
+from content_json import (ASSETS, button, call, dump, image, label, material as write_material,  # noqa: E402
+                          mesh as mesh_object, obj, place, rect, res, sound_button, stretch, write)
 
 
 # Layers of the arena (numbers free in the project settings) and the pairs that never meet:
@@ -28,38 +30,15 @@ HALF_X, HALF_Z = 4.5, 8.0  # the floor's half extents
 # ---- world building blocks --------------------------------------------------------------------
 
 def material(name, rgba):
-    path = "Templates/Combat/Materials/" + name
-    res(path, {"type": "Material", "shader": "Standard", "colors": [{"name": "_Color", "value": rgba}]})
-    return path
+    return write_material("Templates/Combat/Materials/" + name, rgba)
 
 
 def mesh(name, shape, mat, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, components=(), children=()):
-    t = {"localPosition": list(pos), "localScale": list(scale)}
-    if rot:
-        t["localRotation"] = list(rot)
-    o = {"name": name, "transform": t,
-         "components": [{"type": "MeshFilter", "mesh": {"asset": shape}},
-                        {"type": "MeshRenderer", "sharedMaterials": [{"asset": mat}]}] + list(components)}
-    if children:
-        o["children"] = list(children)
-    return o
+    return mesh_object(name, shape, mat, pos, rot, scale, components, children)
 
 
 def node(name, pos=(0, 0, 0), rot=None, components=(), children=(), layer=None, tag=None):
-    t = {"localPosition": list(pos)}
-    if rot:
-        t["localRotation"] = list(rot)
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+    return obj(name, place(pos, rot), components, children, tag=tag, layer=layer)
 
 
 def trigger_box(size, center=(0, 0, 0)):
@@ -115,9 +94,27 @@ def tower(name, pos, interval, mats):
          "createPos": {"ref": name + "/Gun/Muzzle"}, "shotRoot": {"ref": name + "/Gun"}},
     ], children=[
         mesh("Base", "Cylinder", mats["tower"], (0, 0.4, 0), (0.9, 0.4, 0.9)),
-        mesh("RangeRing", "Cylinder", mats["range"], (0, 0.01, 0), (9, 0.005, 9)),
+        mesh("RangeRing", range_disc(name, pos, 4.5), mats["range"], (0, 0.01, 0)),
         gun,
     ])
+
+
+def range_disc(name, centre, radius, seg=48):
+    """The tower's range drawn on the floor: a flat disc about the tower, cut to the floor inside
+    the walls so that it never spills into the void (a fan of the disc's rim clamped to the floor's
+    rectangle, in the tower's frame). Written as a mesh asset; returns its path."""
+    verts, idx = [[0, 0, 0]], []
+    for i in range(seg):
+        a = 2 * math.pi * i / seg
+        x = min(max(centre[0] + radius * math.cos(a), -HALF_X), HALF_X) - centre[0]
+        z = min(max(centre[2] + radius * math.sin(a), -HALF_Z), HALF_Z) - centre[2]
+        verts.append([round(x, 4), 0, round(z, 4)])
+    for i in range(seg):
+        idx += [0, 1 + (i + 1) % seg, 1 + i]  # wound to face up
+    path = "Templates/Combat/Meshes/Range" + name
+    res(path, {"type": "Mesh", "vertices": verts, "normals": [[0, 1, 0]] * len(verts),
+               "uvs": [[0.5, 0.5]] * len(verts), "indices": idx})
+    return path
 
 
 def flash():
@@ -226,41 +223,6 @@ def level():
 
 # ---- UI ---------------------------------------------------------------------------------------
 
-def rect(name, size, pos=(0, 0), anchor=(0.5, 0.5), components=(), children=(), active=True):
-    o = {"name": name, "rect": True}
-    if not active:
-        o["active"] = False
-    o["transform"] = {"anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size),
-                      "anchoredPosition": list(pos)}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def stretch(name, components=(), children=(), active=True):
-    o = {"name": name, "rect": True}
-    if not active:
-        o["active"] = False
-    o["transform"] = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(color, raycast=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    c.update(extra)
-    return c
-
-
-def label(text, size=40, color="#FFFFFFFF"):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "raycastTarget": False}
-
-
 def hp_bar():
     segs = 10
     # each segment over a dark slot, so an emptied one still shows where it was
@@ -280,11 +242,8 @@ def result_screen(name, title, color, button_name, button_text, method):
     return stretch(name, active=False, components=[{"type": "CanvasGroup"}, image("#000000AA", raycast=True)],
                    children=[
                        rect("Title", [900, 140], [0, 180], components=[label(title, 110, color)]),
-                       rect(button_name, [420, 140], [0, -120], components=[
-                           image("#2E9E5BFF", raycast=True),
-                           {"type": "Button", "onClick": [
-                               {"target": {"ref": "ArenaGame", "component": "ArenaGame"}, "method": method}]},
-                       ], children=[stretch("Label", [label(button_text, 60)])]),
+                       button(button_name, [420, 140], [0, -120], "#2E9E5BFF",
+                              [call("ArenaGame", method, "ArenaGame")], button_text, 60),
                    ])
 
 
@@ -319,6 +278,7 @@ def scene(bullet_paths):
              rect("Hint", [1040, 60], [0, -140], anchor=(0.5, 1),
                   components=[label("Arrows / WASD, or hold where to go. Reach the green pad.", 34)]),
              hp_bar(),
+             sound_button("UIRoot/Sound"),
              result_screen("VictoryPanel", "Victory!", "#7CFC9AFF", "NextButton", "Play again", "NextLevel"),
              result_screen("FailurePanel", "Defeated", "#FF7A6BFF", "RetryButton", "Retry", "RestartLevel"),
          ]},

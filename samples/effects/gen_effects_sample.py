@@ -15,15 +15,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: E402,F401 (shared by the generators)
+from content_json import ASSETS, button, call, label, material, mesh, obj, place, rect, res, sound_button, write  # noqa: E402
 
 E = "Templates/Effects/"
 
 
 def mat(name, shader, color, extra_colors=()):
-    res(E + "Materials/" + name, {"type": "Material", "shader": shader,
-                                  "colors": [{"name": "_Color", "value": color}] + list(extra_colors)})
-    return {"asset": E + "Materials/" + name}
+    return material(E + "Materials/" + name, color, shader, extra_colors=extra_colors)
 
 
 WOOD = mat("Wood", "Standard", [0.72, 0.5, 0.3, 1])
@@ -39,46 +37,11 @@ BALLOON = mat("Balloon", "Standard", [1, 1, 1, 1])
 SPARK = mat("Spark", "Particles/Additive", [1, 1, 1, 1], [{"name": "_TintColor", "value": [1, 0.8, 0.4, 1]}])
 
 
-def mesh(name, m, material, pos=None, scale=None, rot=None, extra=(), active=True, children=()):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    t = {}
-    if pos:
-        t["localPosition"] = pos
-    if rot:
-        t["localRotation"] = rot
-    if scale:
-        t["localScale"] = scale
-    if t:
-        o["transform"] = t
-    mats = material if isinstance(material, list) else [material]
-    o["components"] = [{"type": "MeshFilter", "mesh": {"asset": m}},
-                       {"type": "MeshRenderer", "sharedMaterials": mats}] + list(extra)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
 def empty(name, pos=None, rot=None, components=(), children=(), active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    t = {}
-    if pos:
-        t["localPosition"] = pos
-    if rot:
-        t["localRotation"] = rot
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+    return obj(name, place(pos, rot), components, children, active)
 
 
-def pieces(material, size=0.5):
+def pieces(mat_path, size=0.5):
     """Eight cubes filling a crate of twice their size, centred on the parent."""
     out = []
     h = size / 2
@@ -86,7 +49,7 @@ def pieces(material, size=0.5):
     for y in (-h, h):
         for z in (-h, h):
             for x in (-h, h):
-                out.append(mesh("P%d" % n, "Cube", material, pos=[x, y, z], scale=[size * 0.96] * 3))
+                out.append(mesh("P%d" % n, "Cube", mat_path, pos=[x, y, z], scale=[size * 0.96] * 3))
                 n += 1
     return out
 
@@ -99,7 +62,7 @@ def burst_effect():
          "startLifetime": [0.5, 0.9], "startSpeed": [2, 4], "startSize": [0.1, 0.2], "gravityModifier": 0.6,
          "simulationSpace": "World", "maxParticles": 60, "rateOverTime": 0,
          "bursts": [{"time": 0, "count": 40}], "shape": "Sphere", "shapeRadius": 0.3},
-        {"type": "MeshRenderer", "sharedMaterials": [SPARK]}]}
+        {"type": "MeshRenderer", "sharedMaterials": [{"asset": SPARK}]}]}
 
 
 # Pieces jump to the ground ten units below the crate; the whole crate fades out after they land.
@@ -167,26 +130,8 @@ def person(name, shirt, pos, components, arm=False):
 
 # ---- the scene --------------------------------------------------------------------------------
 
-def rect(name, size, pos=(0, 0), anchor=(0.5, 0.5), components=(), children=()):
-    o = {"name": name, "rect": True,
-         "transform": {"anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size),
-                       "anchoredPosition": list(pos)}}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def label(text, size=40, color="#FFFFFFFF"):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "raycastTarget": False}
-
-
-def button(name, text, x, color, target, method, component):
-    return rect(name, [230, 110], [x, 0], components=[
-        {"type": "Image", "color": color, "raycastTarget": True},
-        {"type": "Button", "onClick": [{"target": {"ref": target, "component": component}, "method": method}]},
-    ], children=[rect("Label", [230, 110], components=[label(text, 40)])])
+def board_button(name, text, x, color, target, method, component):
+    return button(name, [230, 110], [x, 0], color, [call(target, method, component)], text)
 
 
 GROUND_Y = -10.25  # the pieces' centres land at -10 (ten below the crate), resting on the ground
@@ -214,7 +159,7 @@ wall = empty("GradientWall", pos=[0, 0, 3], components=[{
          "components": [{"type": "Canvas", "renderMode": 2}], "children": markers}])
 
 balloons = [mesh("Balloon%d" % i, "Sphere", BALLOON, pos=[x, -5.2 + 0.3 * (i % 2), 1], scale=[0.7, 0.85, 0.7],
-                 extra=[{"type": "RendererColorful", "colorKey": "_Color"}],
+                 components=[{"type": "RendererColorful", "colorKey": "_Color"}],
                  children=[mesh("String", "Cylinder", ROPE, pos=[0, -1.3, 0], scale=[0.03, 0.9, 0.03])])
             for i, x in enumerate([-1.2, 0, 1.2])]
 
@@ -224,7 +169,7 @@ scene_objects = [
                      "backgroundColor": [0.62, 0.78, 0.92, 1], "cullingMask": 2147483647}]},
     {"name": "Sun", "transform": {"localRotation": [45, -30, 0]},
      "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
-    mesh("Ground", "Cube", GROUND, pos=[0, GROUND_Y - 0.5, 3], scale=[30, 1, 22], extra=[{"type": "BoxCollider"}]),
+    mesh("Ground", "Cube", GROUND, pos=[0, GROUND_Y - 0.5, 3], scale=[30, 1, 22], components=[{"type": "BoxCollider"}]),
     # the bursting crate on its post
     mesh("Post", "Cylinder", STONE, pos=[-3.9, -5.4, 0], scale=[0.3, 4.6, 0.3]),
     empty("BurstSpot", pos=[-3.9, 0, 0], children=[mesh("Crate", "Cube", WOOD, scale=[1, 1, 1])]),
@@ -239,7 +184,7 @@ scene_objects = [
          "startLifetime": [0.3, 0.6], "startSpeed": [3, 6], "startSize": [0.05, 0.12], "gravityModifier": 0.3,
          "simulationSpace": "World", "maxParticles": 60, "rateOverTime": 0,
          "bursts": [{"time": 0, "count": 40}], "shape": "Sphere", "shapeRadius": 0.2},
-        {"type": "MeshRenderer", "sharedMaterials": [SPARK]}],
+        {"type": "MeshRenderer", "sharedMaterials": [{"asset": SPARK}]}],
         children=[empty("LampA", pos=[-0.5, 0, 0], components=[{"type": "Light", "lightType": 1, "color": [1, 0.75, 0.4, 1],
                                                                  "intensity": 0, "range": 8}]),
                   empty("LampB", pos=[0.5, 0, 0], components=[{"type": "Light", "lightType": 1, "color": [1, 0.9, 0.6, 1],
@@ -259,13 +204,14 @@ scene_objects = [
 
 ui = [
     rect("Title", [1000, 90], [0, -60], anchor=(0.5, 1), components=[label("Effects", 64, "#1E2A3AFF")]),
+    sound_button("UIRoot/Sound"),
     rect("Status", [1000, 70], [0, -140], anchor=(0.5, 1),
          components=[label("Bursts 0   Shatters 0   Colours 0", 40, "#1E2A3AFF")]),
     rect("Buttons", [1040, 110], [0, 110], anchor=(0.5, 0), children=[
-        button("Explode", "Burst", -390, "#D35400FF", "UIRoot/Board", "OnExplode", "EffectsBoard"),
-        button("Shatter", "Shatter", -130, "#8E44ADFF", "UIRoot/Board", "OnShatter", "EffectsBoard"),
-        button("DoorPulse", "Door", 130, "#2980B9FF", "Door", "PlayDoorAnimation", "TransfromAnimation"),
-        button("Recolour", "Colours", 390, "#27AE60FF", "UIRoot/Board", "OnRecolour", "EffectsBoard"),
+        board_button("Explode", "Burst", -390, "#D35400FF", "UIRoot/Board", "OnExplode", "EffectsBoard"),
+        board_button("Shatter", "Shatter", -130, "#8E44ADFF", "UIRoot/Board", "OnShatter", "EffectsBoard"),
+        board_button("DoorPulse", "Door", 130, "#2980B9FF", "Door", "PlayDoorAnimation", "TransfromAnimation"),
+        board_button("Recolour", "Colours", 390, "#27AE60FF", "UIRoot/Board", "OnRecolour", "EffectsBoard"),
     ]),
     {"name": "Board", "components": [{
         "type": "EffectsBoard",

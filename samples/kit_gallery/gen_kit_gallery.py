@@ -12,64 +12,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from content_json import ASSETS, HERE, RES, dump, res, write  # noqa: E402,F401 (shared by the generators)
+from content_json import ASSETS, RES, button, call, image, label, material, mesh, rect, res, sound_button, stretch, write  # noqa: E402
 
 
 EMOJI_KEYS = ["Cute", "Bad", "Sad", "Angry", "Happy", "Sick", "Silent", "Good", "Unhappy", "Fear"]
 
 
-# ---- UI building blocks -----------------------------------------------------------------------
-
-def rect(name, size, pos=(0, 0), anchor=(0.5, 0.5), pivot=None, components=(), children=(), active=True):
-    t = {"anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size),
-         "anchoredPosition": list(pos)}
-    if pivot:
-        t["pivot"] = list(pivot)
-    o = {"name": name, "rect": True}
-    if not active:
-        o["active"] = False
-    o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def stretch(name, components=(), children=()):
-    o = {"name": name, "rect": True,
-         "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(color, raycast=False, sprite=None, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = {"asset": sprite, "type": "Sprite"}
-    c.update(extra)
-    return c
-
-
-def label(text, size=40, color="#FFFFFFFF"):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "raycastTarget": False}
-
-
-def call(target, method, component=None):
-    t = {"ref": target}
-    if component:
-        t["component"] = component
-    return {"target": t, "method": method}
-
-
-def button(name, text, pos, size, color, target, method, component):
-    return rect(name, size, pos, components=[
-        image(color, raycast=True),
-        {"type": "Button", "onClick": [call(target, method, component)]},
-    ], children=[stretch("Label", [label(text, 40)])])
+def board_button(name, text, pos, size, color, target, method, component):
+    return button(name, size, pos, color, [call(target, method, component)], text)
 
 
 # ---- the gameplay screen ----------------------------------------------------------------------
@@ -89,8 +39,8 @@ def game_panel():
                 rect("Hand", [110, 110], [-380, 0], components=[image("#FFFFFFFF", sprite="Textures/Salon/TapHint")]),
                 rect("Text", [760, 110], [70, 0], components=[label("Tap or hold anywhere", 52, "#FFE27AFF")]),
             ]),
-            button("Victory", "Win", [-130, 90], [220, 100], "#2E9E5BFF", "", "OnBtnVictoryClicked", "GamePanel"),
-            button("Failure", "Lose", [130, 90], [220, 100], "#C0392BFF", "", "OnBtnFailureClicked", "GamePanel"),
+            board_button("Victory", "Win", [-130, 90], [220, 100], "#2E9E5BFF", "", "OnBtnVictoryClicked", "GamePanel"),
+            board_button("Failure", "Lose", [130, 90], [220, 100], "#C0392BFF", "", "OnBtnFailureClicked", "GamePanel"),
         ],
     }
 
@@ -121,7 +71,7 @@ def kit_content():
         "components": [{"type": "Camera", "fieldOfView": 40, "cullingMask": -2147483648, "clearFlags": 2,
                         "backgroundColor": [0.93, 0.9, 0.84, 1], "nearClipPlane": 0.1, "farClipPlane": 20}],
         "children": [
-            {"name": "Anchor", "transform": {"localPosition": [0, -0.95, 3.4], "localRotation": [0, 25, 0]}},
+            {"name": "Anchor", "transform": {"localPosition": [0, -1.15, 4.2], "localRotation": [0, 25, 0]}},
             # its own lamp, beside the camera: the rig is far from every light of the field
             {"name": "Lamp", "transform": {"localPosition": [0.8, 0.8, 0.6]},
              "components": [{"type": "Light", "lightType": 1, "range": 9, "intensity": 0.5}]},
@@ -153,19 +103,13 @@ def kit_content():
     res("Templates/UI/ProcessMarker", marker("ProcessMarker", [0, 0]))
 
     # a puzzle block to photograph: a tipping block with its shadow step marked
-    res("Templates/Gallery/Materials/Block", {"type": "Material", "shader": "Standard",
-                                              "colors": [{"name": "_Color", "value": [0.95, 0.55, 0.15, 1]}]})
-    res("Templates/Gallery/Materials/BlockEdge", {"type": "Material", "shader": "Standard",
-                                                  "colors": [{"name": "_Color", "value": [0.35, 0.2, 0.1, 1]}]})
+    body = material("Templates/Gallery/Materials/Block", [0.95, 0.55, 0.15, 1])
+    edge = material("Templates/Gallery/Materials/BlockEdge", [0.35, 0.2, 0.1, 1])
     res("Templates/Gallery/Block", {
         "name": "Block", "tag": "RollerBlock",
         "children": [
-            {"name": "Body", "transform": {"localPosition": [0, 0.95, 0], "localScale": [0.9, 1.8, 0.9]},
-             "components": [{"type": "MeshFilter", "mesh": {"asset": "Cube"}},
-                            {"type": "MeshRenderer", "sharedMaterials": [{"asset": "Templates/Gallery/Materials/Block"}]}]},
-            {"name": "Base", "transform": {"localPosition": [0, 0.03, 0], "localScale": [1.1, 0.06, 1.1]},
-             "components": [{"type": "MeshFilter", "mesh": {"asset": "Cube"}},
-                            {"type": "MeshRenderer", "sharedMaterials": [{"asset": "Templates/Gallery/Materials/BlockEdge"}]}]},
+            mesh("Body", "Cube", body, pos=[0, 0.95, 0], scale=[0.9, 1.8, 0.9]),
+            mesh("Base", "Cube", edge, pos=[0, 0.03, 0], scale=[1.1, 0.06, 1.1]),
         ],
     })
 
@@ -194,13 +138,13 @@ def marker(name, pos, lit=False, target=None, path=""):
 
 # ---- the gallery scene ------------------------------------------------------------------------
 
-BAR_WIDTH = 800
+BAR_WIDTH = 700  # and 80 right of the middle: its caption fits to the left
 
 
 def bar(name, y, caption, component, marker_objs):
     """A filled image along the bar with its markers on top; the bar component sits on the root."""
-    return rect(name, [BAR_WIDTH, 40], [40, y], anchor=(0.5, 0), components=[component], children=[
-        rect("Caption", [300, 60], [-BAR_WIDTH / 2 - 110, 0], components=[label(caption, 34)]),
+    return rect(name, [BAR_WIDTH, 40], [80, y], anchor=(0.5, 0), components=[component], children=[
+        rect("Caption", [230, 60], [-BAR_WIDTH / 2 - 135, 0], components=[label(caption, 34)]),
         rect("Back", [BAR_WIDTH, 40], components=[image("#2B2B36FF")]),
         rect("Fill", [BAR_WIDTH, 40], components=[image("#4FC3F7FF", imageType=3, fillMethod=0, fillOrigin=0,
                                                         fillAmount=0)]),
@@ -257,8 +201,9 @@ def gallery():
     ui = [
         panel,
         rect("Title", [1000, 90], [0, -60], anchor=(0.5, 1), components=[label("Kit gallery", 64, "#FFE27AFF")]),
+        sound_button("UIRoot/Sound"),
         rect("Status", [1000, 70], [0, -150], anchor=(0.5, 1), components=[label("Press 0   Release 0   Long hold 0", 42)]),
-        rect("SpeedGuide", [110, 110], [-70, -245], anchor=(1, 1), active=False, components=[
+        rect("SpeedGuide", [110, 110], [-140, -245], anchor=(1, 1), active=False, components=[
             image("#FFFFFFFF", sprite="Textures/Salon/TapHint")], children=[
             rect("Text", [200, 40], [0, -62], components=[label("Speed up!", 28, "#FFE27AFF")])]),
         rect("DrawArea", [1000, 420], [0, 1390], anchor=(0.5, 0), components=[
@@ -275,10 +220,10 @@ def gallery():
             rect("Block", [300, 300], [250, 10], children=[rect("Caption", [300, 50], [0, -175], components=[label("Block", 34)])]),
         ]),
         rect("Buttons", [1040, 110], [0, 430], anchor=(0.5, 0), children=[
-            button("PlayEmojis", "Emojis", [-390, 0], [240, 100], "#8E44ADFF", "UIRoot/Board", "OnPlayEmojis", "GalleryBoard"),
-            button("SpeedHint", "Hint", [-130, 0], [240, 100], "#2980B9FF", "UIRoot/Board", "OnShowGuide", "GalleryBoard"),
-            button("BarsUp", "Bars +", [130, 0], [240, 100], "#27AE60FF", "UIRoot/Board", "OnBarsUp", "GalleryBoard"),
-            button("BarsDown", "Bars -", [390, 0], [240, 100], "#D35400FF", "UIRoot/Board", "OnBarsDown", "GalleryBoard"),
+            board_button("PlayEmojis", "Emojis", [-390, 0], [240, 100], "#8E44ADFF", "UIRoot/Board", "OnPlayEmojis", "GalleryBoard"),
+            board_button("SpeedHint", "Hint", [-130, 0], [240, 100], "#2980B9FF", "UIRoot/Board", "OnShowGuide", "GalleryBoard"),
+            board_button("BarsUp", "Bars +", [130, 0], [240, 100], "#27AE60FF", "UIRoot/Board", "OnBarsUp", "GalleryBoard"),
+            board_button("BarsDown", "Bars -", [390, 0], [240, 100], "#D35400FF", "UIRoot/Board", "OnBarsDown", "GalleryBoard"),
         ]),
         bar("SectionBar", 320, "Sections", {
             "type": "SectionProcessBar",

@@ -15,6 +15,7 @@
 #include "effects/SimpleAnimatorNPC.h"
 #include "effects/TransfromAnimation.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/object/EventList.h"
 #include "platform/object/Random.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
@@ -275,6 +276,17 @@ TEST(RendererColorful, ChosenEntryRandomEntryAndLaterRecolour) {
     fixed->SetMaterialColor(9);  // outside the palette: left as it is
     EXPECT_EQ(fixed->GetComponent<MeshRenderer>()->material()->color(), Color::Green());
 
+    // a content event recolours by index through the operation's int argument; a text that is
+    // no whole number is named and calls nothing
+    EventList recolour;
+    recolour.entries.push_back({Ref<Object>(fixed), "SetMaterialColor", "2", true});
+    recolour.Invoke();
+    EXPECT_EQ(fixed->GetComponent<MeshRenderer>()->material()->color(), fixed->colors[2]);
+    recolour.entries[0].argument = "two";
+    recolour.Invoke();
+    EXPECT_EQ(fixed->GetComponent<MeshRenderer>()->material()->color(), fixed->colors[2]);
+    EXPECT_TRUE(h.Logged(LogLevel::Warning, "SetMaterialColor: the argument \"two\" is not a whole number"));
+
     // The default key is another shader's main colour: the material gets that property.
     GameObject* go = Block(h, "Toon");
     go->SetActive(false);
@@ -373,4 +385,14 @@ TEST(TransfromAnimation, DoorPulsePeaksAtATenthAndIsBackAtTwoTenths) {
     EXPECT_NEAR(peak.z, 1.1f, 1e-4f);
     h.Seconds(0.1);
     EXPECT_EQ(door->transform()->localScale(), (Vector3{1, 1, 1}));
+}
+
+TEST(CFXRoot, TheFlickerSettingsStartAtZeroLikeAnyPlainRecord) {
+    const LightShackConfig plain;
+    EXPECT_FALSE(plain.Enabled);
+    EXPECT_FALSE(plain.isSmoothStart);
+    EXPECT_EQ(plain.min, 0.f);
+    EXPECT_EQ(plain.max, 0.f);
+    EXPECT_EQ(plain.duration, 0.f);
+    EXPECT_EQ(plain.repeat, 0);
 }

@@ -156,6 +156,11 @@ TEST_F(EmojiTest, TheKeyListingHasOneDeclarationPerRow) {
     d->PrintAllEmojiKey();
     EXPECT_EQ(d->generatedEmojiText,
               "\npublic static readonly string CUTE = \"Cute\";\npublic static readonly string HAPPY = \"Happy\";");
+    // upper case beyond ASCII, letter by letter as the invariant culture maps them
+    sheet->Table = {{"Café", nullptr}, {"Straße", nullptr}, {"ÿœ", nullptr}};
+    d->PrintAllEmojiKey();
+    EXPECT_EQ(d->generatedEmojiText, "\npublic static readonly string CAFÉ = \"Café\";\npublic static readonly string STRAßE = "
+                                     "\"Straße\";\npublic static readonly string ŸŒ = \"ÿœ\";");
     sheet->Table = saved;
 }
 

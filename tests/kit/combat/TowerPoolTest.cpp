@@ -4,6 +4,7 @@
 // damage; swing and spin poses at given times and the bullet flight's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "kit/combat/RegularMovingBody.h"
 #include "kit/combat/ShotTower.h"
 #include "kit/combat/Trap.h"
+#include "platform/object/Reflect.h"
+#include "platform/object/Time.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -342,6 +345,123 @@ TEST(ShotTower, ARealPlayerWalkingInIsShotForTwoAPieceAndBulletsComeBack) {
     r.h.Seconds(3);
     EXPECT_EQ(r.tower->shotsFired(), shots) << "nothing left to fire at";
     EXPECT_EQ(r.pool->queued(2), r.pool->made() - 8) << "every shot bullet is back in its queue";
+}
+
+// Walks its object along x in its frame update, as the arena's player walks.
+class RecedingBody : public Component {
+    SALON_TYPE(RecedingBody)
+public:
+    void Update() override { transform()->SetPosition(transform()->position() + Vector3{4 * Time::deltaTime(), 0, 0}); }
+};
+SALON_REGISTER(RecedingBody, Component) {}
+
+TEST(RegularMovingBody, ABulletStopsAtAThinWallAtEverySpeedAndFrameStep) {
+    // The arena's bullet (a trigger ball of radius 0.15 on a kinematic body) flown at a wall 0.05
+    // thick: it stops at the wall and its trap is told, however far one frame would carry it; and
+    // at a body walking away from it at the arena player's speed, which it still hits.
+    for (bool receding : {false, true}) {
+    for (float frame : {1.f / 144.f, 1.f / 60.f, 1.f / 30.f, 0.1f}) {
+        for (float speed : {9.f, 20.f, 60.f, 120.f, 200.f}) {
+            SCOPED_TRACE(std::string(receding ? "a receding body" : "a wall") + ", frame " + std::to_string(frame) +
+                         " speed " + std::to_string(speed));
+            Harness h;
+            h.step = frame;
+            GameObject* wall = h.world().CreateGameObject("Wall");
+            wall->transform()->SetPosition({3, 0, 0});
+            wall->AddComponent<BoxCollider>()->SetSize({0.05f, 2, 2});
+            if (receding) {
+                wall->AddComponent<Rigidbody>()->isKinematic = true;
+                wall->AddComponent<RecedingBody>();
+            }
+            GameObject* b = h.world().CreateGameObject("Bullet");
+            b->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+            auto* rb = b->AddComponent<Rigidbody>();
+            rb->isKinematic = true;
+            rb->useGravity = false;
+            auto* c = b->AddComponent<SphereCollider>();
+            c->isTrigger = true;
+            c->radius = 0.5f;
+            auto* trap = b->AddComponent<Trap>();
+            int told = 0;
+            trap->OnCollisionOrTrigger.Add([&] { ++told; });
+            auto* flight = b->AddComponent<RegularMovingBody>();
+            flight->type = RegularMovingBody::RegularMovingType::Bullet;
+            flight->isAutoStart = false;
+            flight->bulletSpeed = speed;
+            flight->maxDistance = 50;
+            flight->dir = {1, 0, 0};
+            h.Frames(1);
+            flight->StartMoving();
+            float furthest = 0;
+            for (int i = 0; i < 200 && told == 0; ++i) {
+                h.Frames(1);
+                furthest = std::max(furthest, b->transform()->position().x - (wall->transform()->position().x - 3));
+            }
+            EXPECT_EQ(told, 1) << "the entry is reported";
+            EXPECT_LT(furthest, 3.f) << "the bullet never gets past the wall's middle";
+        }
+    }
+    }
+}
+
+TEST(ShotTower, APlayerSwitchedOffAndOnInTheRangeIsTrackedOnce) {
+    // The engine ends the pair when the player's object is deactivated, so the tower hears an exit
+    // before the second entry: the player stands once in its list, and leaving the range for good
+    // leaves the tower without a target.
+    for (bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame ? "off and on within a frame" : "off for a while");
+        TowerRig r;
+        HealthObject* p = r.Body("P", "Player", true, {0, 1, 3});
+        p->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+        r.h.Frames(3);
+        ASSERT_EQ(r.tower->trackedCount(), 1u);
+        p->gameObject()->SetActive(false);
+        if (!sameFrame) {
+            r.h.Frames(3);
+            EXPECT_EQ(r.tower->trackedCount(), 0u) << "the exit took the player off";
+        }
+        p->gameObject()->SetActive(true);
+        r.h.Frames(3);
+        EXPECT_EQ(r.tower->trackedCount(), 1u) << "an exit before the second entry";
+        p->transform()->SetPosition({0, 1, 20});
+        r.h.Frames(3);
+        EXPECT_EQ(r.tower->trackedCount(), 0u);
+        EXPECT_EQ(r.tower->currentTarget(), nullptr);
+        const int shots = r.tower->shotsFired();
+        r.h.Seconds(2);
+        EXPECT_EQ(r.tower->shotsFired(), shots) << "no shot at a player out of range";
+    }
+}
+
+TEST(RegularMovingBody, ABulletComingDownAtAShallowAngleEndsInTheFloor) {
+    for (float drop : {0.02f, 0.07f, 0.3f}) {
+        SCOPED_TRACE("drop " + std::to_string(drop));
+        Harness h;
+        GameObject* floor = h.world().CreateGameObject("Floor");
+        floor->transform()->SetPosition({0, -0.1f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({40, 0.2f, 40});
+        GameObject* b = h.world().CreateGameObject("Bullet");
+        b->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+        b->transform()->SetPosition({0, 0.4f, 0});
+        auto* rb = b->AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* c = b->AddComponent<SphereCollider>();
+        c->isTrigger = true;
+        c->radius = 0.5f;
+        int told = 0;
+        b->AddComponent<Trap>()->OnCollisionOrTrigger.Add([&] { ++told; });
+        auto* flight = b->AddComponent<RegularMovingBody>();
+        flight->type = RegularMovingBody::RegularMovingType::Bullet;
+        flight->isAutoStart = false;
+        flight->bulletSpeed = 9;
+        flight->maxDistance = 50;
+        flight->dir = Vector3{1, -drop, 0}.Normalized();
+        h.Frames(1);
+        flight->StartMoving();
+        for (int i = 0; i < 400 && told == 0; ++i) h.Frames(1);
+        EXPECT_EQ(told, 1) << "at " << b->transform()->position().x << " " << b->transform()->position().y;
+    }
 }
 
 // The two settings beyond the plain tower: another target tag (its bullets damage that tag) and

@@ -148,3 +148,25 @@ TEST(ClickCheckPanel, APressOnlyTracesTheCameraRay) {
     rig.Frames(1);
     EXPECT_FALSE(rig.panel->pressed());
 }
+
+TEST(BlockManager, ADestroyedBlockCountsWithTheFlagItLastHad) {
+    // Off its target when destroyed: the level can no longer be won. At its target when destroyed:
+    // it still counts as there.
+    for (bool atTarget : {false, true}) {
+        SCOPED_TRACE(atTarget ? "destroyed at its target" : "destroyed off its target");
+        PuzzleRig rig;
+        BlockRoller* a = rig.AddBlock("A", 0, 0, Dir::Up, 1);
+        BlockRoller* gone = rig.AddBlock("Gone", 4, 0, Dir::Down, atTarget ? 1 : 2);
+        rig.InitManager();
+        rig.Frames(1);
+        rig.manager->RotateBlock(gone);
+        rig.Seconds(0.7);
+        ASSERT_EQ(gone->isRotateRightPosition, atTarget);
+        Destroy(gone->gameObject());
+        rig.Frames(1);
+        rig.manager->RotateBlock(a);
+        rig.Seconds(0.7);
+        ASSERT_TRUE(a->isRotateRightPosition);
+        EXPECT_EQ(rig.game.victories, atTarget ? 1 : 0);
+    }
+}

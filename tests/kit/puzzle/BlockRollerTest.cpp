@@ -7,6 +7,7 @@
 #include <string>
 
 #include "effects/MaterialAnimation.h"
+#include "platform/base/FloatText.h"
 #include "platform/object/ProjectSettings.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -285,4 +286,112 @@ TEST(BlockRoller, ABlockedUndoLeavesTheBlockAsItWasBeforeTheUndo) {
     const GameObject* shadow = mover->shadowTransform()->gameObject();
     EXPECT_EQ(shadow->layer, ProjectSettings::LayerNumber("Default"));
     EXPECT_NEAR(shadow->GetComponent<MeshRenderer>()->material()->color().a, 89.f / 255.f, 1e-5f);
+}
+
+TEST(BlockRoller, ARollIntoATakenCellIsBlockedAtEveryFrameStepAndDurationWhileAGrazeGoesOn) {
+    // Every frame step from 1/144 to 0.1 s, every roll of at least two frames, and the block shapes
+    // of the puzzle: the mover always ends where it began when the cell it lands in is taken, and
+    // the graze above always goes on.
+    struct Shape {
+        const char* what;
+        float moverHeight, otherX, otherY, otherHeight;
+        bool blocked;
+    };
+    const Shape shapes[] = {
+        {"a cube into a cube in the next cell", 0.8f, 1.2f, 0.4f, 0.8f, true},
+        {"a tall block laid onto a short one two cells on", 1.6f, 2.0f, 0.4f, 0.8f, true},
+        {"a cube into a tall block", 0.8f, 1.2f, 0.8f, 1.6f, true},
+        {"a cube grazing a block held above its landing place", 0.8f, 1.0f, 1.3f, 0.8f, false},
+    };
+    for (float step : {1.f / 144, 1.f / 120, 1.f / 60, 1.f / 30, 0.0625f, 0.1f}) {
+        for (float duration : {0.1f, 0.2f, 0.3f, 0.5f}) {
+            if (duration < 2 * step - 1e-6f) continue;
+            for (const Shape& s : shapes) {
+                SCOPED_TRACE(std::string(s.what) + ", step " + std::to_string(step) + ", duration " + std::to_string(duration));
+                PuzzleRig rig;
+                rig.h.step = step;
+                const float scale = s.blocked ? 0.9f : 1.f;
+                BlockRoller* mover = rig.AddBlock("Mover", 0.4f, 0.4f, Dir::Left, 3, 0.8f, s.moverHeight, scale);
+                BlockRoller* other = rig.AddBlock("Other", s.otherX, 0.4f, Dir::Up, 1, 0.8f, s.otherHeight, scale);
+                rig.InitManager();
+                rig.Frames(1);
+                other->transform()->SetPosition({s.otherX, s.otherY, 0.4f});
+                mover->rotation_duration = duration;
+                const Vector3 pos = mover->transform()->position();
+                const Quaternion rot = mover->transform()->rotation();
+                rig.manager->RotateBlock(mover);
+                rig.Seconds(2 * duration + 0.5);
+                EXPECT_FALSE(mover->isRotating());
+                if (s.blocked) {
+                    EXPECT_TRUE(rig.h.Logged("------Other Blocked"));
+                    EXPECT_TRUE(mover->transform()->position() == pos);
+                    EXPECT_TRUE(mover->transform()->rotation() == rot);
+                    EXPECT_EQ(mover->currentRotateCount, 0);
+                    EXPECT_TRUE(rig.manager->rotatedBlockRollers.empty());
+                } else {
+                    EXPECT_TRUE(rig.h.Logged("------Other Passed"));
+                    EXPECT_FALSE(rig.h.Logged("Blocked"));
+                    EXPECT_EQ(mover->currentRotateCount, 1);
+                }
+                EXPECT_TRUE(rig.panel->isCanHitRay);
+            }
+        }
+    }
+}
+
+TEST(BlockRoller, RollsAndUndosLandOnExactPosesWithoutDrift) {
+    PuzzleRig rig;
+    rig.h.step = 0.05f;
+    BlockRoller* b = rig.AddBlock("B", 0.4f, 0.4f, Dir::Left, 5, 0.8f, 1.6f);
+    rig.InitManager();
+    rig.Frames(1);
+    b->rotation_duration = 0.1f;
+    const Vector3 start = b->transform()->position();
+    const Quaternion startRot = b->transform()->rotation();
+    Vector3 rolled;
+    Quaternion rolledRot;
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        rig.manager->RotateBlock(b);
+        rig.Seconds(0.3);
+        ASSERT_EQ(b->currentRotateCount, 1);
+        if (cycle == 0) {
+            rolled = b->transform()->position();
+            rolledRot = b->transform()->rotation();
+            ExpectNear(rolled, {1.6f, 0.4f, 0.4f}, 1e-5f);
+        } else {
+            ASSERT_TRUE(b->transform()->position() == rolled) << "cycle " << cycle;
+            ASSERT_TRUE(b->transform()->rotation() == rolledRot) << "cycle " << cycle;
+        }
+        rig.manager->BackToLastRotate();
+        rig.Seconds(1.2);
+        ASSERT_EQ(b->currentRotateCount, 0);
+        ASSERT_TRUE(b->transform()->position() == start) << "cycle " << cycle;
+        ASSERT_TRUE(b->transform()->rotation() == startRot) << "cycle " << cycle;
+    }
+}
+
+TEST(BlockRoller, TheHitLineWritesTheValueAsTheOtherLogLinesDoAndABodyIsAddedWhenMissing) {
+    PuzzleRig rig;
+    BlockRoller* mover = rig.AddBlock("Mover", 0.4f, 0.4f, Dir::Left, 1);
+    BlockRoller* other = rig.AddBlock("Other", 1.2f, 0.4f, Dir::Up, 1);
+    rig.InitManager();
+    rig.Frames(1);
+    // the shadow (0.8 wide) on the other block's place: about 0.8 x 0.8 x 0.8
+    const float value = BlockRoller::CheckBoundsIntersectValue(other->GetComponent<MeshRenderer>()->bounds(), mover->shadowBounds());
+    EXPECT_NEAR(value, 0.512f, 1e-4f);
+    rig.manager->RotateBlock(mover);
+    rig.Seconds(1.5);
+    // the shortest text that reads back the value, as the other log lines write floats
+    EXPECT_TRUE(rig.h.Logged("---Hit Other ==> iValue ==>" + FloatText(value)));
+    EXPECT_EQ(FloatText(0.512f), "0.512");
+    EXPECT_EQ(FloatText(0.64f), "0.64");
+
+    // a block made without a body gets one at creation, kinematic and following its transform
+    GameObject* go = rig.h.world().CreateGameObject("Bare");
+    auto* b = go->AddComponent<BlockRoller>();
+    auto* body = go->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_TRUE(body->followTransform);
+    (void)b;
 }

@@ -14,6 +14,7 @@
 #include "platform/base/Json.h"
 #include "platform/object/ProjectSettings.h"
 #include "platform/object/Reflect.h"
+#include "platform/object/Time.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -142,7 +143,7 @@ TEST(Physics, BodySwitchedFromKinematicToDynamicStartsFalling) {
     EXPECT_EQ(box->transform()->position().y, y) << "and stops once kinematic again";
 }
 
-TEST(Physics, DisabledColliderStopsReportingWithoutAnExitAndLetsBodiesThrough) {
+TEST(Physics, DisabledColliderEndsItsPairWithAnExitAndLetsBodiesThrough) {
     Harness h;
     GameObject* floor = Floor(h);
     GameObject* box = Box(h, "Box", {0, 0.5f, 0});
@@ -153,7 +154,8 @@ TEST(Physics, DisabledColliderStopsReportingWithoutAnExitAndLetsBodiesThrough) {
     floor->GetComponent<BoxCollider>()->SetEnabled(false);
     probe->seen.clear();
     h.Seconds(1);
-    EXPECT_TRUE(probe->seen.empty()) << (probe->seen.empty() ? "" : probe->seen[0]);
+    ASSERT_EQ(probe->seen.size(), 1u);
+    EXPECT_EQ(probe->seen[0], "Exit Floor") << "the pair ends with its exit, and nothing follows";
     EXPECT_LT(box->transform()->position().y, -1.f);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({{0, 5, 0}, {0, -1, 0}}, hit, 6.f))
@@ -195,10 +197,14 @@ TEST(Physics, HooksThatDestroyOrDeactivateTheOtherObjectAreSafe) {
         EXPECT_NEAR(spawned->transform()->position().y, 0.5f, 0.02f);
         EXPECT_EQ(first->Count("Enter A"), 1);
         EXPECT_EQ(first->Count("Enter B"), 1);
-        EXPECT_EQ(second->Count("Enter A") + second->Count("Stay A") + second->Count("Exit A"), 0)
-            << "no hook reaches the floor's later components about an object gone in an earlier one";
+        EXPECT_EQ(second->Count("Enter A") + second->Count("Stay A"), 0)
+            << "no hook of the step reaches the floor's later components about an object gone in an earlier one";
         if (!destroy) {
-            EXPECT_EQ(aProbe->Count("Enter Floor"), 0) << "nor the object that left";
+            // a deactivated object's pairs end with their exits at the next step, heard by the side
+            // still active
+            EXPECT_EQ(first->Count("Exit A"), 1);
+            EXPECT_EQ(second->Count("Exit A"), 1);
+            EXPECT_EQ(aProbe->Count("Enter Floor") + aProbe->Count("Exit Floor"), 0) << "nor the object that left";
             EXPECT_EQ(bProbe->Count("Exit Floor"), 0);
             EXPECT_EQ(Phys(h).bodyCount(), 1u);
             EXPECT_EQ(Phys(h).colliderCount(), 2u);
@@ -207,6 +213,7 @@ TEST(Physics, HooksThatDestroyOrDeactivateTheOtherObjectAreSafe) {
             h.Seconds(1);
             EXPECT_EQ(first->Count("Enter A"), 2) << "back in the world, a new contact starts";
         } else {
+            EXPECT_EQ(second->Count("Exit A") + first->Count("Exit A"), 0) << "a destroyed object's pairs end without exits";
             EXPECT_EQ(h.world().Find("A"), nullptr);
             EXPECT_EQ(h.world().Find("B"), nullptr);
             EXPECT_EQ(Phys(h).colliderCount(), 2u);
@@ -254,14 +261,18 @@ TEST(Physics, StepsFollowGameTimeWithACapOnCatchingUp) {
     PhysicsWorld& p = Phys(h);
     long long start = p.stepCount();
     h.Seconds(1);
-    EXPECT_EQ(p.stepCount() - start, 50) << "one second of 0.02 s steps";
+    // the steps run a frame behind the game clock: through the time the poses have reached
+    EXPECT_EQ(p.stepCount() - start, 49) << "one second of 0.02 s steps, less the last frame's";
+    EXPECT_GE(p.PoseTime() - p.SimulatedTime(), h.step - 1e-6);
+    EXPECT_LT(p.PoseTime() - p.SimulatedTime(), h.step + p.fixedTimestep);
     h.world().timeScale = 0.5f;
     start = p.stepCount();
     h.Seconds(1);
     EXPECT_EQ(p.stepCount() - start, 25) << "half the game time";
     h.world().timeScale = 1;
+    h.world().Step(2.f);  // a long hitch: its steps run in the next frame
     start = p.stepCount();
-    h.world().Step(2.f);  // a long hitch
+    h.Frames(1);
     EXPECT_EQ(p.stepCount() - start, p.maxCatchUpSteps);
     start = p.stepCount();
     h.Frames(1);
@@ -487,5 +498,132 @@ TEST(Physics, ShapesShrunkToNothingOrGivenNoSizeStayFinite) {
         Vector3 p = go->transform()->position();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << go->name;
         EXPECT_GT(p.y, -0.1f) << go->name << " stays on the floor";
+    }
+}
+
+// Moves its object along x at a steady speed in its frame update, as game code moves a kinematic
+// body.
+class SteadyMover : public Component {
+    SALON_TYPE(SteadyMover)
+public:
+    float speed = 4;
+    float until = 1.5f;
+    float moved = 0;
+    void Update() override {
+        const float step = std::min(speed * Time::deltaTime(), speed * until - moved);
+        if (step <= 0) return;
+        transform()->SetPosition(transform()->position() + Vector3{step, 0, 0});
+        moved += step;
+    }
+};
+SALON_REGISTER(SteadyMover, Component) {}
+
+TEST(Physics, AKinematicPusherMovedEachFramePushesAlikeAtEveryFrameStep) {
+    // The pusher's frame moves are swept across the physics steps: every step sees its share of
+    // the motion, so the pushed box ends at one place whatever the frame step.
+    auto run = [](float frame) {
+        Harness h;
+        h.step = frame;
+        Floor(h);
+        GameObject* pusher = Box(h, "Pusher", {-1, 0.5f, 0});
+        Body(pusher, true);
+        pusher->AddComponent<SteadyMover>();
+        GameObject* box = Box(h, "Box", {0.6f, 0.5f, 0}, {0.8f, 0.8f, 0.8f});
+        Body(box);
+        h.Seconds(4);
+        return box->transform()->position().x;
+    };
+    const float reference = run(1.f / 60.f);
+    EXPECT_GT(reference, 4.f) << "pushed along";
+    for (float frame : {1.f / 144.f, 1.f / 120.f, 1.f / 30.f, 0.1f}) EXPECT_NEAR(run(frame), reference, 0.05f) << "frame " << frame;
+}
+
+TEST(Physics, SwitchingIsTriggerWhileTouchingEndsTheOldPairBeforeTheNewStarts) {
+    Harness h;
+    GameObject* floor = Floor(h);
+    GameObject* box = Box(h, "Box", {0, 0.5f, 0});
+    Body(box)->useGravity = false;
+    auto* probe = box->AddComponent<ContactProbe>();
+    h.Seconds(0.2);
+    ASSERT_EQ(probe->Count("Enter Floor"), 1);
+    auto sequence = [&] {
+        std::vector<std::string> kinds;
+        for (const std::string& s : probe->seen)
+            if (s.find("Stay") == std::string::npos && (kinds.empty() || kinds.back() != s)) kinds.push_back(s);
+        return kinds;
+    };
+    probe->seen.clear();
+    floor->GetComponent<BoxCollider>()->isTrigger = true;
+    h.Frames(3);
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"Exit Floor", "TriggerEnter Floor"}));
+    EXPECT_GT(probe->Count("TriggerStay Floor"), 0);
+    probe->seen.clear();
+    floor->GetComponent<BoxCollider>()->isTrigger = false;
+    h.Frames(3);
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"TriggerExit Floor", "Enter Floor"}));
+}
+
+TEST(Physics, ABodySwitchedOffAndOnInsideATriggerExitsBeforeItEntersAgain) {
+    struct Case {
+        const char* what;
+        bool sameFrame, componentOnly;
+    };
+    for (const Case& c : {Case{"object off for a while", false, false}, Case{"object off and on in one frame", true, false},
+                          Case{"collider off and on", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        GameObject* volume = Box(h, "Volume", {0, 0, 0}, {4, 4, 4});
+        volume->GetComponent<BoxCollider>()->isTrigger = true;
+        auto* seen = volume->AddComponent<ContactProbe>();
+        GameObject* body = Box(h, "Body", {0, 0, 0});
+        Body(body, true);
+        auto* own = body->AddComponent<ContactProbe>();
+        h.Frames(3);
+        auto off = [&](bool on) {
+            if (c.componentOnly) body->GetComponent<BoxCollider>()->SetEnabled(on);
+            else body->SetActive(on);
+        };
+        off(false);
+        if (!c.sameFrame) h.Frames(3);
+        off(true);
+        h.Frames(3);
+        std::vector<std::string> order;
+        for (const std::string& s : seen->seen)
+            if (s != "TriggerStay Body") order.push_back(s);
+        EXPECT_EQ(order, (std::vector<std::string>{"TriggerEnter Body", "TriggerExit Body", "TriggerEnter Body"}));
+        // the side that left hears its exit when its object is active at the step (back already,
+        // or only its collider was off)
+        EXPECT_EQ(own->Count("TriggerExit Volume"), c.componentOnly || c.sameFrame ? 1 : 0);
+        EXPECT_EQ(own->Count("TriggerEnter Volume"), 2);
+    }
+}
+
+TEST(Physics, AFastDynamicBallIsCaughtByAThinWallAtEverySpeed) {
+    // A ball of radius 0.15 shot at a wall 0.05 thick: Bullet's swept sphere, sized from the ball,
+    // stops it at every speed; with the sweep turned off in content it passes at 20 u/s already.
+    struct Case {
+        float speed, frame, threshold;
+        bool passes;
+    };
+    const Case cases[] = {
+        {5, 1.f / 60, -1, false},   {20, 1.f / 60, -1, false},  {60, 1.f / 60, -1, false},
+        {120, 1.f / 60, -1, false}, {200, 1.f / 60, -1, false}, {120, 1.f / 30, -1, false},
+        {200, 0.1f, -1, false},     {20, 1.f / 60, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed) + " frame " + std::to_string(c.frame) + " threshold " +
+                     std::to_string(c.threshold));
+        Harness h;
+        h.step = c.frame;
+        Box(h, "Wall", {3, 0, 0}, {0.05f, 3, 3});
+        GameObject* ball = h.world().CreateGameObject("Ball");
+        ball->AddComponent<SphereCollider>()->radius = 0.15f;
+        Rigidbody* rb = Body(ball);
+        rb->useGravity = false;
+        rb->ccdMotionThreshold = c.threshold;
+        h.Frames(1);
+        rb->SetVelocity({c.speed, 0, 0});
+        h.Seconds(0.6);
+        EXPECT_EQ(ball->transform()->position().x > 3.f, c.passes) << "at x " << ball->transform()->position().x;
     }
 }
