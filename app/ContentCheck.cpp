@@ -56,8 +56,12 @@ int CheckContent(const std::string& assetDir) {
         world.Quit();
     }
     const std::vector<std::string> files = ResourceFiles();
-    for (const std::string& file : files) Resources::Load(file);
-    Resources::UnloadAll();
+    {
+        World world;  // the resource store is a world's
+        WorldScope scope{world};
+        for (const std::string& file : files) Resources::Load(file);
+        Resources::UnloadAll();
+    }
     Prefs::SetCurrent(nullptr);
 
     int errors = 0, warnings = 0;

@@ -165,6 +165,7 @@ bool PlayStrategy(const Strategy& strategy, const ReportOptions& opt, StrategyRe
     out.strategy = strategy;
     {
         World world;
+        WorldScope scope{world};
         world.random().Seed(opt.seed);
         HeadlessDriver driver(world, opt.step);
         if (!SceneLoader::LoadScene(world, kScene)) {

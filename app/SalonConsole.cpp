@@ -36,7 +36,7 @@ void SalonConsole::Tap(const std::vector<std::string>& args) {
 }
 
 void SalonConsole::Buy(const std::vector<std::string>& args) {
-    static const char* tracks[] = {"hair", "speed", "income", "guest"};
+    static const char* const tracks[] = {"hair", "speed", "income", "guest"};
     if (args.size() != 1) {
         Fail("buy needs one upgrade: buy hair | speed | income | guest");
         return;

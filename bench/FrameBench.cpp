@@ -18,6 +18,7 @@ SALON_REGISTER(Spinner, Component) {}
 
 static void BM_FramePerComponent(benchmark::State& state) {
     World world;
+    WorldScope scope{world};
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) world.CreateGameObject("S")->AddComponent<Spinner>();
     world.Step(1.f / 60.f);  // starts

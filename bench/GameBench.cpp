@@ -48,6 +48,7 @@ void FreshPlatform(int guests) {
 // The real salon with four guests, played by the bot for a few seconds so that every guest grows.
 struct SalonInPlay {
     World world;
+    WorldScope scope{world};
     HeadlessDriver driver{world, kStep};
     Autoplay bot{world, false};
     bool loaded = false;
@@ -97,6 +98,7 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         FreshPlatform(0);
         World world;
+        WorldScope scope{world};
         SceneLoader::LoadScene(world, "Scenes/Main");
         world.Step(kStep);
         benchmark::DoNotOptimize(world.frameCount);
@@ -150,6 +152,7 @@ static void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         FreshPlatform(0);
         World world;
+        WorldScope scope{world};
         world.input().screenSize = {540, 960};
         SceneLoader::LoadScene(world, "Scenes/Main");
         world.Step(kStep);

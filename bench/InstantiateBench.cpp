@@ -55,6 +55,7 @@ void BM_InstantiateAndDestroy200(benchmark::State& state) {
     Material shared;
     auto tpl = MakeTemplate(&shared);
     World world;
+    WorldScope scope{world};
     double instantiateSeconds = 0, destroySeconds = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();

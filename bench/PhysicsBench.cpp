@@ -65,6 +65,7 @@ SALON_REGISTER(StayCounter, Component) {}
 
 struct LayerScene {
     World world;
+    WorldScope scope{world};
     PhysicsWorld* physics = nullptr;
     explicit LayerScene(int count, bool hooks = false) {
         GameObject* floor = world.CreateGameObject("Floor");

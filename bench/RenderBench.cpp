@@ -84,6 +84,7 @@ static void DrawFrames(benchmark::State& state, bool readBack) {
         return;
     }
     World world;
+    WorldScope scope{world};
     world.input().screenSize = {540, 960};
     std::vector<std::unique_ptr<Material>> materials;
     BuildScene(world, materials);

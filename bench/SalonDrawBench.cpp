@@ -63,6 +63,7 @@ static void BM_DrawnSalonFrameInWindow(benchmark::State& state) {
     }
     {
         World world;
+        WorldScope scope{world};
         world.random().Seed(1);
         world.input().screenSize = {540, 960};
         HeadlessDriver driver(world, 1.f / 60.f);

@@ -33,6 +33,7 @@ void Report(benchmark::State& state, long perFrameItems, long allocations) {
 
 static void BM_FloatTweens(benchmark::State& state) {
     World world;
+    WorldScope scope{world};
     const int n = static_cast<int>(state.range(0));
     std::vector<float> values(n);
     TweenEngine::Of(world).Reserve(n);
@@ -47,6 +48,7 @@ BENCHMARK(BM_FloatTweens)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // Four float items each: two appended, one joined, one inserted; ns_per_item counts sequences.
 static void BM_FourItemSequences(benchmark::State& state) {
     World world;
+    WorldScope scope{world};
     const int n = static_cast<int>(state.range(0));
     std::vector<float> values(static_cast<size_t>(n) * 4);
     TweenEngine::Of(world).Reserve(n * 5);
@@ -65,6 +67,7 @@ BENCHMARK(BM_FourItemSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // Floats written in place with the default easing: the engine's per-frame path at its leanest.
 static void BM_FloatFields(benchmark::State& state) {
     World world;
+    WorldScope scope{world};
     const int n = static_cast<int>(state.range(0));
     std::vector<float> values(n);
     TweenEngine::Of(world).Reserve(n);
@@ -109,6 +112,7 @@ BENCHMARK(BM_ReferenceLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 // number of floats moving each frame, each sequence's own entry and item list on top.
 static void BM_FourItemFieldSequences(benchmark::State& state) {
     World world;
+    WorldScope scope{world};
     const int items = static_cast<int>(state.range(0));
     const int n = items / 4;
     std::vector<float> values(static_cast<size_t>(n) * 4);
@@ -133,6 +137,7 @@ BENCHMARK(BM_FourItemFieldSequences)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 // measured) and the guest as owner; ns_per_item counts running items.
 static void BM_HairLikeSequences(benchmark::State& state) {
     World world;
+    WorldScope scope{world};
     const int n = static_cast<int>(state.range(0));
     constexpr int kItems = 9;
     TweenEngine::Of(world).Reserve(n * (kItems + 1));

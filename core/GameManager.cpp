@@ -14,7 +14,6 @@
 #include "kit/services/MyLogger.h"
 #include "kit/services/OriginScene.h"
 #include "kit/services/SceneManager.h"
-#include "kit/services/UniqueComponent.h"
 #include "kit/ui/PanelData.h"
 #include "kit/ui/PanelManager.h"
 #include "platform/anim/Animator.h"
@@ -23,6 +22,7 @@
 #include "platform/object/Reflect.h"
 #include "platform/object/Transform.h"
 #include "platform/object/World.h"
+#include "platform/object/WorldOne.h"
 #include "platform/store/PrefStore.h"
 #include "salon/CustomerManager.h"
 #include "screens/MainMenuPanel.h"
@@ -71,15 +71,9 @@ SALON_REGISTER(GameManager, LevelFlow) {
 }
 
 namespace {
-// The registered manager of a run (a world), so runs in one process do not see each other.
-struct GameManagerState : WorldService {
-    GameManagerState() = default;
-    explicit GameManagerState(World&) {}
-    Ref<GameManager> instance;
-    bool applicationIsQuit = false;
-};
-
-GameManagerState* StateOf(World* w) { return w ? &w->Service<GameManagerState>() : nullptr; }
+// The registered manager of a run (a world), so runs in one process do not see each other; the
+// slot's `released` is the manager's application-is-quit flag.
+using TheManager = WorldOne<GameManager, Lifetime::FirstWins>;
 
 int SaturatingAdd(int a, int b) {
     int64_t sum = static_cast<int64_t>(a) + b;
@@ -99,27 +93,21 @@ int Clamped(const char* what, int value, int lo, int hi) {
 }  // namespace
 
 GameManager* GameManager::Instance() {
-    GameManagerState* s = StateOf(World::Current());
-    if (!s || s->applicationIsQuit) return nullptr;
-    return s->instance.Get();
+    TheManager::Slot* s = TheManager::Current();
+    if (!s || s->released) return nullptr;
+    return s->object.Get();
 }
 
 // ---------------------------------------------------------------- hooks
 
 void GameManager::Awake() {
-    GameManagerState* s = StateOf(world());
-    if (GameManager* first = s->instance.Get()) {
-        // a later manager is neither registered nor destroyed; the content's author hears of it
-        if (first != this) WarnSecondComponent(*this, *first, false);
-        return;
-    }
-    s->instance = Ref<GameManager>(this);
+    if (!TheManager::Register(*world(), this)) return;  // a later manager is neither registered nor destroyed
     world()->DontDestroyOnLoad(gameObject());
     KitGame::Register(this);
 }
 
 void GameManager::Start() {
-    if (started_ || StateOf(world())->instance.Get() != this) return;
+    if (started_ || TheManager::GetIn(*world()) != this) return;
     started_ = true;
     GameManagerInitData();
 }
@@ -127,8 +115,8 @@ void GameManager::Start() {
 void GameManager::OnApplicationQuit() { OnGameExit.Invoke(); }
 
 void GameManager::OnDestroy() {
-    GameManagerState* s = StateOf(world());
-    if (s->instance.Raw() == this) s->applicationIsQuit = true;
+    TheManager::Slot& s = TheManager::Of(*world());
+    if (s.object.Raw() == this) s.released = true;
     KitGame::Unregister(this);
 }
 

@@ -3,11 +3,13 @@
 #include <string_view>
 
 #include "kit/services/MyLogger.h"
+#include "platform/object/WorldOne.h"
 #include "platform/store/PrefStore.h"
 
-GlobalDataSaver* GlobalDataSaver::_instance = nullptr;
-
 namespace {
+// The first registry constructed in a world, while it lives.
+using TheSaver = WorldOne<GlobalDataSaver, Lifetime::FirstWins>;
+
 void LogMissing(const std::string& key) { MyLogger::LogError("不存在键值为 " + key + " 的内容!"); }
 
 std::string ReplaceAll(std::string text, std::string_view placeholder, const std::string& value) {
@@ -28,17 +30,18 @@ bool Pieces(std::string_view text, char divide, std::vector<std::string_view>& o
 }  // namespace
 
 GlobalDataSaver::GlobalDataSaver(std::string versionKey) : versionKey(std::move(versionKey)) {
-    if (!_instance) _instance = this;
+    if (World* w = World::Require(typeid(GlobalDataSaver))) TheSaver::Register(*w, this);
 }
 
 GlobalDataSaver::~GlobalDataSaver() {
-    // The slot must not dangle; the next registry constructed takes it.
-    if (_instance == this) _instance = nullptr;
+    // The slot reads null from now on; the next registry constructed takes it.
+    life_->alive = false;
 }
 
 GlobalDataSaver* GlobalDataSaver::Instance() {
-    if (!_instance) MyLogger::LogError("GlobalDataSaver 未创建！请查看LevelManager！");
-    return _instance;
+    GlobalDataSaver* saver = TheSaver::Get();
+    if (!saver) MyLogger::LogError("GlobalDataSaver 未创建！请查看LevelManager！");
+    return saver;
 }
 
 const GlobalDataSaver::Item* GlobalDataSaver::FindItem(const std::string& key) const {

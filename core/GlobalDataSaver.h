@@ -6,12 +6,14 @@
 #pragma once
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "core/BracketListText.h"
+#include "platform/object/Object.h"
 
 class GlobalDataSaver {
 public:
@@ -23,8 +25,11 @@ public:
     GlobalDataSaver(const GlobalDataSaver&) = delete;
     GlobalDataSaver& operator=(const GlobalDataSaver&) = delete;
 
-    // The first registry constructed (while it lives); logs an error and gives null when there is none.
+    // The first registry constructed in the current world (while it lives); logs an error and gives
+    // null when there is none.
     static GlobalDataSaver* Instance();
+    // Read null by the world's slot once this registry is gone.
+    const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
     // False with a warning for a key already registered (or an empty key or getter, which could
     // never be saved on its own).
@@ -89,7 +94,7 @@ private:
     bool ListPieces(const std::string& key, const char* warning, std::vector<std::string_view>& pieces) const;
     void Store(const std::string& key, const std::string& text);
 
-    static GlobalDataSaver* _instance;
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 
     std::string versionKey;
     std::vector<Item> dataGetter;  // registration order

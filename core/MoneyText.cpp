@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "platform/object/WorldOne.h"
 
 double RoundHalfEven(double v, int decimals) {
     double scale = std::pow(10.0, decimals);
@@ -30,6 +33,12 @@ std::string FormatGeneral7(float v) {
 }
 
 namespace {
+struct LastMoneyText {
+    uint32_t lastBits = 0;
+    bool lastK = false, known = false;
+    std::string last;
+};
+
 std::string FormatMoneyTextNow(float value, bool Kdowninteger) {
     float m = value / 1000000.f;
     if (m > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(m), 2)) + "M";
@@ -45,16 +54,16 @@ std::string FormatMoneyTextNow(float value, bool Kdowninteger) {
 std::string FormatMoneyText(float value, bool Kdowninteger) {
     // A counting label asks every frame, and once the purse is full it asks for the same amount
     // for the whole count: the last answer is kept (the amount compared bit for bit).
-    thread_local uint32_t lastBits = 0;
-    thread_local bool lastK = false, known = false;
-    thread_local std::string last;
+    // The cache is the current world's; with no world the text is made afresh.
+    LastMoneyText* c = WorldOne<LastMoneyText, Lifetime::OnFirstUse>::InCurrent([] { return new LastMoneyText(); });
+    if (!c) return FormatMoneyTextNow(value, Kdowninteger);
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    if (!known || bits != lastBits || Kdowninteger != lastK) {
-        last = FormatMoneyTextNow(value, Kdowninteger);
-        lastBits = bits;
-        lastK = Kdowninteger;
-        known = true;
+    if (!c->known || bits != c->lastBits || Kdowninteger != c->lastK) {
+        c->last = FormatMoneyTextNow(value, Kdowninteger);
+        c->lastBits = bits;
+        c->lastK = Kdowninteger;
+        c->known = true;
     }
-    return last;
+    return c->last;
 }

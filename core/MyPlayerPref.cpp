@@ -3,9 +3,15 @@
 #include "core/BracketListText.h"
 #include "kit/services/MyLogger.h"
 #include "platform/base/App.h"
+#include "platform/object/WorldOne.h"
 #include "platform/store/PrefStore.h"
 
 namespace {
+// The buffer SetInt builds its full key in.
+struct SetIntKey {
+    std::string text;
+};
+
 void LogMissing(const std::string& formatted) { MyLogger::LogError("不存在键值为 " + formatted + " 的内容!"); }
 }  // namespace
 
@@ -17,10 +23,13 @@ std::string MyPlayerPref::FormatKey(const std::string& key) { return gameName() 
 bool MyPlayerPref::IsHaveKey(const std::string& key) { return PlayerPrefs::HasKey(FormatKey(key)); }
 
 void MyPlayerPref::SetInt(const std::string& key, int value) {
-    // Written at game events in play: the full key is built in a kept buffer.
-    static std::string full;
-    full.assign(gameName()).append("_").append(key);
-    PlayerPrefs::SetInt(full, value);
+    // Written at game events in play: the full key is built in a buffer the world keeps (a fresh
+    // one with no world).
+    std::string local;
+    SetIntKey* kept = WorldOne<SetIntKey, Lifetime::OnFirstUse>::InCurrent([] { return new SetIntKey(); });
+    std::string* full = kept ? &kept->text : &local;
+    full->assign(gameName()).append("_").append(key);
+    PlayerPrefs::SetInt(*full, value);
 }
 
 void MyPlayerPref::SetFloat(const std::string& key, int value) {

@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Random::InitState(7);
     {
         World world;
+        WorldScope scope{world};
         world.random().Seed(7);
         HeadlessDriver driver(world, 1.f / 60.f);
         if (!SceneLoader::LoadScene(world, "Scenes/Main")) std::abort();

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ParseJson(std::string_view(reinterpret_cast<const char*>(data), size), json, error)) return 0;
     {
         World world;
+        WorldScope scope{world};
         if (json.Has("objects")) {
             SceneLoader::LoadSceneJson(world, json, "Scenes/Fuzz.json");
         } else {

@@ -220,6 +220,7 @@ int RunOnce(const ProgramOptions& opt, const ProgramHooks& hooks) {
         return 2;
     }
     World world;
+    WorldScope scope{world};
     world.random().Seed(replayer ? replayer->data().seed : opt.seed);
 
     std::unique_ptr<FrameDriver> driver;

@@ -7,6 +7,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/object/WorldRef.h"
 #include "platform/scene/Sprite.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
@@ -59,7 +60,7 @@ public:
 private:
     void SetEmojiByName(const std::string& name) { SetEmoji(name); }
 
-    static inline Ref<EmojiSheetData> dataSheet;
+    static inline WorldRef<EmojiSheetData> dataSheet;  // the current world's sheet
     RectTransform* rect = nullptr;
     Sequence curSeq;
     bool isInit = false;

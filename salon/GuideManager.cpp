@@ -5,7 +5,7 @@
 SALON_REGISTER(GuideManager, Component) { t.Field("obj_UpSpeedGuide", &GuideManager::obj_UpSpeedGuide); }
 
 void GuideManager::Awake() {
-    if (!instance) instance = Ref<GuideManager>(this);
+    WorldOne<GuideManager, Lifetime::FirstWins>::Register(*world(), this);
 }
 
 void GuideManager::ShowGuide(float showTime, GuideType guideType) { StartCoroutine(ShowGuideRoutine(showTime, guideType)); }

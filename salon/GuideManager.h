@@ -4,14 +4,15 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/object/Routine.h"
+#include "platform/object/WorldRef.h"
 
 class GuideManager : public Component {
     SALON_TYPE(GuideManager)
 public:
     enum class GuideType : int32_t { None = 0, UpSpeed = 1 };
 
-    // The first manager created; later ones do not replace it.
-    static inline Ref<GuideManager> instance;
+    // The first manager created in this world; later ones do not replace it.
+    static inline WorldRef<GuideManager> instance;
     static GuideManager* Instance() { return instance.Get(); }
 
     Ref<GameObject> obj_UpSpeedGuide;  // the speed-up hint

@@ -4,12 +4,13 @@
 // late phase of every frame, whether or not a mask is still active then.
 #pragma once
 #include "platform/object/Component.h"
+#include "platform/object/WorldValue.h"
 #include "platform/ui/PointerEvents.h"
 
 class InputMask : public Component, public IPointerDownHandler {
     SALON_TYPE(InputMask)
 public:
-    static inline bool isMask = false;
+    static inline WorldValue<bool, InputMask> isMask;  // one flag per world
 
     // Registers the end-of-frame clearing with the world, once per world.
     void Awake() override;

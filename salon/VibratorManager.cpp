@@ -10,7 +10,7 @@ SALON_REGISTER(VibratorManager, Component) {
 }
 
 void VibratorManager::Awake() {
-    if (!instance) instance = this;
+    WorldOne<VibratorManager, Lifetime::FirstWins>::Register(*world(), this);
 }
 
 void VibratorManager::Update() {

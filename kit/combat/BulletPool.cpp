@@ -9,6 +9,7 @@
 #include "platform/object/Reflect.h"
 #include "platform/object/Transform.h"
 #include "platform/object/World.h"
+#include "platform/object/WorldOne.h"
 
 SALON_REGISTER(BulletPool, Component) {
     t.Field("bulletPrefab", &BulletPool::bulletPrefab);
@@ -19,12 +20,9 @@ SALON_REGISTER(BulletPool, Component) {
 }
 
 namespace {
-// The registration of a world: the pool that serves it, and whether a pool of it was destroyed.
-struct PoolRegistration : WorldService {
-    explicit PoolRegistration(World&) {}
-    Ref<BulletPool> instance;
-    bool _applicationIsQuit = false;
-};
+// The registration of a world: the pool that serves it, and (`released`) whether a pool of it was
+// destroyed.
+using ThePool = WorldOne<BulletPool, Lifetime::FirstWins>;
 
 // The layer a one-layer mask names: its lowest set bit (0 for an empty mask).
 int LayerOfMask(int mask) {
@@ -50,21 +48,17 @@ int TypeOfName(const std::string& name) {
 }  // namespace
 
 BulletPool* BulletPool::Instance() {
-    World* w = World::Current();
-    if (!w) return nullptr;
-    PoolRegistration& r = w->Service<PoolRegistration>();
-    return r._applicationIsQuit ? nullptr : r.instance.Get();
+    ThePool::Slot* r = ThePool::Current();
+    return !r || r->released ? nullptr : r->object.Get();
 }
 
 void BulletPool::Awake() {
-    PoolRegistration& r = world()->Service<PoolRegistration>();
-    if (r.instance || r._applicationIsQuit) return;  // a later pool neither registers nor makes bullets
-    r.instance = Ref<BulletPool>(this);
+    if (ThePool::Of(*world()).released || !ThePool::Register(*world(), this)) return;  // a later pool neither registers nor makes bullets
     InitBulletPool();
     world()->DontDestroyOnLoad(gameObject());
 }
 
-void BulletPool::OnDestroy() { world()->Service<PoolRegistration>()._applicationIsQuit = true; }
+void BulletPool::OnDestroy() { ThePool::Of(*world()).released = true; }
 
 void BulletPool::InitBulletPool() {
     for (int type = 0; type < static_cast<int>(bulletPrefab.size()); ++type) {

@@ -7,6 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Reflect.h"
 #include "platform/object/World.h"
+#include "platform/object/WorldOne.h"
 #include "platform/ui/Button.h"
 
 SALON_REGISTER(BlockManager, Component) {
@@ -19,26 +20,15 @@ SALON_REGISTER(BlockManager, Component) {
     t.Method("CheckAllBlockIsRotateRight", &BlockManager::CheckAllBlockIsRotateRight);
 }
 
-namespace {
 // The registered manager of a world: the first one created.
-struct BlockManagerState : WorldService {
-    BlockManagerState() = default;
-    explicit BlockManagerState(World&) {}
-    Ref<BlockManager> instance;
-};
-}  // namespace
+using TheBlockManager = WorldOne<BlockManager, Lifetime::FirstWins>;
 
-BlockManager* BlockManager::Instance() {
-    World* w = World::Current();
-    return w ? w->Service<BlockManagerState>().instance.Get() : nullptr;
-}
+BlockManager* BlockManager::Instance() { return TheBlockManager::Get(); }
 
 BlockManager::~BlockManager() = default;
 
 void BlockManager::Awake() {
-    BlockManagerState& s = world()->Service<BlockManagerState>();
-    if (s.instance) return;  // a later manager stays alive but is never reached
-    s.instance = Ref<BlockManager>(this);
+    if (!TheBlockManager::Register(*world(), this)) return;  // a later manager stays alive but is never reached
     world()->DontDestroyOnLoad(gameObject());
 }
 

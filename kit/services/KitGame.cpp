@@ -16,7 +16,7 @@ IKitGame* Current() { return ::Current().game; }
 void Register(IKitGame* game) { ::Current().game = game; }
 void Unregister(IKitGame* game) {
     // No registration made yet (or a world being torn down): nothing to clear.
-    Registration* r = World::Current() ? WorldLocalIfMade<Registration>() : &::Current();
+    Registration* r = WorldLocalIfMade<Registration>();
     if (r && r->game == game) r->game = nullptr;
 }
 }  // namespace KitGame

@@ -56,7 +56,7 @@ struct FilterCache {
 void Write(LogLevel level, const std::string& message, const std::string& filter) {
     if (!App::IsDebugBuild()) return;
     if (!filter.empty()) {
-        static FilterCache cache;
+        thread_local FilterCache cache;  // a compiled filter per thread: worlds on two threads log at once
         if (!cache.Matches(message, filter)) return;
     }
     Log::Write(level, message);

@@ -11,7 +11,7 @@ using LevelEventHandler = Event<>;
 class OriginScene : public BaseScene {
     SALON_TYPE(OriginScene)
 public:
-    static inline std::string sceneKey = "originScene";
+    static inline const std::string sceneKey = "originScene";
 
     LevelEventHandler OnLevelPassed;
     LevelEventHandler OnLevelFailed;

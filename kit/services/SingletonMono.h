@@ -2,9 +2,9 @@
 // class T gets one static Instance, the object created last. Destroying that object does not
 // register another; Instance then reads empty rather than pointing at a dead object.
 //
-// Instance belongs to the current world (WorldRef), so the roster of one run is never another's.
+// Instance belongs to the current world (WorldRef over the LastWins lifetime of WorldOne), so the
+// roster of one run is never another's.
 #pragma once
-#include "kit/services/UniqueComponent.h"
 #include "platform/object/Component.h"
 #include "platform/object/WorldRef.h"
 
@@ -14,11 +14,7 @@ public:
     static inline WorldRef<T> Instance;
 
     // Derived classes that override the creation hook call this first.
-    void Awake() override {
-        // the object created last is the one reached; a second one is named
-        if (T* first = Instance.Get(); first && first != this) WarnSecondComponent(*this, *first, true);
-        Instance = static_cast<T*>(this);
-    }
+    void Awake() override { WorldOne<T, Lifetime::LastWins>::Register(*world(), static_cast<T*>(this)); }
 
 protected:
     SingletonMono() = default;

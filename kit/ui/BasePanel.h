@@ -13,6 +13,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/World.h"
+#include "platform/object/WorldOne.h"
 
 using PanelEventHandler = std::function<void()>;
 
@@ -56,44 +57,35 @@ protected:
     int empty_visit_count = 0;
 };
 
-// Per screen class and per run (a world): the instance and whether a screen of the class was
-// destroyed. A fresh run starts with neither, so runs in one process do not see each other.
-template <class T>
-struct PanelClassState : WorldService {
-    PanelClassState() = default;
-    explicit PanelClassState(World&) {}
-    Ref<T> _instance;
-    bool _applicationIsQuit = false;
-};
-
 template <class T>
 class BasePanel : public PanelBase {
 public:
     // The class's screen: nothing before one was created, and nothing for the rest of the run
     // once a screen of this class has been destroyed.
     static T* Instance() {
-        PanelClassState<T>& s = State(World::Current());
-        return s._applicationIsQuit ? nullptr : s._instance.Get();
+        typename One::Slot* s = One::Current();
+        return !s || s->released ? nullptr : s->object.Get();
     }
 
     // Creation: the first live screen of the class becomes the instance and runs InitData.
     void Awake() override {
-        PanelClassState<T>& s = State(world());
-        T* current = s._instance.Get();
+        typename One::Slot& s = One::Of(*world());
+        T* current = s.object.Get();
         if (current && !current->IsDestroying()) return;
-        s._instance = Ref<T>(static_cast<T*>(this));
+        s.object = Ref<T>(static_cast<T*>(this));
         InitData();
     }
-    void OnDestroy() override { State(world())._applicationIsQuit = true; }
+    void OnDestroy() override { One::Of(*world()).released = true; }
 
 protected:
     BasePanel() = default;
-    static bool applicationIsQuit() { return State(World::Current())._applicationIsQuit; }
+    static bool applicationIsQuit() {
+        typename One::Slot* s = One::Current();
+        return s && s->released;
+    }
 
 private:
-    static PanelClassState<T>& State(World* w) {
-        if (w) return w->Service<PanelClassState<T>>();
-        static PanelClassState<T> outside;  // screens made outside any world (never in practice)
-        return outside;
-    }
+    // Per screen class and per run (a world): the instance and (`released`) whether a screen of the
+    // class was destroyed. A fresh run starts with neither, so runs in one process do not see each other.
+    using One = WorldOne<T, Lifetime::FirstWins>;
 };

@@ -1,19 +1,10 @@
 #include "kit/ui/PanelManager.h"
 
 #include "kit/services/MyLogger.h"
-#include "platform/object/World.h"
+#include "platform/object/WorldLocal.h"
 #include "platform/ui/CanvasGroup.h"
 
-struct PanelManager::Slot : WorldService {
-    explicit Slot(World&) {}
-    PanelManager manager;
-};
-
-PanelManager& PanelManager::Instance() {
-    if (World* w = World::Current()) return w->Service<Slot>().manager;
-    static PanelManager outside;  // code running with no world at all
-    return outside;
-}
+PanelManager& PanelManager::Instance() { return WorldLocal<PanelManager>([] { return new PanelManager(); }); }
 
 bool PanelManager::LoadPanel(PanelName name, GameObject* panel, bool isPopup) {
     if (!panel) return false;

@@ -37,7 +37,6 @@ public:
     PanelManager& operator=(const PanelManager&) = delete;
 
 private:
-    struct Slot;
     PanelManager() = default;
     void HideCurrentPage(bool isPopup);
     void ShowCurrentPage();

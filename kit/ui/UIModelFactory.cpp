@@ -22,7 +22,7 @@ UIModelFactory::UIModelFactory(World& world) : world_(world) {
     if (!config.Get()) Log::Error(std::string("model snapshots: no configuration at ") + kConfigPath);
 }
 
-UIModelFactory& UIModelFactory::Instance() { return World::Current()->Service<UIModelFactory>(); }
+UIModelFactory& UIModelFactory::Instance() { return World::RequireOrThrowaway(typeid(UIModelFactory)).Service<UIModelFactory>(); }
 
 Transform* UIModelFactory::CameraRoot() {
     Transform* root = cameraRoot.Get();

@@ -19,7 +19,7 @@ UISignSystem::UISignSystem(World& world) : world_(world) {
     if (!config.Get()) Log::Error(std::string("sign markers: no configuration at ") + kConfigPath);
 }
 
-UISignSystem& UISignSystem::Instance() { return World::Current()->Service<UISignSystem>(); }
+UISignSystem& UISignSystem::Instance() { return World::RequireOrThrowaway(typeid(UISignSystem)).Service<UISignSystem>(); }
 
 GameObject* UISignSystem::Create(Transform* parent, const GameObject* prefeb,
                                  Ref<GameObject> UISignSystemConfig::*configured, const char* what) {

@@ -15,6 +15,11 @@ constexpr double kLongestClipSeconds = 600;
 // Converts interleaved samples of `spec` to 16-bit mono at `rate` through SDL's converter.
 bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channels, int freq, int rate,
              std::vector<int16_t>& out, std::string& why) {
+    // a data chunk of no samples comes back as no buffer at all (copying from it is undefined)
+    if (!data || bytes == 0) {
+        why = "no sound data";
+        return false;
+    }
     if (channels < 1 || channels > 8 || freq < 1000 || freq > 384000) {
         why = "a layout of " + std::to_string(channels) + " channels at " + std::to_string(freq) + " Hz";
         return false;

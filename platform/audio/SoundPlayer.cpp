@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ struct State {
     std::vector<std::unique_ptr<Clip>> clips;  // never shrinks while a device is open
     Voice voices[kVoices];
     uint64_t played = 0;
-    int playCount = 0;
+    std::atomic<int> playCount{0};
+    // The device is the machine's: worlds on two threads play at once. Held by Play and PlayMusic
+    // (the clips and the voices); the mixer's thread keeps to SDL's device lock.
+    std::mutex playing;
     // the music: one clip looped on a voice of its own, at its own volume
     const Clip* music = nullptr;
     size_t musicAt = 0;
@@ -153,6 +157,7 @@ void SoundPlayer::Stop() {
 bool SoundPlayer::PlayMusic(std::string_view name) {
     State& s = S();
     if (!s.device) return true;
+    std::lock_guard<std::mutex> lock(s.playing);
     const Clip* clip = Find(name);
     if (!clip->ok) return false;
     SDL_LockAudioDevice(s.device);
@@ -174,6 +179,7 @@ float SoundPlayer::musicVolume() { return S().musicVolume; }
 bool SoundPlayer::Play(std::string_view name) {
     State& s = S();
     ++s.playCount;
+    std::lock_guard<std::mutex> lock(s.playing);
     if (!s.device) return true;  // nothing to hear it on: the play still counts
     const Clip* clip = Find(name);
     if (!clip->ok) return false;

@@ -2,12 +2,33 @@
 // A listener bound to an object and one of its member operations is removed by naming the same
 // pair; a free listener is removed by the handle Add returned. Listeners added or removed while the
 // event is being raised take effect from the next raise.
+//
+// A listener bound to an object that hands out a life token (every engine object: Object::Life)
+// never outlives it: once the object is gone the listener is skipped, also in the raise that is
+// running when it goes, and it is dropped after that raise. A free listener may name such an owner
+// too (Add(owner, fn)), for a lambda that captures it.
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/base/LifeToken.h"
+
+namespace EventLife {
+// The life token of `obj` when its class hands one out, else none (the listener lives as long as
+// whoever added it says).
+template <class T>
+std::shared_ptr<LifeToken> Of(const T* obj) {
+    if constexpr (requires { obj->Life(); }) {
+        return obj ? obj->Life() : nullptr;
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace EventLife
 
 template <class... Args>
 class Event {
@@ -15,11 +36,18 @@ public:
     using Handle = uint64_t;
     using Fn = std::function<void(Args...)>;
 
-    Handle Add(Fn fn) { return Push(Listener{nullptr, {}, std::move(fn), ++nextId_}); }
+    Handle Add(Fn fn) { return Push(Listener{nullptr, {}, std::move(fn), ++nextId_, nullptr}); }
+    // A free listener that goes with `owner`: skipped and dropped once the owner is gone.
+    template <class T>
+        requires requires(const T* o) { o->Life(); }
+    Handle Add(const T* owner, Fn fn) {
+        return Push(Listener{nullptr, {}, std::move(fn), ++nextId_, EventLife::Of(owner)});
+    }
 
     template <class T>
     Handle Add(T* obj, void (T::*method)(Args...)) {
-        return Push(Listener{obj, KeyOf(method), [obj, method](Args... a) { (obj->*method)(a...); }, ++nextId_});
+        return Push(Listener{obj, KeyOf(method), [obj, method](Args... a) { (obj->*method)(a...); }, ++nextId_,
+                             EventLife::Of(obj)});
     }
 
     template <class T>
@@ -37,17 +65,31 @@ public:
         }
     }
 
-    size_t Count() const { return listeners_.size(); }
-    bool Empty() const { return listeners_.empty(); }
+    // Listeners whose object is still there.
+    size_t Count() const {
+        size_t n = 0;
+        for (const Listener& l : listeners_) n += l.Live();
+        return n;
+    }
+    bool Empty() const { return Count() == 0; }
 
     void Invoke(Args... args) {
         if (listeners_.empty()) return;
         ++depth_;
         const size_t n = listeners_.size();  // additions during the raise wait for the next one
+        bool gone = false;
         for (size_t i = 0; i < n; ++i) {
+            // read at each call: an earlier listener may have destroyed this one's object
+            if (!listeners_[i].Live()) {
+                gone = true;
+                continue;
+            }
             if (listeners_[i].fn) listeners_[i].fn(args...);
         }
-        if (--depth_ == 0 && !pending_.empty()) ApplyPending();
+        if (--depth_ == 0) {
+            if (!pending_.empty()) ApplyPending();
+            if (gone) DropGone();
+        }
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -61,6 +103,8 @@ private:
         Key key;
         Fn fn;
         Handle id;
+        std::shared_ptr<LifeToken> life;  // the bound object's, when it has one
+        bool Live() const { return !life || life->alive; }
     };
     enum class Op { Add, Remove };
     struct Pending {
@@ -82,14 +126,19 @@ private:
         if (depth_ > 0) {
             pending_.push_back({Op::Add, std::move(l)});
         } else {
+            DropGone();  // an event only ever added to still forgets the objects that went
             listeners_.push_back(std::move(l));
         }
         return id;
     }
 
+    void DropGone() {
+        std::erase_if(listeners_, [](const Listener& l) { return !l.Live(); });
+    }
+
     void RemoveWhere(const void* owner, Key key, Handle h, bool allOfOwner = false) {
         if (depth_ > 0) {
-            pending_.push_back({Op::Remove, Listener{owner, key, nullptr, h}, allOfOwner});
+            pending_.push_back({Op::Remove, Listener{owner, key, nullptr, h, nullptr}, allOfOwner});
             return;
         }
         EraseMatching(owner, key, h, allOfOwner);
@@ -98,7 +147,8 @@ private:
     void EraseMatching(const void* owner, const Key& key, Handle h, bool allOfOwner) {
         for (size_t i = 0; i < listeners_.size(); ++i) {
             const Listener& l = listeners_[i];
-            bool match = h != 0 ? l.id == h : (l.owner == owner && (allOfOwner || l.key == key));
+            // a gone object's listener never matches: a new object at the same address is not it
+            bool match = h != 0 ? l.id == h : (l.Live() && l.owner == owner && (allOfOwner || l.key == key));
             if (match) {
                 listeners_.erase(listeners_.begin() + static_cast<long>(i));
                 if (h != 0 || !allOfOwner) return;  // one listener per remove, as a list would

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 
 namespace {
 constexpr size_t kCaptureLimit = 20000;
@@ -46,6 +47,9 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    // The log is the process's: worlds on two threads write to it at once.
+    static std::mutex writing;
+    std::lock_guard<std::mutex> lock(writing);
     if (s.captureOn) {
         if (s.captured.size() >= kCaptureLimit)
             s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);

@@ -1,13 +1,16 @@
 #include "platform/object/Object.h"
 
+#include <atomic>
+
 namespace {
-int g_nextInstanceId = 0;
+// Engine-unique across every world of the process, so an instance number never names two objects.
+std::atomic<int> g_nextInstanceId{0};
 }
 
-Object::Object() : instanceId_(++g_nextInstanceId) {}
+Object::Object() : instanceId_(g_nextInstanceId.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 Object::~Object() {
-    ++lifeEpoch_;
+    BumpLifeEpoch();
     if (life_) life_->alive = false;
 }
 

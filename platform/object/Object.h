@@ -1,15 +1,13 @@
 // Object: the base of everything that can be destroyed (scene objects, components, assets), and
 // Ref<T>, a reference to one that reads as empty once the object is destroyed.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
-struct TypeInfo;
+#include "platform/base/LifeToken.h"
 
-// Shared between an object and the references to it; outlives the object.
-struct LifeToken {
-    bool alive = true;
-};
+struct TypeInfo;
 
 class Object {
 public:
@@ -31,10 +29,12 @@ public:
 
     // Changes whenever any object is marked for destruction or dies: code watching many objects
     // need not look at them again while it stands still.
-    static unsigned long long LifeEpoch() { return lifeEpoch_; }
+    static unsigned long long LifeEpoch() { return lifeEpoch_.load(std::memory_order_relaxed); }
 
 private:
-    static inline unsigned long long lifeEpoch_ = 0;
+    static void BumpLifeEpoch() { lifeEpoch_.fetch_add(1, std::memory_order_relaxed); }
+    // Process-wide: worlds on other threads bump it too (a needless look for the watchers, no more).
+    static inline std::atomic<unsigned long long> lifeEpoch_{0};
     friend class World;
     int instanceId_;
     bool destroying_ = false;

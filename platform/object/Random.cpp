@@ -9,11 +9,8 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-RandomSource& Fallback() {
-    static RandomSource r;
-    return r;
-}
-RandomSource& Cur() { return World::Current() ? World::Current()->random() : Fallback(); }
+// The current world's source; with none, the error of World::Require and a throwaway world's.
+RandomSource& Cur() { return World::RequireOrThrowaway(typeid(RandomSource)).random(); }
 }  // namespace
 
 void RandomSource::Seed(uint64_t seed) {

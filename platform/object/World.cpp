@@ -1,6 +1,11 @@
 #include "platform/object/World.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <type_traits>
 #include <exception>
 #include <typeinfo>
 #include <unordered_map>
@@ -14,7 +19,33 @@
 #include "platform/object/Transform.h"
 
 namespace {
-World* g_current = nullptr;
+// This thread's entered scopes, innermost last: the world and its serial. A plain array with no
+// destructor: a world held by a static is destroyed after the thread's own objects are.
+struct ScopeEntry {
+    World* world;
+    uint64_t serial;
+};
+struct ScopeStack {
+    static constexpr size_t kDepth = 64;  // worlds nested in one another on one thread
+    ScopeEntry entries[kDepth];
+    size_t size = 0;
+    bool empty() const { return size == 0; }
+    ScopeEntry& back() { return entries[size - 1]; }
+    // Removes the entries `drop` names, keeping the others in order; how many went.
+    template <class Drop>
+    size_t EraseIf(Drop drop) {
+        size_t kept = 0;
+        for (size_t i = 0; i < size; ++i)
+            if (!drop(entries[i])) entries[kept++] = entries[i];
+        const size_t gone = size - kept;
+        size = kept;
+        return gone;
+    }
+};
+static_assert(std::is_trivially_destructible_v<ScopeStack>);
+thread_local ScopeStack t_scopes;
+
+std::atomic<uint64_t> g_nextWorldSerial{0};
 
 // Hooks never let an exception cross the frame loop: it is logged with the hook and the object.
 template <class F>
@@ -31,12 +62,6 @@ void Guard(Component* c, const char* hook, F&& f) {
 
 bool IsTransform(const Component* c) { return ComponentCast::To<const Transform>(c) != nullptr; }
 
-// Concrete component types known to have no step of their own, one bit per World::FrameHook:
-// learnt when the base hook first runs, so that later components of the type never join the list.
-std::unordered_map<const std::type_info*, unsigned>& HooklessTypes() {
-    static std::unordered_map<const std::type_info*, unsigned> types;
-    return types;
-}
 unsigned Bit(World::FrameHook h) { return 1u << static_cast<unsigned>(h); }
 
 void CollectActivating(GameObject* go, std::vector<GameObject*>& out) {
@@ -52,9 +77,10 @@ void CollectActive(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : serial_(++g_nextWorldSerial) {}
 
 World::~World() {
+    WorldScope scope(*this);  // the hooks and services torn down below see this world
     if (quitDone_) {
         for (auto& r : roots_)
             r->Walk([](GameObject* go) {
@@ -76,13 +102,73 @@ World::~World() {
     for (size_t i = serviceOrder_.size(); i-- > 0;) services[serviceOrder_[i]].reset();
     services.clear();
     services_.clear();
-    if (g_current == this) g_current = previous_;
+    // A scope still holding this world would make a destroyed world current: the scope outlived
+    // the world it entered. This thread's are dropped (their ends then do nothing); another
+    // thread's cannot be reached, so that one is only reported.
+    // (Its own scope above is one of them when it entered: its end then finds nothing to do.)
+    const int dropped =
+        static_cast<int>(t_scopes.EraseIf([this](const ScopeEntry& e) { return e.serial == serial_; }));
+    const int elsewhere = scopes_.fetch_sub(dropped) - dropped;
+    const int others = dropped - (scope.Entered() ? 1 : 0);
+    if (others > 0 || elsewhere > 0) {
+        Log::Error("a world was destroyed while " + std::to_string(others + elsewhere) +
+                   " scope(s) still had it current" + (elsewhere > 0 ? " (some on another thread)" : ""));
+        assert(false && "a world was destroyed inside a scope that entered it");
+    }
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() { return t_scopes.empty() ? nullptr : t_scopes.back().world; }
+
+World* World::Require(const char* who) {
+    if (!t_scopes.empty()) return t_scopes.back().world;
+    Log::Error(std::string(who) + " was asked for with no world current on this thread");
+    assert(false && "asked for a world's object with no world current");
+    return nullptr;
+}
+
+World* World::Require(const std::type_info& kind) {
+    if (!t_scopes.empty()) return t_scopes.back().world;
+    int status = 0;
+    char* name = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
+    World* w = Require(status == 0 && name ? name : kind.name());
+    std::free(name);
+    return w;
+}
+
+World& World::RequireOrThrowaway(const std::type_info& kind) {
+    if (World* w = Require(kind)) return *w;
+    thread_local std::vector<std::unique_ptr<World>> throwaways;
+    return *throwaways.emplace_back(std::make_unique<World>());
+}
+
+WorldScope::WorldScope(World& world) : world_(&world), serial_(world.serial_), entered_(false) {
+    if (!t_scopes.empty() && t_scopes.back().serial == serial_) return;  // already current
+    if (t_scopes.size == ScopeStack::kDepth) {
+        Log::Error("more than " + std::to_string(ScopeStack::kDepth) + " worlds entered one in another on one thread");
+        assert(false && "too many nested world scopes");
+        return;
+    }
+    t_scopes.entries[t_scopes.size++] = {world_, serial_};
+    world.scopes_.fetch_add(1, std::memory_order_relaxed);
+    entered_ = true;
+}
+
+WorldScope::~WorldScope() {
+    if (!entered_) return;
+    // Only the innermost entry of this scope's world goes; a later scope of it may still be open.
+    bool found = false;
+    for (size_t i = t_scopes.size; i-- > 0 && !found;) {
+        if (t_scopes.entries[i].serial != serial_) continue;
+        for (size_t k = i; k + 1 < t_scopes.size; ++k) t_scopes.entries[k] = t_scopes.entries[k + 1];
+        --t_scopes.size;
+        found = true;
+    }
+    // Not found: the world was destroyed inside this scope and dropped it (reported then).
+    if (found) world_->scopes_.fetch_sub(1, std::memory_order_relaxed);
+}
 
 size_t World::NextServiceSlot() {
-    static size_t next = 0;
+    static std::atomic<size_t> next{0};
     return next++;
 }
 
@@ -108,6 +194,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool re
 }
 
 GameObject* World::Instantiate(const GameObject& source, Transform* parent, bool worldPositionStays) {
+    WorldScope scope(*this);
     // Build detached: a root object that is not active in the hierarchy until placed.
     bool rect = HierarchyCopy::IsRect(source.transform());
     auto owned = std::unique_ptr<GameObject>(new GameObject(this, source.name, rect));
@@ -138,9 +225,10 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent, bool
 }
 
 void World::OnComponentAttached(Component* c) {
+    WorldScope scope(*this);
     if (IsTransform(c)) return;
-    auto known = HooklessTypes().find(&typeid(*c));
-    unsigned lacks = known == HooklessTypes().end() ? 0u : known->second;
+    auto known = hookless_.find(&typeid(*c));
+    unsigned lacks = known == hookless_.end() ? 0u : known->second;
     if (!(lacks & Bit(FrameHook::Update))) {
         c->updateIndex_ = static_cast<int>(updateList_.size());
         updateList_.push_back(c);
@@ -164,6 +252,7 @@ World::ScratchLease::ScratchLease(World& w) : world_(w) {
 }
 
 void World::ActivateTree(GameObject* root) {
+    WorldScope scope(*this);
     ScratchLease lease(*this);
     std::vector<GameObject*>& became = lease->objects;
     // the root itself may already be flagged active by a caller that placed it; recompute below it
@@ -197,6 +286,7 @@ void World::ActivateTree(GameObject* root) {
 }
 
 void World::DeactivateTree(GameObject* root) {
+    WorldScope scope(*this);
     // The root's own flag or its parent's was just cleared; everything below that was active goes.
     if (!root->activeInHierarchy_) return;
     ScratchLease lease(*this);
@@ -217,6 +307,7 @@ void World::DeactivateTree(GameObject* root) {
 }
 
 void World::EnableComponent(Component* c) {
+    WorldScope scope(*this);
     if (!c->awoken_) {
         c->awoken_ = true;
         Guard(c, "Awake", [&] { c->Awake(); });
@@ -232,6 +323,7 @@ void World::EnableComponent(Component* c) {
 }
 
 void World::DisableComponent(Component* c) {
+    WorldScope scope(*this);
     c->enabledNotified_ = false;
     Guard(c, "OnDisable", [&] { c->OnDisable(); });
 }
@@ -257,7 +349,7 @@ void World::Destroy(Object* obj) {
         return;
     }
     obj->destroying_ = true;
-    ++Object::lifeEpoch_;
+    Object::BumpLifeEpoch();
     destroyQueue_.emplace_back(obj);
 }
 
@@ -296,7 +388,7 @@ void World::DestroyNow(GameObject* go) {
     if (!ref) return;
     std::vector<GameObject*> all;
     go->Walk([&](GameObject* g) { all.push_back(g); });
-    ++Object::lifeEpoch_;
+    Object::BumpLifeEpoch();
     for (GameObject* g : all) {
         g->destroying_ = true;
         for (auto& c : g->components_) {
@@ -358,7 +450,7 @@ void World::Unlist(Component* c) {
 }
 
 void World::DropFromFrameList(Component* c, FrameHook hook) {
-    HooklessTypes()[&typeid(*c)] |= Bit(hook);
+    hookless_[&typeid(*c)] |= Bit(hook);
     // The slot is emptied, never erased, so a walk of the list in progress goes on unchanged.
     auto& list = hook == FrameHook::Update ? updateList_ : lateList_;
     int& index = hook == FrameHook::Update ? c->updateIndex_ : c->lateIndex_;
@@ -435,6 +527,7 @@ void World::KillRoutineChain(Routine::Handle h) {
 }
 
 void World::StartRoutine(Component* owner, Routine routine) {
+    WorldScope scope(*this);
     Routine::Handle h = routine.Release();
     if (!h) return;
     if (owner && !owner->gameObject()->activeInHierarchy()) {
@@ -598,8 +691,7 @@ void World::AddSystem(FramePhase phase, SystemFn fn) { systems_[static_cast<int>
 void World::AddEndOfLateReset(std::function<void()> fn) { lateResets_.push_back(std::move(fn)); }
 
 void World::Step(float dt) {
-    World* saved = g_current;
-    g_current = this;
+    WorldScope scope(*this);
     inFrame_ = true;
     ++frameCount;
     unscaledDeltaTime = dt;
@@ -636,7 +728,6 @@ void World::Step(float dt) {
     RunDestroyQueue();
     CompactFrameLists();
     inFrame_ = false;
-    g_current = saved ? saved : this;
 }
 
 void World::RunFrames(int frames, float dt) {
@@ -649,6 +740,7 @@ void World::RunSeconds(double seconds, float dt) {
 }
 
 void World::Quit() {
+    WorldScope scope(*this);
     if (quitDone_) return;
     quitDone_ = true;
     App::RequestQuit();

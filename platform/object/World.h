@@ -1,6 +1,8 @@
 // The world: the running scene's objects, the frame loop and the engine services of one run.
-// One world is current at a time (the newest one constructed); the game code reaches it through
-// the static fronts (Time, Input, Random) and through its objects.
+// The current world is per thread: the innermost WorldScope entered on the thread (Step, loading,
+// hooks the world runs, a test's harness). The game code reaches it through the static fronts
+// (Time, Input, Random, the managers' Instance) and through its objects. A destroyed world is never
+// current, and two worlds may step on two threads.
 //
 // One frame (Step):
 //   1 input  2 UI pointer events  3 physics  4 Start hooks  5 Update  6 due timed invocations and
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +48,15 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The world of the innermost scope entered on this thread, or null.
     static World* Current();
+    // Current(), for code that cannot do without a world: with none, an assertion fails in builds
+    // with assertions, and otherwise one error line names `who` (and the answer is null).
+    static World* Require(const char* who);
+    static World* Require(const std::type_info& kind);  // names the kind asked for
+    // Require(kind), for a service that needs a world to be made in: with none (after the error),
+    // a new empty world that nobody else sees, kept until the thread ends.
+    static World& RequireOrThrowaway(const std::type_info& kind);
 
     // Objects
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr, bool rectTransform = false);
@@ -207,9 +218,33 @@ private:
     std::atomic<bool> anyPosted_{false};
     InputState input_;
     RandomSource random_;
-    World* previous_ = nullptr;
+    friend class WorldScope;
+    // Scopes of any thread that hold this world; none may remain when it is destroyed.
+    std::atomic<int> scopes_{0};
+    const uint64_t serial_;  // never reused, so a scope never mistakes a new world for a gone one
+    // Component types known to have no step of their own, one bit per FrameHook: learnt when the
+    // base hook first runs, so that later components of the type never join the list.
+    std::unordered_map<const std::type_info*, unsigned> hookless_;
     bool inFrame_ = false;
     bool quitDone_ = false;
+};
+
+// Makes `world` the current world of this thread until the scope ends. Scopes nest; an inner scope
+// of the world already current costs nothing. Scopes may end out of order (two harnesses destroyed
+// in any order): each removes its own entry.
+class WorldScope {
+public:
+    explicit WorldScope(World& world);
+    ~WorldScope();
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+    // False when its world was current already (the scope then changes nothing).
+    bool Entered() const { return entered_; }
+
+private:
+    World* world_;
+    uint64_t serial_;
+    bool entered_;
 };
 
 #include "platform/object/GameObject.h"

@@ -21,28 +21,48 @@ SALON_REGISTER(Camera, Component) {
 }
 
 namespace {
-// Never destroyed: cameras of templates held in static stores may be deleted after static exit.
-std::vector<Camera*>& Enabled() {
-    static auto* list = new std::vector<Camera*>();
-    return *list;
+// A world's enabled cameras, in the order they became enabled.
+struct EnabledCameras : WorldService {
+    explicit EnabledCameras(World&) {}
+    std::vector<Camera*> list;
+};
+const std::vector<Camera*> kNoCameras;
+
+// The camera's world's list; null for a camera of no world, or once its world's services are gone.
+EnabledCameras* ListOf(const Camera* c) {
+    World* w = c->world();
+    return w ? w->FindService<EnabledCameras>() : nullptr;
 }
 }  // namespace
 
-Camera::~Camera() { std::erase(Enabled(), this); }
+Camera::~Camera() {
+    if (EnabledCameras* s = ListOf(this)) std::erase(s->list, this);
+}
 
 void Camera::OnEnable() {
-    auto& list = Enabled();
+    World* w = world();
+    if (!w) return;
+    auto& list = w->Service<EnabledCameras>().list;
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    if (EnabledCameras* s = ListOf(this)) std::erase(s->list, this);
+}
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    World* w = World::Current();
+    return w ? allCameras(*w) : kNoCameras;
+}
+
+const std::vector<Camera*>& Camera::allCameras(const World& world) {
+    EnabledCameras* s = world.FindService<EnabledCameras>();
+    return s ? s->list : kNoCameras;
+}
 
 Camera* Camera::main() {
-    World* w = World::Current();
-    for (Camera* c : Enabled())
-        if (c->world() == w && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+    for (Camera* c : allCameras())
+        if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

@@ -35,8 +35,9 @@ public:
 
     // The first enabled, active camera of the current world tagged "MainCamera"; null when none.
     static Camera* main();
-    // Every enabled, active camera (of every world), in the order they became enabled.
+    // Every enabled camera of the current world (or of `world`), in the order they became enabled.
     static const std::vector<Camera*>& allCameras();
+    static const std::vector<Camera*>& allCameras(const World& world);
 
     bool DrawsLayer(int layer) const;
     // The target's size in pixels: the target texture's, else the world's screen size.

@@ -319,8 +319,8 @@ void SceneRenderer::Impl::Collect(World& world) {
     for (const auto& root : world.roots())
         if (root->activeInHierarchy()) Visit(root.get(), Matrix4::Identity(), false);
     cameras.clear();
-    for (Camera* c : Camera::allCameras())
-        if (c->world() == &world && c->isActiveAndEnabled()) cameras.push_back(c);
+    for (Camera* c : Camera::allCameras(world))
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
     // render-texture cameras first, so that what shows their pictures sees this frame's
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture.Get() != nullptr, tb = b->targetTexture.Get() != nullptr;

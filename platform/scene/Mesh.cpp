@@ -1,6 +1,7 @@
 #include "platform/scene/Mesh.h"
 
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -147,7 +148,10 @@ bool Mesh::IsBuiltinName(std::string_view n) {
 Mesh* Mesh::Builtin(std::string_view primitiveName) {
     // never destroyed: references to the primitives stay valid to the very end of the run
     static auto* made = new std::unordered_map<std::string, std::unique_ptr<Mesh>>();
+    // Shared by every world, read-only once made; worlds on two threads may ask at once.
+    static auto* making = new std::mutex();
     if (!IsBuiltinName(primitiveName)) return nullptr;
+    std::lock_guard<std::mutex> lock(*making);
     std::string key(primitiveName);
     auto it = made->find(key);
     if (it != made->end()) return it->second.get();
@@ -159,5 +163,6 @@ Mesh* Mesh::Builtin(std::string_view primitiveName) {
     else m = MakeCapsule();
     m->name = key;
     m->RecalculateBounds();
+    m->Life();  // made now, not by the first reference some world takes
     return made->emplace(key, std::move(m)).first->second.get();
 }

@@ -52,8 +52,7 @@ struct Store {
 };
 
 // Each world has its own store, dropped with the world, so two runs in one process never share an
-// asset. Code with no world at all uses one store that is never destroyed: templates hold
-// components whose destructors must not outlive the statics they touch at exit.
+// asset. Asking with no world current is an error (see WorldLocal).
 Store& S() {
     return WorldLocal<Store>([] { return new Store(); });
 }
@@ -476,7 +475,9 @@ Object* Resources::ResolveAssetReference(const JsonValue& reference, std::string
 }
 
 void Resources::UnloadAll() {
-    Store& s = S();
+    Store* made = WorldLocalIfMade<Store>();  // a world that never loaded (or none) has nothing to unload
+    if (!made) return;
+    Store& s = *made;
     s.byRequest.clear();
     // templates first: their components may refer to the other assets
     std::vector<std::unique_ptr<Object>> templates;

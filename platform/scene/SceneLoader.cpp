@@ -412,6 +412,7 @@ void CheckRootNames(Build& b, const JsonValue& objects, const std::vector<size_t
 }
 
 bool SceneLoader::LoadSceneJson(World& world, const JsonValue& json, const std::string& file, int* errors) {
+    WorldScope scope(world);  // the scene's assets and hooks belong to the world it loads into
     if (errors) *errors = 0;
     const JsonValue* objects = json.Find("objects");
     if (!objects || !objects->IsArray()) {
@@ -467,6 +468,7 @@ bool SceneLoader::LoadSceneJson(World& world, const JsonValue& json, const std::
 }
 
 bool SceneLoader::LoadScene(World& world, std::string_view path, int* errors) {
+    WorldScope scope(world);  // the scene's assets and hooks belong to the world it loads into
     if (errors) *errors = 0;
     // Scenes are confined to the asset folder like every other asset: no absolute paths, no
     // climbing out, and the file opened must lie inside the folder (no link leads out).

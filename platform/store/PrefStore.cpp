@@ -117,8 +117,10 @@ private:
     bool _doomed = false;
 };
 
+// One game runs on one save at a time: the save belongs to the thread the game runs on, so two
+// worlds stepping on two threads never write one store at once.
 std::unique_ptr<PrefStore>& CurrentSlot() {
-    static std::unique_ptr<PrefStore> current = MakeMemoryPrefStore();
+    thread_local std::unique_ptr<PrefStore> current = MakeMemoryPrefStore();
     return current;
 }
 }  // namespace

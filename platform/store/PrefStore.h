@@ -48,9 +48,9 @@ public:
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 
 namespace Prefs {
-// The store game code reads and writes; a memory store until one is set.
+// The store game code on this thread reads and writes; a memory store until one is set.
 PrefStore& Current();
-// Replaces the current store (a null pointer gives a fresh memory store).
+// Replaces this thread's store (a null pointer gives a fresh memory store).
 void SetCurrent(std::unique_ptr<PrefStore> store);
 }  // namespace Prefs
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <variant>
 
@@ -23,9 +24,15 @@ namespace {
 // Engines by serial (index + 1); a destroyed engine leaves a null entry, so old handles stay inert.
 // Never destroyed: a world may be destroyed during static destruction (one held by a static),
 // after a destroyed registry would already be gone.
+// Worlds on other threads make and destroy engines: the table is read and changed under its lock
+// (a handle of the current world's own engine never takes it, see Find).
 std::vector<TweenEngine*>& Engines() {
     static auto* engines = new std::vector<TweenEngine*>();
     return *engines;
+}
+std::mutex& EnginesLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
 }
 
 constexpr uint8_t Bit(Callback c) { return static_cast<uint8_t>(1u << static_cast<int>(c)); }
@@ -61,14 +68,20 @@ void TweenEngine::FreePending() {
 }
 
 TweenEngine::TweenEngine(World& world) : world_(world) {
-    Engines().push_back(this);
-    serial_ = static_cast<uint32_t>(Engines().size());
+    {
+        std::lock_guard<std::mutex> lock(EnginesLock());
+        Engines().push_back(this);
+        serial_ = static_cast<uint32_t>(Engines().size());
+    }
     roots_.reserve(kChunk);
     pendingFree_.reserve(64);
     world_.AddSystem(FramePhase::Tweens, [this](World&) { Update(); });
 }
 
-TweenEngine::~TweenEngine() { Engines()[serial_ - 1] = nullptr; }
+TweenEngine::~TweenEngine() {
+    std::lock_guard<std::mutex> lock(EnginesLock());
+    Engines()[serial_ - 1] = nullptr;
+}
 
 TweenEngine* TweenEngine::Current() {
     World* w = World::Current();
@@ -76,6 +89,9 @@ TweenEngine* TweenEngine::Current() {
 }
 
 TweenEngine* TweenEngine::Find(uint32_t serial) {
+    if (World* w = World::Current())
+        if (TweenEngine* own = w->FindService<TweenEngine>(); own && own->serial_ == serial) return own;
+    std::lock_guard<std::mutex> lock(EnginesLock());
     const auto& all = Engines();
     return serial > 0 && serial <= all.size() ? all[serial - 1] : nullptr;
 }

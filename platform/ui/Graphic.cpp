@@ -18,6 +18,7 @@ Material* Graphic::DefaultMaterial() {
         mat->name = "Default UI Material";
         mat->shader = "UI/Default";
         mat->renderQueue = 3000;
+        mat->Life();  // made now: worlds on other threads take references to it
         return mat;
     }();
     return m;

@@ -5,16 +5,13 @@
 #include "app/Report.h"
 #include "platform/base/App.h"
 #include "platform/object/ProjectSettings.h"
-#include "platform/scene/Resources.h"
 
 namespace {
 struct ReportRun : testing::Test {
     void SetUp() override {
         App::SetAssetFolder(SALON_ASSET_DIR);
-        Resources::SetRoot("");
         ASSERT_TRUE(ProjectSettings::LoadDefault());
     }
-    void TearDown() override { Resources::UnloadAll(); }
 };
 }  // namespace
 

@@ -16,6 +16,7 @@ public:
     explicit GameWorld(World& world, int rows = 1);
 
     World& world;
+    WorldScope scope{world};  // the game's world is current while the test drives it
     GameManager* gm = nullptr;
     GameObject* uiRoot = nullptr;
     GameObject* sceneRoot = nullptr;

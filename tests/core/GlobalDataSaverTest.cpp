@@ -8,6 +8,7 @@
 #include "core/MyPlayerPref.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/object/World.h"
 #include "platform/store/PrefStore.h"
 
 namespace {
@@ -52,6 +53,8 @@ protected:
     }
 
     int saves = 0;
+    World world;  // the registry belongs to the current world
+    WorldScope scope{world};
 };
 }  // namespace
 

@@ -112,8 +112,14 @@ TEST(Advert, WithoutARunningWorldTheRewardIsNotLost) {
     App::SetDebugBuild(true);
     Log::SetConsole(false);
     Log::ClearCapture();
+    World world;  // the manager's, current only while it is fetched
+    AdvertisementManager* manager = nullptr;
+    {
+        WorldScope scope{world};
+        manager = &AdvertisementManager::Instance();
+    }
     ASSERT_EQ(World::Current(), nullptr);
-    AdvertisementManager::Instance().ShowRewardedVideo(AdvertisementManager::test_key);
+    manager->ShowRewardedVideo(AdvertisementManager::test_key);
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "no running world"));
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Info, "Pass Advertisement Testing"));
 }

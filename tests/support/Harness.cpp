@@ -13,9 +13,11 @@ Harness::Harness() {
     Log::ClearCapture();
     Prefs::SetCurrent(MakeMemoryPrefStore());
     world_ = std::make_unique<World>();
+    scope_ = std::make_unique<WorldScope>(*world_);
 }
 
 Harness::~Harness() {
+    scope_.reset();
     world_.reset();
     if (!temp_.empty()) {
         std::error_code ec;

@@ -1,5 +1,6 @@
 // The headless harness of the tests: a fresh world with an in-memory preference store, the debug
-// build on, the log captured, a fixed step and a scripted pointer and keyboard.
+// build on, the log captured, a fixed step and a scripted pointer and keyboard. The world is the
+// current one of the test's thread while the harness lives.
 #pragma once
 #include <memory>
 #include <string>
@@ -36,5 +37,6 @@ public:
 
 private:
     std::unique_ptr<World> world_;
+    std::unique_ptr<WorldScope> scope_;  // the test body runs in this world
     std::string temp_;
 };

@@ -331,3 +331,18 @@ TEST(BlockHPBar, FadesInWhenBoundAndOutAfterItsObjectDiesThenStopsListening) {
     EXPECT_EQ(r.label->text, "4");
     EXPECT_TRUE(r.bar->gameObject()->activeSelf());
 }
+
+TEST(BlockHPBar, ADestroyedBarIsNoLongerToldOfItsObjectsDamageOrDeath) {
+    BarRig r(10);
+    auto* obj = r.h.world().CreateGameObject("Hero")->AddComponent<HealthObject>();
+    obj->hp = obj->maxHp = 10;
+    r.h.Frames(1);
+    r.bar->BindInit(obj);
+    r.h.world().Destroy(r.bar->gameObject());
+    r.h.Frames(1);
+    obj->TakeDamage(3);  // the damage report would reach the destroyed bar
+    EXPECT_EQ(obj->OnTakeDamage.Count(), 0u);
+    obj->TakeDamage(7);
+    EXPECT_EQ(obj->healthStatu, HealthStatu::Dead);
+    r.h.Seconds(0.6);
+}

@@ -347,6 +347,20 @@ TEST(ShotTower, ARealPlayerWalkingInIsShotForTwoAPieceAndBulletsComeBack) {
     EXPECT_EQ(r.pool->queued(2), r.pool->made() - 8) << "every shot bullet is back in its queue";
 }
 
+TEST(ShotTower, ADestroyedTowerIsNoLongerToldOfItsTargetsDeath) {
+    TowerRig r;
+    HealthObject* p = r.Body("P", "Player", true, {3, 0, 0});
+    r.h.Frames(1);
+    r.Enter(p->gameObject());
+    ASSERT_EQ(p->OnDead.Count(), 1u);
+    r.h.world().Destroy(r.tower->gameObject());
+    r.h.Frames(1);
+    EXPECT_EQ(p->OnDead.Count(), 0u) << "the gone tower's listener does not count";
+    p->TakeDamage(100);  // the death report would reach the destroyed tower
+    EXPECT_EQ(p->healthStatu, HealthStatu::Dead);
+    r.h.Frames(1);
+}
+
 // Walks its object along x in its frame update, as the arena's player walks.
 class RecedingBody : public Component {
     SALON_TYPE(RecedingBody)

@@ -1,11 +1,11 @@
-// Merge recipes over item list texts. The manager is process-wide, so recipes added here use item
-// texts no other test registers.
+// Merge recipes over item list texts. The manager belongs to a world: each test makes its own.
 #include <gtest/gtest.h>
 
 #include "kit/merge/MergeManager.h"
 #include "kit/merge/TestItem.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/object/World.h"
 
 namespace {
 using Items = std::vector<std::string>;
@@ -14,6 +14,8 @@ const char* kBuiltInValue = "[Item1],[Item2],[Item3]";
 }  // namespace
 
 TEST(MergeManager, TheBuiltInRecipeIsFoundWhateverTheOrderOfItsIngredients) {
+    World world;
+    WorldScope scope{world};
     MergeManager& m = MergeManager::Instance();
     EXPECT_EQ(m.mergeDict.at(kBuiltInKey), kBuiltInValue);
     EXPECT_EQ(m.ExchangeItem("[Item2],[Item1]"), kBuiltInValue);
@@ -30,6 +32,8 @@ TEST(MergeManager, TheBuiltInRecipeIsFoundWhateverTheOrderOfItsIngredients) {
 }
 
 TEST(MergeManager, OneOrderingServesRegisteringAndLookingUp) {
+    World world;
+    WorldScope scope{world};
     MergeManager& m = MergeManager::Instance();
     // Bare and bracketed texts must sort alike: "[Gem]" < "[Gem!]" only when brackets are not counted
     // ("]" sorts after "!", so bracket-aware sorting would put "[Gem!]" first).
@@ -47,6 +51,8 @@ TEST(MergeManager, OneOrderingServesRegisteringAndLookingUp) {
 }
 
 TEST(MergeManager, TheFirstRegistrationOfAKeyWinsAndEmptyTextsAreIgnored) {
+    World world;
+    WorldScope scope{world};
     MergeManager& m = MergeManager::Instance();
     size_t before = m.mergeDict.size();
     m.AddStringDataIntoDict("[Seed],[Water]", "[Sprout]");
@@ -59,6 +65,8 @@ TEST(MergeManager, TheFirstRegistrationOfAKeyWinsAndEmptyTextsAreIgnored) {
 }
 
 TEST(MergeManager, SearchMatchesEveryPartAsASubstring) {
+    World world;
+    WorldScope scope{world};
     MergeManager& m = MergeManager::Instance();
     m.AddStringDataIntoDict("[Item10],[Rope]", "[Ladder]");
     auto withBrackets = m.SearchAllRelationRecipe("[Item1]");
@@ -102,6 +110,8 @@ TEST(MergeManager, ItemListTexts) {
 }
 
 TEST(MergeManager, AnItemTextTheFormatCannotCarryIsRefused) {
+    World world;
+    WorldScope scope{world};
     App::SetDebugBuild(true);
     Log::SetConsole(false);
     Log::ClearCapture();

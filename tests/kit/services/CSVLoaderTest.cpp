@@ -5,11 +5,14 @@
 #include "kit/services/CSVTable.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/object/World.h"
 #include "platform/scene/Resources.h"
 
 namespace {
 class CSVLoaderTest : public ::testing::Test {
 protected:
+    World world;
+    WorldScope scope{world};
     void SetUp() override {
         App::SetDebugBuild(true);
         Log::SetConsole(false);

@@ -6,6 +6,7 @@
 #include "support/Harness.h"
 
 TEST(EventManager, ListenersRunOnceInOrderThenAreForgotten) {
+    Harness h;
     std::vector<int> calls;
     auto& em = EventManager::Instance();
     auto twice = [&] { calls.push_back(2); };

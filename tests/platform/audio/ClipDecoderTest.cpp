@@ -117,11 +117,16 @@ TEST(ClipDecoder, DamagedFilesAreRefusedWithTheirReason) {
     badFormat[20] = 0x55;  // an unknown encoding
     std::vector<uint8_t> zeroChannels = wav;
     zeroChannels[22] = 0;
+    // a format chunk and an empty data chunk (found by the clip reader's fuzz target)
+    const std::vector<uint8_t> noData = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                         1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xac, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a',
+                                         0, 0, 0, 0};
     for (const Case& c : {Case{{}, "neither a WAV nor an Ogg Vorbis file"},
                           Case{{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "a WAV file that cannot be read"},
                           Case{std::vector<uint8_t>(wav.begin(), wav.begin() + 30), "a WAV file that cannot be read"},
                           Case{badFormat, "a WAV file that cannot be read"},
                           Case{zeroChannels, "a WAV file that cannot be read"},
+                          Case{noData, "no sound data"},
                           Case{{'O', 'g', 'g', 'S', 1, 2, 3}, "an Ogg Vorbis file that cannot be decoded"}}) {
         std::vector<int16_t> out;
         std::string why;
