@@ -36,6 +36,10 @@ bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channel
         return false;
     }
     size_t whole = bytes - bytes % frameBytes;
+    if (whole == 0) {
+        why = "no sound data (less than one sample of every channel)";
+        return false;
+    }
     std::vector<uint8_t> buffer(whole * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(buffer.data(), data, whole);
     cvt.buf = buffer.data();
@@ -46,7 +50,7 @@ bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channel
     }
     size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : whole;
     out.resize(outBytes / 2);
-    std::memcpy(out.data(), buffer.data(), out.size() * 2);
+    if (!out.empty()) std::memcpy(out.data(), buffer.data(), out.size() * 2);
     return true;
 }
 
