@@ -52,6 +52,7 @@ struct Definition {
         cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them) and say where the log is");
         cli.add_option("--record", opt.record, "write every input, time step and the seed of this run to a replay file");
         cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
+        cli.add_flag("--replay-any-content", opt.replayAnyContent, "play a replay even when it was recorded with other content");
         cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
         cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
         cli.add_option("--max-fps", opt.frameCap, "a window draws at most N frames a second (default: the display's rate)")
@@ -91,6 +92,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine&
         return outcome;
     }
     if (d.cli.count("--seconds") > 0) line.run.seconds = d.seconds;
+    // the options named, for what a replay refuses
+    for (const CLI::Option* o : d.cli.get_options())
+        if (o->count() > 0) line.run.given.push_back(o->get_name());
     if (d.listTypes->count() > 0 && line.listTypes.empty()) line.listTypes = "text";
     if (d.listTypes->count() > 0 && line.listTypes != "text" && line.listTypes != "schema") {
         outcome.status = 2;

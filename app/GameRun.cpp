@@ -33,7 +33,7 @@ SalonRun::~SalonRun() = default;
 
 void MakeSalonHooks(const RunOptions& opt, SalonRun& run) {
     ProgramHooks& hooks = run.hooks;
-    hooks.replayIgnores = "--exec, --autoplay and --record";
+    hooks.replayDecides = {"--autoplay", "--strategy"};
     hooks.replayConflicts = opt.autoplay;
     hooks.makeConsole = [](FrameDriver& driver) { return std::make_unique<SalonConsole>(driver); };
     hooks.started = [&opt, &run](World& world, FrameDriver& driver, bool headless) {

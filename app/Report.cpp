@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 #include "platform/object/ProjectSettings.h"
 #include "platform/object/Time.h"
 #include "platform/object/World.h"
@@ -372,8 +373,18 @@ int RunReport(const ReportOptions& opt) {
         std::fprintf(stderr, "salon report: the project settings could not be read (see the log above)\n");
         return 2;
     }
+    // SIGINT or SIGTERM: the strategy playing stops, the report holds what was played, and the
+    // signal is raised again once it is written.
+    StopSignal::Install();
+    struct RaiseAtEnd {
+        ~RaiseAtEnd() {
+            std::fflush(stdout);
+            StopSignal::RaiseAgain();
+        }
+    } raiseAtEnd;
     std::vector<StrategyResult> results;
     for (const Strategy& s : ReportStrategies()) {
+        if (StopSignal::Requested()) break;
         StrategyResult r;
         std::string why;
         std::fprintf(stderr, "salon report: playing \"%s\"\n", s.name.c_str());

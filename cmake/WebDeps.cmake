@@ -30,6 +30,7 @@ salon_web_library(Threads::Threads)
 salon_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES "${SALON_WEB_DEPS}/include/SDL2")
 salon_web_library(OpenGL::OpenGL)
 salon_web_library(OpenGL::EGL)
+salon_web_library(PNG::PNG LIBS png16 z)
 salon_web_library(stb LIBS stb)
 salon_web_library(TinyGLTF::TinyGLTF LIBS tinygltf)
 salon_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/StopSignal.h"
 #include "platform/object/Time.h"
 #include "platform/object/World.h"
 
 bool FrameDriver::Frame() {
     using Clock = std::chrono::steady_clock;
+    if (StopSignal::Requested()) return false;  // SIGINT or SIGTERM: the run ends here
     if (!timeFrames) {
         if (!RunFrame()) return false;
     } else {

@@ -16,7 +16,8 @@ public:
     virtual ~FrameDriver() = default;
 
     World& world() const { return world_; }
-    // One frame, then the after-frame work. False once the run should end (window closed, quit).
+    // One frame, then the after-frame work. False once the run should end (window closed, quit,
+    // or a stop signal: then no frame is run).
     bool Frame();
     // Runs frames until `seconds` of game time (unscaled) have passed; false when the run ended.
     bool Advance(double seconds);

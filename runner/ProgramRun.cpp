@@ -13,12 +13,14 @@
 #include "platform/audio/SoundSettings.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 #include "platform/object/ProjectSettings.h"
 #include "platform/object/World.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
 #include "runner/Console.h"
+#include "runner/ContentPrint.h"
 #include "runner/HeadlessDriver.h"
 #include "runner/Recorder.h"
 #include "runner/Replayer.h"
@@ -63,6 +65,49 @@ bool SetUpPlatform(const ProgramOptions& opt, Recorder* recorder, const Replayer
     if (recorder) store = recorder->Watch(std::move(store));
     Prefs::SetCurrent(std::move(store));
     return true;
+}
+
+// The options a replay decides itself that were named on the command line ("--seed and --step"),
+// or "" when none was.
+std::string ReplayOverrides(const ProgramOptions& opt, const ProgramHooks& hooks) {
+    std::vector<std::string> decided = {"--seconds", "--scene", "--seed", "--step", "--width", "--height", "--exec", "--record"};
+    decided.insert(decided.end(), hooks.replayDecides.begin(), hooks.replayDecides.end());
+    std::vector<std::string> named;
+    for (const std::string& o : decided)
+        if (std::find(opt.given.begin(), opt.given.end(), o) != opt.given.end()) named.push_back(o);
+    // set some other way than by name (a caller's defaults)
+    if (named.empty() && (!opt.exec.empty() || !opt.record.empty())) named.push_back(!opt.exec.empty() ? "--exec" : "--record");
+    if (named.empty() && hooks.replayConflicts && !hooks.replayDecides.empty()) named.push_back(hooks.replayDecides[0]);
+    std::string text;
+    for (size_t i = 0; i < named.size(); ++i) text += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+    return text;
+}
+
+// Whether the replay was recorded with the content the asset folder holds now; one line when it
+// was not (refused unless --replay-any-content) or cannot tell (format 1).
+bool SameContent(const ProgramOptions& opt, const ReplayData& data) {
+    const char* program = opt.program.c_str();
+    if (!data.hasContent) {
+        std::fprintf(stderr, "%s: the replay file %s carries no content fingerprint (format %d); it plays against the content as it is\n",
+                     program, opt.replay.c_str(), data.version);
+        return true;
+    }
+    const std::vector<ReplayData::Asset> now = CurrentAssets(data.assets);
+    const uint64_t print = ContentFingerprint(data.scene, now);
+    if (print == data.content) return true;
+    std::string changed;
+    int count = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].hash != data.assets[i].hash && ++count <= 3) changed += (count == 1 ? "" : ", ") + now[i].path;
+    if (count > 3) changed += " and " + std::to_string(count - 3) + " more";
+    if (count == 0) changed = "the program's version";
+    char prints[64];
+    std::snprintf(prints, sizeof prints, "%016llx, this content %016llx", static_cast<unsigned long long>(data.content),
+                  static_cast<unsigned long long>(print));
+    std::fprintf(stderr, "%s: the replay file %s was recorded with other content (fingerprint %s; changed: %s)%s\n", program,
+                 opt.replay.c_str(), prints, changed.c_str(),
+                 opt.replayAnyContent ? "; playing it anyway (--replay-any-content)" : "; --replay-any-content plays it anyway");
+    return opt.replayAnyContent;
 }
 
 // A scene name is a file name in Scenes/, never a path.
@@ -157,15 +202,17 @@ int ProgramSession::Start(const ProgramOptions& opt, const ProgramHooks& hooks) 
         return 0;
     }
     if (!opt.replay.empty()) {
+        if (std::string given = ReplayOverrides(opt, hooks); !given.empty()) {
+            std::fprintf(stderr, "%s: a replay plays what was recorded: %s cannot be used with --replay\n", program,
+                         given.c_str());
+            return 2;
+        }
         ReplayData data;
         std::string why;
         if (!ReadReplay(opt.replay, data, why)) {
             std::fprintf(stderr, "%s: the replay file %s is refused: it %s\n", program, opt.replay.c_str(), why.c_str());
             return 2;
         }
-        if (!opt.exec.empty() || hooks.replayConflicts || !opt.record.empty())
-            std::fprintf(stderr, "%s: a replay plays only what was recorded (%s are ignored)\n", program,
-                         hooks.replayIgnores.c_str());
         s.replayer = std::make_unique<Replayer>(std::move(data));
     }
     // The scene is judged before anything is opened or written (the replay file, the log, the save).
@@ -177,6 +224,8 @@ int ProgramSession::Start(const ProgramOptions& opt, const ProgramHooks& hooks) 
                      sceneName.c_str(), App::AssetFolder().c_str(), scenePath.c_str(), program);
         return 2;
     }
+    // and the replay's content against the asset folder's
+    if (s.replayer && !SameContent(opt, s.replayer->data())) return 2;
     if (!opt.record.empty() && !s.replayer) {
         s.recorder = std::make_unique<Recorder>();
         std::string why;
@@ -270,11 +319,25 @@ int ProgramSession::Finish() {
 }
 
 int RunProgram(const ProgramOptions& opt, const ProgramHooks& hooks) {
-    ProgramSession session;
-    if (int status = session.Start(opt, hooks); status >= 0) return status;
-    while (session.Frame()) {
+    // SIGINT and SIGTERM end the run within a frame; everything a run does at its end is done,
+    // then the signal takes the program down as it would have.
+    StopSignal::Install();
+    int status = 0;
+    {
+        ProgramSession session;
+        status = session.Start(opt, hooks);
+        if (status < 0) {
+            while (session.Frame()) {
+            }
+            status = session.Finish();
+        }
     }
-    return session.Finish();
+    if (StopSignal::Requested()) {
+        Prefs::Current().Save();
+        std::fflush(stdout);
+        StopSignal::RaiseAgain();
+    }
+    return status;
 }
 
 int RunMain(int argc, char** argv, const std::string& description, ProgramOptions opt, const ProgramHooks& hooks) {
@@ -299,6 +362,7 @@ int RunMain(int argc, char** argv, const std::string& description, ProgramOption
     cli.add_flag("--verbose", opt.verbose, "show every log line on the console (the log file always has them)");
     cli.add_option("--record", opt.record, "write every input, time step and the seed of this run to a replay file");
     cli.add_option("--replay", opt.replay, "play a replay file back (headless or in a window); it ends where the recording ended");
+    cli.add_flag("--replay-any-content", opt.replayAnyContent, "play a replay even when it was recorded with other content");
     cli.add_flag("--stats", opt.stats, "print frame time percentiles, draw calls and live objects at the end");
     cli.add_flag("--debug", opt.debug, "behave as a development build: the kit's debug logger writes");
     cli.add_flag("--mute", opt.mute, "start with the sound off (M toggles it)");
@@ -316,5 +380,7 @@ int RunMain(int argc, char** argv, const std::string& description, ProgramOption
         return 2;
     }
     if (cli.count("--seconds") > 0) opt.seconds = seconds;
+    for (const CLI::Option* o : cli.get_options())
+        if (o->count() > 0) opt.given.push_back(o->get_name());
     return RunProgram(opt, hooks);
 }

@@ -35,6 +35,8 @@ struct ProgramOptions {
     int width = 540, height = 960;  // the window, portrait
     std::string record;  // a replay file to write of this run
     std::string replay;  // a replay file to play instead of a script or the bot
+    bool replayAnyContent = false;   // play a replay whose content fingerprint differs
+    std::vector<std::string> given;  // the options named on the command line ("--seed", ...)
     bool stats = false;  // frame time percentiles, draw calls and live objects at the end
     int frameCap = 0;    // a window draws at most this many frames a second (0: the display's rate)
     bool logFile = true;  // the log also goes to log.txt in the data folder
@@ -50,9 +52,10 @@ struct ProgramHooks {
     std::function<void(World&, FrameDriver&, bool headless)> started;
     // After the last frame, before the state report: how the run went and how long it took.
     std::function<void(World&, bool headless, const std::string& whyHeadless, double wallSeconds)> finished;
-    // A replay plays only what was recorded: the options it ignores, named in its warning, and
-    // whether a game option of that kind is set (the salon's --autoplay).
-    std::string replayIgnores = "--exec and --record";
+    // A replay plays only what was recorded: the options it decides itself are refused with it.
+    // A game names its own such options here (the salon's --autoplay), and `replayConflicts`
+    // says one of them is set even when it was not named on the command line.
+    std::vector<std::string> replayDecides;
     bool replayConflicts = false;
 };
 
@@ -85,11 +88,14 @@ private:
 };
 
 // The run; its exit status: 0, 1 when a console line was refused, 2 when it could not start.
+// SIGINT and SIGTERM end it within a frame; it then finishes as at its end (summary, state, the
+// save made durable) and the signal is raised again.
 int RunProgram(const ProgramOptions& options, const ProgramHooks& hooks = {});
 
 // A kit game's whole main: the common options read from the command line (--headless,
 // --seconds, --seed, --save-dir, --assets, --scene, --list-scenes, --step, --exec, --state,
-// --width, --height, --verbose, --debug, --mute, --record, --replay, --stats; `defaults` gives
+// --width, --height, --verbose, --debug, --mute, --record, --replay, --replay-any-content,
+// --stats; `defaults` gives
 // their values before the command line), then RunProgram.
 int RunMain(int argc, char** argv, const std::string& description, ProgramOptions defaults,
             const ProgramHooks& hooks = {});

@@ -129,6 +129,8 @@ bool Recorder::IsDirectCommand(const std::string& line) {
 bool Recorder::Open(const std::string& path, uint64_t seed, const std::string& scene, std::string& why) {
     if (!writer_.Open(path, why)) return false;
     writer_.Header(seed, scene);
+    scene_ = scene;
+    ledger_.Watch();  // every asset the run reads from here on is part of its content
     return true;
 }
 
@@ -168,4 +170,9 @@ void Recorder::BeforeStep(World& world, float dt) {
     writer_.AddStep(dt);
 }
 
-bool Recorder::Finish(std::string& why) { return writer_.Finish(why); }
+bool Recorder::Finish(std::string& why) {
+    ledger_.Stop();
+    const std::vector<ReplayData::Asset> assets = ledger_.Assets();
+    writer_.Content(assets, ContentFingerprint(scene_, assets));
+    return writer_.Finish(why);
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "runner/ContentPrint.h"
 #include "runner/ReplayFile.h"
 
 class FrameDriver;
@@ -22,7 +23,8 @@ public:
     std::unique_ptr<PrefStore> Watch(std::unique_ptr<PrefStore> store);
     // Starts recording the frames `driver` runs (call before the first frame).
     void Attach(FrameDriver& driver);
-    // Writes the end record; false with the reason when the file is incomplete.
+    // Writes the content fingerprint and the end record; false with the reason when the file is
+    // incomplete.
     bool Finish(std::string& why);
 
     // Whether a console command is kept: commands that change the game without going through the
@@ -33,5 +35,7 @@ private:
     void BeforeStep(World& world, float dt);
 
     ReplayWriter writer_;
+    ContentLedger ledger_;
+    std::string scene_;
     Vector2 screen_;
 };

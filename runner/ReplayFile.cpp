@@ -1,6 +1,12 @@
 #include "runner/ReplayFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -62,20 +68,50 @@ const char* InputWord(ReplayData::InputEvent::Kind k) {
     return "?";
 }
 
+bool Finite(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+
+bool Hex64(const std::string& text, uint64_t& out) {
+    if (text.size() != 16) return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 16);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool KnownKey(int code) {
+    return code == 8 || code == 9 || code == 13 || code == 27 || code == 32 || (code >= '0' && code <= '9') ||
+           (code >= 'a' && code <= 'z') || (code >= 273 && code <= 276);
+}
+
+// An asset's path as the recorder writes it: relative, no empty, "." or ".." parts.
+bool PlainAssetPath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    for (size_t at = 0; at <= path.size();) {
+        size_t slash = std::min(path.find('/', at), path.size());
+        std::string part = path.substr(at, slash - at);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part)
+            if (static_cast<unsigned char>(c) < 32) return false;
+        at = slash + 1;
+    }
+    return true;
+}
+
 bool ParseBody(const std::vector<std::string>& lines, ReplayData& out, int64_t frames, std::string& why) {
+    using K = ReplayData::InputEvent::Kind;
     // One line's fault, as the refusal names it.
     auto bad = [&why](int line, const std::string& what) {
         why = "is damaged: line " + std::to_string(line) + ": " + what;
         return false;
     };
+    const bool v2 = out.version >= 2;
     bool seed = false;
-    int64_t lastFrame = 0;
+    int64_t lastFrame = 0, covered = 0;
     for (size_t n = 1; n + 1 < lines.size(); ++n) {
         const int lineNo = static_cast<int>(n) + 1;
         std::vector<std::string> f = Fields(lines[n]);
         if (f.empty()) return bad(lineNo, "empty line");
         const std::string& word = f[0];
         auto count = [&](size_t want) { return f.size() == want; };
+        if (out.hasContent && word != "content") return bad(lineNo, "a record after the content record");
         if (word == "seed") {
             if (!count(2) || !Number(f[1], out.seed)) return bad(lineNo, "expected \"seed N\"");
             seed = true;
@@ -95,24 +131,38 @@ bool ParseBody(const std::vector<std::string>& lines, ReplayData& out, int64_t f
             else return bad(lineNo, "expected \"pref none|int|float|string KEY [VALUE]\"");
             out.prefs.push_back(std::move(p));
         } else if (word == "dt") {
-            int64_t from = 0, n2 = 0;
-            float step = 0;
-            if (!count(4) || !Number(f[1], from) || !Number(f[2], n2) || !FloatOf(f[3], step) || n2 <= 0 || !(step >= 0))
-                return bad(lineNo, "expected \"dt FRAME COUNT STEP\" with a positive count and a step of 0 or more");
-            if (from != static_cast<int64_t>(out.steps.size()))
-                return bad(lineNo, "the time steps do not follow on from frame " + std::to_string(out.steps.size()));
-            if (from + n2 > frames) return bad(lineNo, "time steps beyond the last frame");
-            out.steps.insert(out.steps.end(), static_cast<size_t>(n2), step);
+            ReplayData::StepRun run;
+            if (!count(4) || !Number(f[1], run.from) || !Number(f[2], run.count) || !FloatOf(f[3], run.step) ||
+                run.count <= 0 || !Finite(run.step, 0, ReplayData::kMaxStep) || run.step <= 0)
+                return bad(lineNo, "expected \"dt FRAME COUNT STEP\" with a positive count and a step above 0 and at most 1 s");
+            if (run.from != covered)
+                return bad(lineNo, "the time steps do not follow on from frame " + std::to_string(covered));
+            if (run.count > frames - covered) return bad(lineNo, "time steps beyond the last frame");
+            covered += run.count;
+            out.steps.push_back(run);
         } else if (word == "command") {
             ReplayData::Command c;
             if (!count(3) || !Number(f[1], c.frame) || !ReplayDecode(f[2], c.line) || c.line.empty())
                 return bad(lineNo, "expected \"command FRAME TEXT\"");
+            if (!IsReplayCommand(c.line))
+                return bad(lineNo, "a replay holds only the commands \"gold N\" and \"level win|fail\", not \"" +
+                                       ReplayEncode(c.line) + "\"");
             if (c.frame < 0 || c.frame >= frames) return bad(lineNo, "a frame outside the recording");
             if (!out.commands.empty() && c.frame < out.commands.back().frame)
                 return bad(lineNo, "commands out of frame order");
             out.commands.push_back(std::move(c));
+        } else if (v2 && word == "asset") {
+            ReplayData::Asset a;
+            if (!count(3) || !ReplayDecode(f[1], a.path) || !PlainAssetPath(a.path) || !Hex64(f[2], a.hash))
+                return bad(lineNo, "expected \"asset PATH HASH\" (a path inside the asset folder, 16 hex digits)");
+            if (!out.assets.empty() && !(out.assets.back().path < a.path))
+                return bad(lineNo, "asset records out of order or repeated");
+            out.assets.push_back(std::move(a));
+        } else if (v2 && word == "content") {
+            if (out.hasContent) return bad(lineNo, "a second content record");
+            if (!count(2) || !Hex64(f[1], out.content)) return bad(lineNo, "expected \"content FINGERPRINT\" (16 hex digits)");
+            out.hasContent = true;
         } else {
-            using K = ReplayData::InputEvent::Kind;
             ReplayData::InputEvent e;
             static const K kinds[] = {K::Move, K::Down, K::Up, K::KeyDown, K::KeyUp, K::Size};
             bool known = false;
@@ -129,6 +179,12 @@ bool ParseBody(const std::vector<std::string>& lines, ReplayData& out, int64_t f
             else ok = ok && count(4) && FloatOf(f[2], e.pos.x) && FloatOf(f[3], e.pos.y);
             if (!ok)
                 return bad(lineNo, key ? "expected \"" + word + " FRAME KEYCODE\"" : "expected \"" + word + " FRAME X Y\"");
+            if (key && !KnownKey(code)) return bad(lineNo, "key code " + std::to_string(code) + " is no key the input knows");
+            const float lo = e.kind == K::Size ? 1.f : -ReplayData::kMaxScreen;
+            const float hi = e.kind == K::Size ? ReplayData::kMaxScreen : 2 * ReplayData::kMaxScreen;
+            if (!key && (!Finite(e.pos.x, lo, hi) || !Finite(e.pos.y, lo, hi)))
+                return bad(lineNo, e.kind == K::Size ? "a screen size outside 1 to 16384 pixels"
+                                                     : "a pointer position that is not a finite point near the screen");
             if (e.frame < 0 || e.frame >= frames) return bad(lineNo, "a frame outside the recording");
             if (e.frame < lastFrame) return bad(lineNo, "input events out of frame order");
             lastFrame = e.frame;
@@ -140,13 +196,18 @@ bool ParseBody(const std::vector<std::string>& lines, ReplayData& out, int64_t f
         why = "is damaged: it has no seed record";
         return false;
     }
-    if (!out.inputs.empty() && out.inputs[0].frame == 0 && out.inputs[0].kind == ReplayData::InputEvent::Kind::Size)
+    if (v2 && !out.hasContent) {
+        why = "is damaged: it has no content record";
+        return false;
+    }
+    if (!out.inputs.empty() && out.inputs[0].frame == 0 && out.inputs[0].kind == K::Size)
         out.screen = out.inputs[0].pos;
-    if (static_cast<int64_t>(out.steps.size()) != frames) {
-        why = "is damaged: its time steps cover " + std::to_string(out.steps.size()) + " frames, its end record says " +
+    if (covered != frames) {
+        why = "is damaged: its time steps cover " + std::to_string(covered) + " frames, its end record says " +
               std::to_string(frames);
         return false;
     }
+    out.frames = frames;
     return true;
 }
 }  // namespace
@@ -231,22 +292,66 @@ bool ParseReplay(const std::string& text, ReplayData& out, std::string& why) {
         why = "is damaged: line " + std::to_string(lines.size()) + ": expected \"end FRAMES CHECKSUM\"";
         return false;
     }
+    if (frames > ReplayData::kMaxFrames) {
+        why = "is refused: line " + std::to_string(lines.size()) + ": " + std::to_string(frames) +
+              " frames are more than a run may take (" + std::to_string(ReplayData::kMaxFrames) + ")";
+        return false;
+    }
     if (Fnv(0xcbf29ce484222325ull, text.data(), starts.back()) != sum) {
         why = "is damaged: its checksum does not match its contents";
         return false;
     }
+    out.version = version;
     return ParseBody(lines, out, frames, why);
 }
 
 bool ReadReplay(const std::string& path, ReplayData& out, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Non-blocking open and a regular file only: a named pipe or a device is no recording.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
         why = std::string("cannot be read (") + std::strerror(errno) + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseReplay(text.str(), out, why);
+    struct stat st {};
+    std::string text;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) why = "cannot be read (it is not a regular file)";
+    if (ok && static_cast<uint64_t>(st.st_size) > ReplayData::kMaxFileBytes) {
+        why = "is refused: it is larger than " + std::to_string(ReplayData::kMaxFileBytes >> 20) + " MB";
+        ok = false;
+    }
+    char buf[65536];
+    while (ok) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot be read (") + std::strerror(errno) + ")";
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<size_t>(n) > ReplayData::kMaxFileBytes) {
+            why = "is refused: it is larger than " + std::to_string(ReplayData::kMaxFileBytes >> 20) + " MB";
+            ok = false;
+        } else {
+            text.append(buf, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return ok && ParseReplay(text, out, why);
+}
+
+float ReplayData::StepAt(int64_t frame) const {
+    auto it = std::upper_bound(steps.begin(), steps.end(), frame,
+                               [](int64_t f, const StepRun& r) { return f < r.from; });
+    return it == steps.begin() ? 0.f : std::prev(it)->step;
+}
+
+bool IsReplayCommand(const std::string& line) {
+    if (line == "level win" || line == "level fail") return true;
+    if (line.rfind("gold ", 0) != 0) return false;
+    int amount = 0;
+    std::string number = line.substr(5);
+    return !number.empty() && number[0] != '+' && Number(number, amount);
 }
 
 std::unique_ptr<PrefStore> ReplayData::MakeStore() const {
@@ -323,6 +428,17 @@ void ReplayWriter::AddInput(const ReplayData::InputEvent& e) {
 
 void ReplayWriter::AddCommand(int64_t frame, const std::string& line) {
     Line("command " + std::to_string(frame) + " " + ReplayEncode(line));
+}
+
+void ReplayWriter::Content(const std::vector<ReplayData::Asset>& assets, uint64_t fingerprint) {
+    FlushSteps();  // the content record closes the body
+    char hex[24];
+    for (const ReplayData::Asset& a : assets) {
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(a.hash));
+        Line("asset " + ReplayEncode(a.path) + " " + hex);
+    }
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fingerprint));
+    Line(std::string("content ") + hex);
 }
 
 bool ReplayWriter::Finish(std::string& why) {

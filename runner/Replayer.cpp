@@ -19,9 +19,9 @@ void Replayer::BeforeStep(FrameDriver& driver, float& dt) {
         dt = 0;
         return;
     }
-    while (nextCommand_ < data_.commands.size() && data_.commands[nextCommand_].frame == frame_)
-        if (runCommand_) runCommand_(data_.commands[nextCommand_++].line);
-        else ++nextCommand_;
+    // only the commands a replay may hold run (the reader refused any other already)
+    for (; nextCommand_ < data_.commands.size() && data_.commands[nextCommand_].frame == frame_; ++nextCommand_)
+        if (runCommand_ && IsReplayCommand(data_.commands[nextCommand_].line)) runCommand_(data_.commands[nextCommand_].line);
     for (; nextInput_ < data_.inputs.size() && data_.inputs[nextInput_].frame == frame_; ++nextInput_) {
         const ReplayData::InputEvent& e = data_.inputs[nextInput_];
         switch (e.kind) {
@@ -35,6 +35,7 @@ void Replayer::BeforeStep(FrameDriver& driver, float& dt) {
     }
     // a window sets the screen size from its own each frame; the recorded one holds
     in.screenSize = screen_;
-    dt = data_.steps[static_cast<size_t>(frame_)];
+    while (nextRun_ + 1 < data_.steps.size() && data_.steps[nextRun_ + 1].from <= frame_) ++nextRun_;
+    dt = data_.steps[nextRun_].step;
     ++frame_;
 }

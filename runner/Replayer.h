@@ -18,7 +18,7 @@ public:
     // Takes over `driver`'s frames; `runCommand` runs a recorded console command.
     void Attach(FrameDriver& driver, std::function<void(const std::string&)> runCommand);
     // Every recorded frame was played.
-    bool Done() const { return frame_ >= static_cast<int64_t>(data_.steps.size()); }
+    bool Done() const { return frame_ >= data_.frames; }
     int64_t frame() const { return frame_; }
 
 private:
@@ -28,5 +28,5 @@ private:
     std::function<void(const std::string&)> runCommand_;
     int64_t frame_ = 0;
     Vector2 screen_;
-    size_t nextInput_ = 0, nextCommand_ = 0;
+    size_t nextInput_ = 0, nextCommand_ = 0, nextRun_ = 0;
 };

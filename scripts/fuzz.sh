@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh            a minute each
 #   scripts/fuzz.sh 5          the short run of CI
-#   scripts/fuzz.sh 480        eight minutes each: with six targets on four cores, a long run
+#   scripts/fuzz.sh 480        eight minutes each: with eleven targets on four cores, a long run
 #
 # The targets are built with clang (libFuzzer, ASan, UBSan) in build-sanitize/ (or
 # $SALON_SANITIZE_BUILD), the same build the sanitizer job tests. Each target keeps its corpus in
@@ -21,7 +21,7 @@ jobs="${SALON_FUZZ_JOBS:-$(( cores < 4 ? cores : 4 ))}"
 
 if [ "${SALON_FUZZ_NO_BUILD:-0}" != 1 ]; then
   bash "$root/scripts/sanitize.sh" --configure-only
-  cmake --build "$build" --target fuzz --parallel "$cores"
+  cmake --build "$build" --target fuzz --parallel "${SALON_JOBS:-$cores}"
 fi
 
 targets=()
@@ -46,7 +46,12 @@ seed FuzzJsonAsset $(find "$root/assets" "$root/tests/fixtures" -name '*.json') 
 # The readers' comparison starts from the small assets (the meshes are large and alike).
 seed FuzzJsonReaders $(find "$root/assets" "$root/tests/fixtures" -name '*.json' -size -16k) "$root"/fuzz/seeds/FuzzJsonAsset/*
 seed FuzzCsvTable $(find "$root/assets" "$root/tests/fixtures" -name '*.csv')
-for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile FuzzContentFiles; do seed "$t" "$root"/fuzz/seeds/"$t"/*; done
+for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile FuzzContentFiles FuzzReplayBody FuzzClipFile; do
+  seed "$t" "$root"/fuzz/seeds/"$t"/*
+done
+# Pictures: every texture of the game; clips: every sound of the game.
+seed FuzzPngCodec $(find "$root/assets" "$root/tests/fixtures" -name '*.png' -size -64k)
+seed FuzzClipFile $(find "$root/assets" -name '*.wav' -size -64k)
 mkdir -p "$corpus/FuzzPrefStoreOpen"
 python3 - "$corpus/FuzzPrefStoreOpen" <<'EOF'
 # A save as the store writes it (WAL, typed rows), whole and with an uncheckpointed -wal; each

@@ -3,7 +3,8 @@
 # benchmarks, whose figures mean nothing under sanitizers) built with clang, AddressSanitizer
 # (leaks included) and UndefinedBehaviorSanitizer in build-sanitize/ (or $SALON_SANITIZE_BUILD),
 # (clang's warnings stay warnings here: the gcc build of scripts/test.sh keeps them errors),
-# then the full test suite, then each fuzz target for $SALON_FUZZ_SECONDS (default 5). Any finding
+# then the full test suite, then each fuzz target for $SALON_FUZZ_SECONDS (default 5), with at most
+# $SALON_JOBS compile jobs and test processes (default: every core). Any finding
 # fails the job. With --configure-only it only prepares the build folder (scripts/fuzz.sh uses it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,7 +24,9 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 [ "${1:-}" = --configure-only ] && exit 0
 
-cmake --build "$build" --parallel "$(nproc)"
+# SALON_JOBS caps the compile jobs and the test processes, as in the test command.
+jobs="${SALON_JOBS:-$(nproc)}"
+cmake --build "$build" --parallel "$jobs"
 
 # Every finding is fatal; the suppressions name only the system's GL driver (see lsan.supp and
 # keep-loaded.c for why the driver is kept mapped until the leak check).
@@ -32,7 +35,7 @@ export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:verify_asan_
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 # The layer check (build.*) compiles probes and reads gcc's messages: the test command runs it.
-(cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$(nproc)" --timeout 600 \
+(cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$jobs" --timeout 600 \
   -E '^build\.')
 
 SALON_FUZZ_NO_BUILD=1 SALON_SANITIZE_BUILD="$build" bash "$root/scripts/fuzz.sh" "${SALON_FUZZ_SECONDS:-5}"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, Bullet, SQLite, PCRE2, stb, TinyGLTF) for
+# Builds the libraries the web build links (SDL2, Bullet, SQLite, zlib and libpng, PCRE2, stb, TinyGLTF) for
 # WebAssembly from Debian's source packages, once: the result is kept in a folder named after the
 # compiler's and the packages' versions under $SALON_WEB_CACHE (default ~/.cache/salon-web),
 # outside the clone, and a later call with the same versions only prints that folder. The header-only libraries (nlohmann
@@ -99,6 +99,28 @@ step "building SQLite" emar rcs "$prefix/lib/libsqlite3.a" sqlite3/sqlite3.o
 cp sqlite3/sqlite3.h sqlite3/sqlite3ext.h "$prefix/include/"
 }
 library sqlite sqlite
+
+# zlib, for libpng: its compression sources compiled as they are (its own build makes a shared
+# library too; the gz* file functions are left out, libpng needs none of them).
+zlib() {
+unpack zlib
+step "building zlib" sh -c "cd zlib && for f in adler32 compress crc32 deflate infback \
+  inffast inflate inftrees trees uncompr zutil; do emcc -O2 -c \$f.c -o \$f.o || exit 1; done"
+step "building zlib" sh -c "emar rcs '$prefix/lib/libz.a' zlib/*.o"
+cp zlib/zlib.h zlib/zconf.h "$prefix/include/"
+}
+library zlib zlib
+
+# libpng: the picture decoder (PNG only), static, without its tools or tests.
+libpng() {
+unpack libpng1.6
+step "building libpng" emcmake cmake -S libpng1.6 -B libpng1.6/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="-O2" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+  -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+step "building libpng" cmake --build libpng1.6/build --parallel "$jobs" --target install
+}
+library libpng libpng
 
 # PCRE2 (8-bit, no JIT: WebAssembly has none).
 pcre2() {

@@ -15,6 +15,11 @@ constexpr double kLongestClipSeconds = 600;
 // Converts interleaved samples of `spec` to 16-bit mono at `rate` through SDL's converter.
 bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channels, int freq, int rate,
              std::vector<int16_t>& out, std::string& why) {
+    // a data chunk of no samples comes back as no buffer at all (copying from it is undefined)
+    if (!data || bytes == 0) {
+        why = "no sound data";
+        return false;
+    }
     if (channels < 1 || channels > 8 || freq < 1000 || freq > 384000) {
         why = "a layout of " + std::to_string(channels) + " channels at " + std::to_string(freq) + " Hz";
         return false;
@@ -31,6 +36,10 @@ bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channel
         return false;
     }
     size_t whole = bytes - bytes % frameBytes;
+    if (whole == 0) {
+        why = "no sound data (less than one sample of every channel)";
+        return false;
+    }
     std::vector<uint8_t> buffer(whole * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(buffer.data(), data, whole);
     cvt.buf = buffer.data();
@@ -41,7 +50,7 @@ bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channel
     }
     size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : whole;
     out.resize(outBytes / 2);
-    std::memcpy(out.data(), buffer.data(), out.size() * 2);
+    if (!out.empty()) std::memcpy(out.data(), buffer.data(), out.size() * 2);
     return true;
 }
 

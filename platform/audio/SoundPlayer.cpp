@@ -8,14 +8,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/audio/ClipDecoder.h"
-#include "platform/base/App.h"
+#include "platform/audio/ClipFile.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -57,16 +56,12 @@ State& S() {
     return s;
 }
 
-// Reads a sound file (WAV in any layout, or Ogg Vorbis) as the mixer's 16-bit mono at its rate; a
-// message naming what is wrong otherwise. The decoding is ClipDecoder's.
-bool ReadClip(const std::string& path, std::vector<int16_t>& out, std::string& why) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        why = "no such file";
-        return false;
-    }
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return DecodeClip(b, kRate, out, why);
+// Reads a sound clip's file through the confined read (ClipFile) and decodes it (WAV in any
+// layout, or Ogg Vorbis: ClipDecoder's) as the mixer's 16-bit mono at its rate; a message naming
+// what is wrong otherwise.
+bool ReadClip(const std::string& name, std::vector<int16_t>& out, std::string& path, std::string& why) {
+    std::vector<uint8_t> bytes;
+    return ReadClipFile(name, bytes, why, &path) && DecodeClip(bytes, kRate, out, why);
 }
 
 void Mix(void*, Uint8* stream, int bytes) {
@@ -103,11 +98,8 @@ const Clip* Find(std::string_view name) {
         if (c->name == name) return c.get();
     auto clip = std::make_unique<Clip>();
     clip->name = std::string(name);
-    std::string path = App::AssetFolder() + "/Resources/Audio/" + clip->name + ".wav";
-    std::string ogg = App::AssetFolder() + "/Resources/Audio/" + clip->name + ".ogg";
-    if (access(path.c_str(), F_OK) != 0 && access(ogg.c_str(), F_OK) == 0) path = ogg;  // a .wav wins
-    std::string why;
-    clip->ok = ReadClip(path, clip->samples, why);
+    std::string path, why;
+    clip->ok = ReadClip(clip->name, clip->samples, path, why);
     if (!clip->ok) Log::Warning("sound " + clip->name + " (" + path + "): " + why + "; it stays silent");
     if (s.device) SDL_LockAudioDevice(s.device);
     s.clips.push_back(std::move(clip));

@@ -1,10 +1,12 @@
 // Short sound effects, mixed into one output through SDL's own audio.
 //
-// Clips are 16-bit mono PCM WAV files below the asset folder ("Snip" is
-// Resources/Audio/Snip.wav), loaded at their first play and kept. Up to eight play at once; a
+// Clips are WAV (or Ogg Vorbis) files below the asset folder ("Snip" is Resources/Audio/Snip.wav),
+// loaded at their first play and kept. Up to eight play at once; a
 // ninth replaces the oldest. Before Start (unit tests) and after Stop, plays are counted but not
 // heard. Start with Output::Dummy uses SDL's silent driver (headless runs); a missing device is
-// one warning line and the game goes on without sound. Muting keeps counting plays.
+// one warning line and the game goes on without sound. Muting keeps counting plays. A clip's file
+// is read through ReadClipFile (confined to the asset folder, size-capped) and decoded by
+// ClipDecoder.
 #pragma once
 #include <string_view>
 

@@ -31,7 +31,15 @@ std::string XdgFolder(const char* variable, const char* fallback) {
 
 namespace App {
 const std::string& ProductName() { return S().productName; }
-void SetProductName(std::string name) { S().productName = std::move(name); }
+void SetProductName(std::string name) {
+    if (IsFolderName(name)) S().productName = std::move(name);
+}
+bool IsFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
+    return true;
+}
 bool IsDebugBuild() { return S().debugBuild; }
 void SetDebugBuild(bool on) { S().debugBuild = on; }
 

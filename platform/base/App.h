@@ -7,7 +7,11 @@
 namespace App {
 // The product name from the project settings ("Salon" until they are loaded).
 const std::string& ProductName();
+// The product name names the save and log folder inside the user's data folder: a name that is
+// not one folder's name (IsFolderName) is not taken.
 void SetProductName(std::string name);
+// One folder's name: not empty, not "." or "..", no '/', '\\' or control characters.
+bool IsFolderName(const std::string& name);
 
 // "Debug build" is a setting of the program, not of the compiler: on in tests and development
 // runs, off in a release package.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -45,12 +46,21 @@ bool IsInside(const fs::path& p, const fs::path& root) {
 }
 }  // namespace
 
+namespace {
+ConfinedReadWatcher& Watcher() {
+    static ConfinedReadWatcher w;
+    return w;
+}
+}  // namespace
+
+void SetConfinedReadWatcher(ConfinedReadWatcher watcher) { Watcher() = std::move(watcher); }
+
 bool ReadAssetFile(const std::string& relative, std::vector<uint8_t>& out, std::string& why) {
     return ReadConfinedFile(App::AssetFolder(), relative, out, why);
 }
 
 bool ReadConfinedFile(const std::string& folder, const std::string& relative, std::vector<uint8_t>& out,
-                      std::string& why) {
+                      std::string& why, size_t maxBytes) {
     std::error_code ec;
     const fs::path realFolder = fs::canonical(folder, ec);
     if (ec) {
@@ -73,10 +83,25 @@ bool ReadConfinedFile(const std::string& folder, const std::string& relative, st
         why = ec ? "where it lies cannot be told (" + ec.message() + ")" : kOutsideFolder;
         return false;
     }
+    auto tooLarge = [&] {
+        why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        out.clear();
+        return false;
+    };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge();
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     for (;;) {
-        if (got == out.size()) out.resize(out.size() + 4096);  // the file grew since fstat
+        if (got == out.size()) {
+            if (got >= maxBytes) {
+                // the file grew since fstat: one byte more tells whether it went past the cap
+                char extra;
+                ssize_t n = ::read(file.fd, &extra, 1);
+                if (n > 0) return tooLarge();
+                break;
+            }
+            out.resize(std::min(out.size() + 4096, maxBytes));
+        }
         ssize_t n = ::read(file.fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -87,5 +112,6 @@ bool ReadConfinedFile(const std::string& folder, const std::string& relative, st
         got += static_cast<size_t>(n);
     }
     out.resize(got);
+    if (Watcher()) Watcher()(real.string(), out);
     return true;
 }

@@ -125,6 +125,11 @@ public:
     bool binary(binary_t&) override { return Put(JsonValue()); }
     bool start_object(std::size_t) override { return Open(JsonValue::MakeObject()); }
     bool key(string_t& k) override {
+        // A repeated key is an error: which value the content meant cannot be told.
+        if (open_.back().Has(k)) {
+            error = "the key \"" + k + "\" appears twice in " + Where();
+            return false;
+        }
         keys_.back() = std::move(k);
         return true;
     }
@@ -169,6 +174,19 @@ private:
         open_.pop_back();
         keys_.pop_back();
         return Put(std::move(done));
+    }
+
+    // The object being filled, by its place from the top ("objects[2] (\"UIRoot\").components[0]"),
+    // with the name of each object on the way that has one.
+    std::string Where() const {
+        std::string at;
+        for (size_t i = 0; i + 1 < open_.size(); ++i) {
+            if (open_[i].IsArray()) at += "[" + std::to_string(open_[i].Size()) + "]";
+            else at += (at.empty() ? "" : ".") + keys_[i];
+            const JsonValue* name = open_[i + 1].IsObject() ? open_[i + 1].Find("name") : nullptr;
+            if (name && name->IsString()) at += " (\"" + name->AsString() + "\")";
+        }
+        return at.empty() ? "the top-level object" : "the object at " + at;
     }
 
     std::string_view text_;
@@ -300,7 +318,8 @@ private:
             ++p_;
             JsonValue value;
             if (!Value(value, depth)) return false;
-            out.Set(std::move(key), std::move(value));  // a repeated key keeps its place, the last value wins
+            if (out.Has(key)) return false;  // a repeated key: the full parser names it
+            out.Set(std::move(key), std::move(value));
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {

@@ -2,6 +2,7 @@
 // throughout: results must match the game's exact single-precision numbers.
 #pragma once
 #include <cmath>
+#include <limits>
 #include <cstdint>
 
 struct Vector2 {
@@ -158,9 +159,17 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
 // Round half to even, as the game's rounding does.
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+// A whole number of float as an int, brought to the nearer int bound beyond it (a NaN is 0): the
+// conversion itself is undefined outside the int range.
+inline int SaturatedInt(float whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (whole <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+inline int RoundToInt(float v) { return SaturatedInt(std::nearbyint(v)); }
+inline int CeilToInt(float v) { return SaturatedInt(std::ceil(v)); }
+inline int FloorToInt(float v) { return SaturatedInt(std::floor(v)); }
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 1.17549435e-38f * 8);
 }

@@ -1,10 +1,12 @@
 #include "platform/object/ProjectSettings.h"
 
-#include <fstream>
+#include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <utility>
 
 #include "platform/base/App.h"
+#include "platform/base/ConfinedFile.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 
@@ -45,14 +47,15 @@ bool LoadPhysics(const std::string& file, const JsonValue& ph) {
         }
     }
     if (const JsonValue* v = ph.Find("gravity")) {
+        // a finite acceleration of at most 10,000 m/s² (about a thousand times the earth's) a component
         bool good = v->IsArray() && v->Items().size() == 3;
         if (good)
-            for (const JsonValue& n : v->Items()) good = good && n.IsNumber();
+            for (const JsonValue& n : v->Items()) good = good && n.IsNumber() && std::fabs(n.AsNumber()) <= 1e4;
         if (good) {
             out.gravity = {static_cast<float>(v->Items()[0].AsNumber()), static_cast<float>(v->Items()[1].AsNumber()),
                            static_cast<float>(v->Items()[2].AsNumber())};
         } else {
-            Log::Error(file + ": physics.gravity: expected three numbers");
+            Log::Error(file + ": physics.gravity: expected three finite numbers from -10000 to 10000, got " + v->Dump());
             ok = false;
         }
     }
@@ -90,25 +93,29 @@ bool LoadPhysics(const std::string& file, const JsonValue& ph) {
 }  // namespace
 
 bool Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("project settings not found: " + file);
+    // Read like every asset: a regular file, where its folder is (no link leads elsewhere).
+    const std::filesystem::path where(file);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadConfinedFile(where.has_parent_path() ? where.parent_path().string() : ".", where.filename().string(), bytes,
+                          why)) {
+        Log::Error("project settings not found: " + file + " (" + why + ")");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const std::string text(bytes.begin(), bytes.end());
     JsonValue root;
     std::string err;
-    if (!ParseJson(ss.str(), root, err) || !root.IsObject()) {
+    if (!ParseJson(text, root, err) || !root.IsObject()) {
         Log::Error(file + ": " + (err.empty() ? "expected an object" : err));
         return false;
     }
     bool ok = true;
     if (const JsonValue* name = root.Find("productName")) {
-        if (name->IsString() && !name->AsString().empty()) {
+        if (App::IsFolderName(name->IsString() ? name->AsString() : std::string())) {
             App::SetProductName(name->AsString());
         } else {
-            Log::Error(file + ": productName: expected a text");
+            Log::Error(file + ": productName: expected a name for the save folder (no '/', '\\', control "
+                       "characters, not \".\" or \"..\"), got " + name->Dump() + "; keeping \"" + App::ProductName() + "\"");
             ok = false;
         }
     }

@@ -36,6 +36,24 @@ void ReportIntegerRange(LoadContext& ctx, const JsonValue& v, long long lo, unsi
              std::to_string(hi));
 }
 
+bool NumbersInRange(LoadContext& ctx, const JsonValue& v, double limit) {
+    bool ok = true;
+    auto check = [&](const JsonValue& n) {
+        if (ok && n.IsNumber() && !(std::fabs(n.AsNumber()) <= limit)) ok = false;
+    };
+    check(v);
+    if (v.IsArray())
+        for (size_t i = 0; i < v.Size(); ++i) check(v[i]);
+    if (v.IsObject())
+        for (const auto& [key, n] : v.Members()) check(n);
+    if (!ok) {
+        char range[64];
+        std::snprintf(range, sizeof range, "finite numbers from %g to %g", -limit, limit);
+        ctx.Fail(ctx.Where() + ": " + v.Dump() + " is outside the field's range (" + range + ")");
+    }
+    return ok;
+}
+
 bool ReadNumbers(const JsonValue& v, float* out, size_t minCount, size_t maxCount, size_t& count) {
     if (!v.IsArray() || v.Size() < minCount || v.Size() > maxCount) return false;
     for (size_t i = 0; i < v.Size(); ++i) {
@@ -57,6 +75,7 @@ template <size_t N>
 bool LoadVec(float* dst, const JsonValue& v, LoadContext& ctx, const char* names, size_t minCount = N) {
     float tmp[N];
     size_t n = 0;
+    if (!NumbersInRange(ctx, v, kVectorFieldLimit)) return false;
     if (v.IsObject()) {
         for (size_t i = 0; i < N; ++i) {
             const JsonValue* c = v.Find(std::string(1, names[i]));
@@ -89,6 +108,7 @@ bool FieldCodec<Quaternion>::Load(Quaternion& f, const JsonValue& v, LoadContext
         ctx.Expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]", v);
         return false;
     }
+    if (!NumbersInRange(ctx, v, kVectorFieldLimit)) return false;
     f = count == 3 ? Quaternion::Euler(n[0], n[1], n[2]) : Quaternion(n[0], n[1], n[2], n[3]).Normalized();
     return true;
 }

@@ -117,10 +117,23 @@ struct FieldCodec<F, std::enable_if_t<(std::is_integral_v<F> && !std::is_same_v<
     static JsonValue Save(F f) { return JsonValue::MakeNumber(static_cast<double>(static_cast<U>(f))); }
 };
 
+// The ranges of number fields, refused beyond with the file and field named (a float would turn
+// 1e39 into infinity; far smaller magnitudes already make no sense in a game):
+// - a single number (a time, a speed, an amount, a delay; 0 and negative values included): finite,
+//   magnitude at most kNumberFieldLimit (1e9: 31 years in seconds);
+// - a vector, rectangle, rotation or colour (positions, sizes, scales, angles): each component
+//   finite, magnitude at most kVectorFieldLimit (1e6).
+inline constexpr double kNumberFieldLimit = 1e9;
+inline constexpr double kVectorFieldLimit = 1e6;
+// True when every number of `v` (a number, or an array or object of them) is inside `limit`;
+// one line naming the field otherwise.
+bool NumbersInRange(LoadContext& ctx, const JsonValue& v, double limit);
+
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : PlainCopy<F> {
     static bool Load(F& f, const JsonValue& v, LoadContext& ctx) {
         if (!v.IsNumber()) { ctx.Expected("a number", v); return false; }
+        if (!NumbersInRange(ctx, v, kNumberFieldLimit)) return false;
         f = static_cast<F>(v.AsNumber());
         return true;
     }

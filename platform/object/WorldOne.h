@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/object/Object.h"
+#include "platform/object/SecondOne.h"
 #include "platform/object/World.h"
 
 enum class Lifetime { FirstWins, LastWins, OnFirstUse };
@@ -72,6 +73,10 @@ public:
     static bool Register(World& world, T* obj) {
         static_assert(L != Lifetime::OnFirstUse, "a kind made on first use is never registered");
         Slot& s = Of(world);
+        // a second live engine object of the kind is named (the rule below stays as it is)
+        if constexpr (std::is_base_of_v<Object, T>) {
+            if (T* first = s.object.Get(); first && first != obj) WarnSecondOne(*obj, *first, L == Lifetime::LastWins);
+        }
         if constexpr (L == Lifetime::FirstWins) {
             if (s.object.Get()) return false;
         }

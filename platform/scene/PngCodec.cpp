@@ -1,7 +1,6 @@
 #include "platform/scene/PngCodec.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
+#include <png.h>
 
 #include <cstring>
 #include <fstream>
@@ -10,10 +9,12 @@
 #include "platform/scene/Texture2D.h"
 
 namespace {
-// Flips `rows` rows of `rowBytes` from top-to-bottom to bottom-to-top order (or back).
-void FlipRows(const uint8_t* src, uint8_t* dst, int rows, size_t rowBytes) {
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(dst + static_cast<size_t>(rows - 1 - y) * rowBytes, src + static_cast<size_t>(y) * rowBytes, rowBytes);
+// libpng's own message as plain printable text: a chunk's name in it is the file's bytes.
+std::string PlainText(const char* text) {
+    std::string out;
+    for (const char* p = text; p && *p && out.size() < 120; ++p)
+        out += (*p >= 32 && *p < 127) ? *p : '?';
+    return out.empty() ? std::string("no reason given") : out;
 }
 }  // namespace
 
@@ -22,41 +23,59 @@ bool PngCodec::Decode(const uint8_t* data, size_t size, Texture2D& out, std::str
         error = "the file is empty";
         return false;
     }
-    if (size > static_cast<size_t>(INT32_MAX)) {
-        error = "the file is too large";
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        error = "not a PNG file (only PNG pictures are read)";
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels) {
-        const char* why = stbi_failure_reason();
-        error = std::string("not a readable image (") + (why ? why : "unknown reason") + ")";
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = "not a readable PNG file (" + PlainText(image.message) + ")";
+        png_image_free(&image);
         return false;
     }
-    size_t rowBytes = static_cast<size_t>(w) * 4;
-    out.width = w;
-    out.height = h;
-    out.pixels.resize(rowBytes * static_cast<size_t>(h));
-    FlipRows(pixels, out.pixels.data(), h, rowBytes);
-    stbi_image_free(pixels);
+    const uint32_t w = image.width, h = image.height;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || uint64_t{w} * h > kMaxPixels) {
+        error = "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; from 1 to " +
+                std::to_string(kMaxSide) + " a side and " + std::to_string(kMaxPixels) + " in all are read";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    const size_t rowBytes = size_t{w} * 4;
+    std::vector<uint8_t> pixels(rowBytes * h);
+    // A negative stride: the buffer holds the bottom row first, as a texture does.
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<png_int_32>(rowBytes), nullptr)) {
+        error = "not a readable PNG file (" + PlainText(image.message) + ")";
+        png_image_free(&image);
+        return false;
+    }
+    png_image_free(&image);
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.pixels = std::move(pixels);
     ++out.version;
     return true;
 }
 
 std::vector<uint8_t> PngCodec::Encode(const Texture2D& texture) {
     std::vector<uint8_t> file;
-    size_t rowBytes = static_cast<size_t>(texture.width) * 4;
+    const size_t rowBytes = static_cast<size_t>(texture.width) * 4;
     if (texture.width <= 0 || texture.height <= 0 || texture.pixels.size() < rowBytes * static_cast<size_t>(texture.height))
         return file;
-    std::vector<uint8_t> topDown(rowBytes * static_cast<size_t>(texture.height));
-    FlipRows(texture.pixels.data(), topDown.data(), texture.height, rowBytes);
-    auto append = [](void* ctx, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-    };
-    if (!stbi_write_png_to_func(append, &file, texture.width, texture.height, 4, topDown.data(), static_cast<int>(rowBytes)))
-        file.clear();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(texture.width);
+    image.height = static_cast<png_uint_32>(texture.height);
+    image.format = PNG_FORMAT_RGBA;
+    const png_int_32 stride = -static_cast<png_int_32>(rowBytes);  // bottom row first
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, texture.pixels.data(), stride, nullptr)) return file;
+    file.resize(size);
+    if (!png_image_write_to_memory(&image, file.data(), &size, 0, texture.pixels.data(), stride, nullptr)) file.clear();
+    else file.resize(size);
     return file;
 }
 

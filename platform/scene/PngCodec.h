@@ -1,6 +1,11 @@
-// PNG reading and writing for textures (any format the image decoder knows is read: PNG, and
-// JPEG/BMP/TGA as a bonus). Texture rows run bottom to top; files run top to bottom.
+// PNG reading and writing for textures, through libpng, and nothing but PNG: a file in any other
+// format is refused by its first bytes. Texture rows run bottom to top; files run top to bottom.
+//
+// A picture is refused unless it has 1 to kMaxSide pixels a side and at most kMaxPixels pixels
+// in all (4096 x 4096, 64 MB decoded as RGBA8), checked from the header before anything is
+// decoded, so a small hostile file cannot make a large allocation.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,7 +14,11 @@ class Texture2D;
 
 class PngCodec {
 public:
-    // Decodes an image file's bytes into `out` (RGBA8); false with `error` set on damaged data.
+    static constexpr uint32_t kMaxSide = 8192;
+    static constexpr uint64_t kMaxPixels = uint64_t{4096} * 4096;
+
+    // Decodes a PNG file's bytes into `out` (RGBA8); false with `error` set (plain text, never the
+    // file's own bytes) on damaged, foreign or oversized data.
     static bool Decode(const uint8_t* data, size_t size, Texture2D& out, std::string& error);
     static bool Decode(const std::vector<uint8_t>& bytes, Texture2D& out, std::string& error) {
         return Decode(bytes.data(), bytes.size(), out, error);

@@ -47,6 +47,8 @@ struct Store {
     std::unordered_map<std::string, GameObject*> building;
     // Files being read, for catching a template that places itself.
     std::unordered_set<std::string> loading;
+    // Files (by the same key as byFile) that failed to load: reported once, never read again.
+    std::unordered_set<std::string> failed;
 };
 
 // Each world has its own store, dropped with the world, so two runs in one process never share an
@@ -231,6 +233,7 @@ Object* LoadFile(const std::string& rel, Kind kind) {
     if (kind == Kind::Asset) {
         auto it = S().byFile.find(key);
         if (it != S().byFile.end()) return it->second.get();
+        if (S().failed.count(key)) return nullptr;  // a picture its sprite failed on already
     }
 
     std::vector<uint8_t> bytes;
@@ -263,6 +266,7 @@ Object* LoadFile(const std::string& rel, Kind kind) {
         std::string error;
         if (!PngCodec::Decode(bytes, *tex, error)) {
             Log::Error(rel + ": " + error);
+            S().failed.insert(key);
             return nullptr;
         }
         tex->name = stem;
@@ -335,8 +339,9 @@ Object* LoadImpl(std::string_view path, const TypeInfo* wanted, std::string& why
         why = "\"" + std::string(path) + "\" places itself (directly or through another template)";
         return nullptr;
     } else {
-        obj = LoadFile(rel, fileKind);
+        obj = s.failed.count(key) ? nullptr : LoadFile(rel, fileKind);
         if (!obj) {
+            s.failed.insert(key);
             why = "\"" + std::string(path) + "\" could not be loaded (see the message above)";
             logged = true;
             return nullptr;
@@ -480,6 +485,7 @@ void Resources::UnloadAll() {
         if (dynamic_cast<GameObject*>(o.get())) templates.push_back(std::move(o));
     templates.clear();
     s.byFile.clear();
+    s.failed.clear();
 }
 
 void Resources::SetRoot(std::string folder) {

@@ -379,6 +379,38 @@ std::unique_ptr<GameObject> SceneLoader::BuildTemplate(const JsonValue& json, co
     return root;
 }
 
+// Every "ref" text in the file, where it stands (for the message).
+void CollectReferences(const JsonValue& v, std::vector<std::string>& out) {
+    if (v.IsObject()) {
+        if (const JsonValue* ref = v.Find("ref"); ref && ref->IsString()) out.push_back(ref->AsString());
+        for (const auto& [key, member] : v.Members()) CollectReferences(member, out);
+    } else if (v.IsArray()) {
+        for (const JsonValue& item : v.Items()) CollectReferences(item, out);
+    }
+}
+
+// Two root objects of one name that a reference starts with: which one the reference means cannot
+// be told (it would silently take the first). An error naming the file, both objects and the
+// reference.
+void CheckRootNames(Build& b, const JsonValue& objects, const std::vector<size_t>& at) {
+    std::vector<std::string> refs;
+    CollectReferences(objects, refs);
+    for (size_t i = 0; i < b.roots.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (!b.roots[i] || !b.roots[j] || b.roots[i]->name != b.roots[j]->name) continue;
+            const std::string& name = b.roots[i]->name;
+            for (const std::string& r : refs) {
+                if (r != name && r.rfind(name + "/", 0) != 0) continue;
+                b.ctx.Fail(b.file + ": objects[" + std::to_string(at[j]) + "] and objects[" + std::to_string(at[i]) +
+                           "] are both root objects named \"" + name + "\", and the reference \"" + r +
+                           "\" could mean either");
+                break;
+            }
+            break;
+        }
+    }
+}
+
 bool SceneLoader::LoadSceneJson(World& world, const JsonValue& json, const std::string& file, int* errors) {
     WorldScope scope(world);  // the scene's assets and hooks belong to the world it loads into
     if (errors) *errors = 0;
@@ -393,6 +425,7 @@ bool SceneLoader::LoadSceneJson(World& world, const JsonValue& json, const std::
     InstallResolver(b);
     try {
         std::vector<std::unique_ptr<GameObject>> built;
+        std::vector<size_t> rootAt;  // each root's place in "objects"
         for (size_t i = 0; i < objects->Size(); ++i) {
             const JsonValue& o = (*objects)[i];
             if (!o.IsObject()) {
@@ -404,7 +437,9 @@ bool SceneLoader::LoadSceneJson(World& world, const JsonValue& json, const std::
             BuildObject(b, o, nullptr, &root, "", "GameObject");
             b.roots.push_back(root.get());
             built.push_back(std::move(root));
+            rootAt.push_back(i);
         }
+        CheckRootNames(b, *objects, rootAt);
         b.RunFixups();
         for (const auto& t : built) b.ctx.errors += ReportUnboundNames(*t, file, b.placedCopies);
 

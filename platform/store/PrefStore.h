@@ -34,7 +34,8 @@ public:
     // Reads inside see the transaction's own writes. A write that fails inside, a Begin that cannot
     // start, or a Rollback at any depth dooms the whole transaction: the outermost end rolls every
     // write of it back and Commit returns false. Commit or Rollback without a Begin is refused
-    // with a log line.
+    // with a log line. A store on disk whose transaction failed for a passing reason (a full disk,
+    // the file busy) holds all of it in memory, readable, and writes it whole once writing works.
     virtual void BeginTransaction() = 0;
     // True when this end committed (or, nested, when the transaction is still sound).
     virtual bool CommitTransaction() = 0;

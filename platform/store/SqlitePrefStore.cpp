@@ -1,9 +1,11 @@
 #include "platform/store/SqlitePrefStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -60,6 +63,37 @@ void SyncPath(const std::string& path, int flags) {
     ::close(fd);
 }
 
+// A value as written, or a deletion: what a write that has not reached the file yet holds.
+struct Written {
+    enum Kind { Int, Float, String, Deleted } kind = Deleted;
+    int i = 0;
+    float f = 0;
+    std::string s;
+};
+
+// Writes kept in memory, by key; `cleared` when every key went before them.
+struct Overlay {
+    std::map<std::string, Written> values;
+    bool cleared = false;
+    bool empty() const { return values.empty() && !cleared; }
+    void Put(const std::string& key, Written w) { values[key] = std::move(w); }
+    void Clear() {
+        values.clear();
+        cleared = true;
+    }
+    // Later writes over earlier ones.
+    void Merge(Overlay&& later) {
+        if (later.cleared) Clear();
+        for (auto& [k, w] : later.values) values[k] = std::move(w);
+    }
+    // The value `key` has here: null with `known` false when the overlay does not know the key.
+    const Written* Find(const std::string& key, bool& known) const {
+        auto it = values.find(key);
+        known = it != values.end() || cleared;
+        return it == values.end() ? nullptr : &it->second;
+    }
+};
+
 class SqlitePrefStore final : public PrefStore {
 public:
     SqlitePrefStore(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {}
@@ -68,11 +102,16 @@ public:
         if (_open) Step(_rollback.get());
         _depth = 0;
         _open = false;
+        _tx = Overlay{};
         // A clean close: everything into the database file, then that file becomes the backup.
         if (_keepBackup) {
             Save();
-            WriteBackup();
+            if (_pending.empty()) WriteBackup();
         }
+        if (!_pending.empty())
+            Log::Error("preference store " + _path + ": " + std::to_string(_pending.values.size()) +
+                       " values could not be written before the game closed (" + sqlite3_errmsg(_db) + ")");
+        if (_lockFd >= 0) ::close(_lockFd);
         // Statements go before the connection.
         _has.reset();
         _get.reset();
@@ -88,6 +127,8 @@ public:
 
     // Set once the store opened healthy for writing; only such a store leaves a backup behind.
     void KeepBackupOnClose() { _keepBackup = true; }
+    // The lock that keeps a second copy of the game off this save, released at close.
+    void HoldLock(int fd) { _lockFd = fd; }
 
     // Every readable value into `out`, each read by its own type's rules.
     void CopyInto(PrefStore& out) {
@@ -131,6 +172,9 @@ public:
     }
 
     bool HasKey(const std::string& key) override {
+        bool known = false;
+        const Written* w = Kept(key, known);
+        if (known) return w && w->kind != Written::Deleted;
         sqlite3_stmt* s = _has.get();
         ResetGuard guard{s};
         BindKey(s, key);
@@ -141,6 +185,9 @@ public:
     }
 
     int GetInt(const std::string& key, int fallback) override {
+        bool known = false;
+        const Written* w = Kept(key, known);
+        if (known) return w && w->kind == Written::Int ? w->i : fallback;
         sqlite3_stmt* s = _get.get();
         ResetGuard guard{s};
         if (!Find(s, key, kInt)) return fallback;
@@ -158,6 +205,9 @@ public:
     }
 
     float GetFloat(const std::string& key, float fallback) override {
+        bool known = false;
+        const Written* w = Kept(key, known);
+        if (known) return w && w->kind == Written::Float ? w->f : fallback;
         sqlite3_stmt* s = _get.get();
         ResetGuard guard{s};
         if (!Find(s, key, kFloat)) return fallback;
@@ -170,6 +220,9 @@ public:
     }
 
     std::string GetString(const std::string& key, const std::string& fallback) override {
+        bool known = false;
+        const Written* w = Kept(key, known);
+        if (known) return w && w->kind == Written::String ? w->s : fallback;
         sqlite3_stmt* s = _get.get();
         ResetGuard guard{s};
         if (!Find(s, key, kString)) return fallback;
@@ -185,6 +238,7 @@ public:
     // nothing in the file: it is left out, and so is the commit of an event made only of such
     // writes.
     void SetInt(const std::string& key, int value) override {
+        if (Keep(key, {Written::Int, value, 0, {}})) return;
         // The integers this store wrote are remembered, so the game's most frequent write (the
         // purse after each payment) is compared without a read of the file.
         auto known = _knownInts.find(key);
@@ -196,13 +250,14 @@ public:
             })) {
             sqlite3_stmt* s = BeginSet(key, kInt);
             sqlite3_bind_int(s, 3, value);
-            if (!Run(s, "write", key)) return;
+            if (!Run(s, "write", key)) return KeepFailed(key, {Written::Int, value, 0, {}});
         }
         if (known != _knownInts.end()) known->second = value;
         else _knownInts.emplace(key, value);
     }
 
     void SetFloat(const std::string& key, float value) override {
+        if (Keep(key, {Written::Float, 0, value, {}})) return;
         _knownInts.erase(key);
         const double d = static_cast<double>(value);
         if (Holds(key, kFloat, [d](sqlite3_stmt* s) {
@@ -216,10 +271,11 @@ public:
             return;
         sqlite3_stmt* s = BeginSet(key, kFloat);
         sqlite3_bind_double(s, 3, d);
-        Run(s, "write", key);
+        if (!Run(s, "write", key)) KeepFailed(key, {Written::Float, 0, value, {}});
     }
 
     void SetString(const std::string& key, const std::string& value) override {
+        if (Keep(key, {Written::String, 0, 0, value})) return;
         _knownInts.erase(key);
         if (Holds(key, kString, [&value](sqlite3_stmt* s) {
                 if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
@@ -230,20 +286,33 @@ public:
             return;
         sqlite3_stmt* s = BeginSet(key, kString);
         sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-        Run(s, "write", key);
+        if (!Run(s, "write", key)) KeepFailed(key, {Written::String, 0, 0, value});
     }
 
     void DeleteKey(const std::string& key) override {
+        if (Keep(key, {})) return;
         _knownInts.erase(key);
         sqlite3_stmt* s = _delete.get();
         BindKey(s, key);
-        Run(s, "delete", key);
+        if (!Run(s, "delete", key)) KeepFailed(key, {});
     }
 
     void DeleteAll() override {
         _knownInts.clear();
         // Nothing deleted may come back: the backup of the last clean close goes too.
-        if (Run(_deleteAll.get(), "delete", "every key")) RemoveBackup(_path);
+        RemoveBackup(_path);
+        if (_depth > 0) _tx.Clear();
+        if (!_pending.empty()) {
+            if (_depth == 0) {
+                _pending.Clear();
+                Flush();
+            }
+            return;
+        }
+        if (!Run(_deleteAll.get(), "delete", "every key") && Passing()) {
+            if (_depth == 0) _pending.Clear();
+            else _txFailed = true;
+        }
     }
 
     void Save() override {
@@ -252,6 +321,8 @@ public:
             _saveAfterCommit = true;
             return;
         }
+        // What could not be written before goes first; while it cannot, the file stays as it is.
+        if (!_pending.empty() && !Flush()) return;
         sqlite3_stmt* s = _checkpoint.get();
         ResetGuard guard{s};
         int rc = sqlite3_step(s);
@@ -285,6 +356,9 @@ public:
         _doomed = false;
         _beginFailed = false;
         _open = false;
+        _rolledBack = false;
+        _txFailed = false;
+        _tx = Overlay{};
     }
 
     bool CommitTransaction() override {
@@ -298,14 +372,21 @@ public:
             committed = Exec(_commit.get(), "commit");
             if (committed) Recovered();
             if (!committed && !sqlite3_get_autocommit(_db)) Exec(_rollback.get(), "roll back");
+            if (!committed) _txFailed = true;
         } else if (_open) {
             Exec(_rollback.get(), "roll back");
         }
         // A transaction that did not commit leaves values this store no longer knows.
         if (!committed) _knownInts.clear();
+        // One that the game meant to keep but that could not be written (or was held in memory
+        // from the start) is kept, all of it, to be written together once writing works.
+        Overlay tx = std::exchange(_tx, Overlay{});
+        const bool held = !_pending.empty() || _txFailed;
+        if (held && !_rolledBack) _pending.Merge(std::move(tx));
         _open = false;
         _doomed = false;
         _beginFailed = false;
+        if (held && !_rolledBack) Flush();
         if (std::exchange(_saveAfterCommit, false)) Save();
         return committed;
     }
@@ -316,6 +397,7 @@ public:
             return;
         }
         _doomed = true;
+        _rolledBack = true;
         CommitTransaction();
     }
 
@@ -344,7 +426,102 @@ private:
         if (!_open) {
             _beginFailed = true;
             _doomed = true;
+            _txFailed = Passing();
         }
+    }
+
+    // ---- Writes that did not reach the file. Once one fails, it and every write after it are
+    // held in memory (reads see them) and written together, in one transaction, at the next write
+    // outside a transaction and at each Save, until that works: only then is "writing works
+    // again" said, and the file holds everything the game holds.
+
+    // The value `key` has among the writes not yet in the file (the open transaction's first).
+    const Written* Kept(const std::string& key, bool& known) const {
+        known = false;
+        if (_pending.empty()) return nullptr;
+        if (_depth > 0) {
+            const Written* w = _tx.Find(key, known);
+            if (known) return w;
+        }
+        return _pending.Find(key, known);
+    }
+
+    // Every write inside a transaction is noted, in case the transaction does not reach the file.
+    // While writes are held, a write is held too (true); else false, for the file.
+    bool Keep(const std::string& key, Written w) {
+        if (_depth > 0) _tx.Put(key, w);
+        if (_pending.empty()) return false;
+        if (_depth == 0) {
+            _pending.Put(key, std::move(w));
+            // while the disk stays full, a try every quarter second is enough (a fast headless
+            // run writes the purse thousands of times a second)
+            if (std::chrono::steady_clock::now() >= _nextFlush) Flush();
+        }
+        return true;
+    }
+
+    // A write outside a transaction failed: it is held. (Inside one, the transaction fails and
+    // its end holds all of it.)
+    // Only a failure that passes (a full disk, the file busy or unreadable for a while) is held:
+    // a write the file refuses for good (a constraint) would block every later one.
+    void KeepFailed(const std::string& key, Written w) {
+        if (!Passing()) return;
+        if (_depth > 0) {
+            _txFailed = true;
+            return;
+        }
+        _pending.Put(key, std::move(w));
+    }
+
+    bool Passing() const {
+        switch (sqlite3_errcode(_db) & 0xff) {
+            case SQLITE_FULL:
+            case SQLITE_IOERR:
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_NOMEM:
+            case SQLITE_CANTOPEN:
+            case SQLITE_PROTOCOL: return true;
+            default: return false;
+        }
+    }
+
+    // Writes everything held in one transaction; true when it is all in the file.
+    bool Flush() {
+        if (_pending.empty()) return true;
+        if (_depth > 0) return false;
+        if (!Step(_begin.get())) {
+            WriteFailed("write", "");
+            _nextFlush = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+            return false;
+        }
+        bool ok = !_pending.cleared || Step(_deleteAll.get());
+        for (const auto& [key, w] : _pending.values) {
+            if (!ok) break;
+            sqlite3_stmt* s = w.kind == Written::Deleted ? _delete.get() : BeginSet(key, w.kind == Written::Int ? kInt : w.kind == Written::Float ? kFloat : kString);
+            BindKey(s, key);
+            if (w.kind == Written::Int) sqlite3_bind_int(s, 3, w.i);
+            if (w.kind == Written::Float) sqlite3_bind_double(s, 3, static_cast<double>(w.f));
+            if (w.kind == Written::String) sqlite3_bind_text(s, 3, w.s.data(), static_cast<int>(w.s.size()), SQLITE_STATIC);
+            ok = Step(s);
+        }
+        ok = ok && Step(_commit.get());
+        if (!ok) {
+            WriteFailed("write", "");
+            _nextFlush = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+            const bool passing = Passing();
+            if (!sqlite3_get_autocommit(_db)) Step(_rollback.get());
+            if (!passing) {
+                Log::Error("preference store " + _path + ": " + std::to_string(_pending.values.size()) +
+                           " held values are refused by the file for good and are dropped");
+                _pending = Overlay{};
+            }
+            return false;
+        }
+        _pending = Overlay{};
+        _knownInts.clear();
+        Recovered();
+        return true;
     }
 
     // True when `key` holds a value of `type` that `same` finds equal to the one to be written.
@@ -402,7 +579,9 @@ private:
         if (_writeFailing) return;
         _writeFailing = true;
         Log::Error("preference store " + _path + ": cannot " + what + (key.empty() ? "" : " '" + key + "'") + ": " +
-                   sqlite3_errmsg(_db) + "; progress is not being saved (reported again only once writing has worked)");
+                   sqlite3_errmsg(_db) +
+                   "; progress is not being saved until writing works again: it is held and written then "
+                   "(reported again only once writing has worked)");
     }
     void Recovered() {
         if (!_writeFailing) return;
@@ -463,6 +642,12 @@ private:
     bool _saveAfterCommit = false;  // Save() was asked inside the transaction
     bool _keepBackup = false;
     bool _writeFailing = false;
+    bool _rolledBack = false;  // the outermost transaction was rolled back by the game
+    bool _txFailed = false;    // a write of it could not reach the file
+    Overlay _tx;               // the outermost transaction's writes
+    Overlay _pending;          // writes held until they can be written
+    int _lockFd = -1;
+    std::chrono::steady_clock::time_point _nextFlush;  // no try to write what is held before this
     std::unordered_set<std::string> _warned;
     // Integer values as this store last wrote them (or found them when a write would have changed
     // nothing), own uncommitted writes included; forgotten whenever a write fails or a transaction
@@ -652,7 +837,7 @@ bool RestoreBackup(const std::string& path) {
 // while it is made never leaves a half-made file (an empty one, or one without its table) that
 // the next start would have to take for damage.
 bool CreateFresh(const std::string& path, std::string& why) {
-    const std::string temp = path + ".new";
+    const std::string temp = path + ".new-" + std::to_string(::getpid());
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temp + suffix).c_str());
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -725,6 +910,26 @@ std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path, const std::stri
     Log::Error("preference store " + path + ": " + why + "; " + what + ", but progress will NOT be saved this run");
     return memory;
 }
+// The lock that gives one copy of the game its save: an exclusive flock on "<path>.lock", held
+// while the store is open (the kernel drops it with the process, however that ends).
+struct SaveLock {
+    int fd = -1;
+    ~SaveLock() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() { return std::exchange(fd, -1); }
+};
+
+// False with `why` when another process holds the save's lock. A lock file that cannot be made
+// (the folder was checked writable) takes no lock: play goes on as before.
+bool TakeLock(const std::string& path, SaveLock& lock, std::string& why) {
+    lock.fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (lock.fd < 0) return true;
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK) return true;
+    why = "another copy of the game is using this save (it holds " + path + ".lock)";
+    return false;
+}
 }  // namespace
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
@@ -735,6 +940,9 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
         return MakeMemoryPrefStore();
     }
     if (std::string why = WhyNotWritable(path); !why.empty()) return OpenReadOnly(path, why);
+    // One game per save: a second copy plays on from the save as it finds it, without saving.
+    SaveLock lock;
+    if (std::string why; !TakeLock(path, lock, why)) return OpenReadOnly(path, why);
 
     // Damage is judged on the files as found; what is moved aside is exactly what was there.
     bool restored = false;
@@ -782,6 +990,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
         return MakeMemoryPrefStore();
     }
     opened.store->KeepBackupOnClose();
+    opened.store->HoldLock(lock.Release());
     return std::move(opened.store);
 }
 

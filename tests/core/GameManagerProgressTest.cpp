@@ -253,3 +253,14 @@ TEST(DamagedSave, ValuesInsideTheRangeAreKeptWithoutAMessage) {
     EXPECT_FALSE(h.Logged("Saved "));
 }
 }  // namespace
+
+// A second game manager in the content keeps the rule it always had (the first stays the game's),
+// and the author hears of it in one line naming both objects.
+TEST_F(GoldTest, ASecondGameManagerIsNamedAndTheFirstStays) {
+    Log::ClearCapture();
+    GameObject* extra = h.world().CreateGameObject("SpareManager");
+    extra->AddComponent<GameManager>();
+    EXPECT_EQ(GameManager::Instance(), game.gm);
+    EXPECT_TRUE(h.Logged(LogLevel::Warning, "a second GameManager, on \"SpareManager\" (the first is on \"" +
+                                                game.gm->gameObject()->name + "\"); the first stays in use"));
+}

@@ -22,6 +22,15 @@ public:
     int64_t wide = 7;
     Speed speed = Speed::Slow;
 };
+
+class FloatProbe : public Component {
+    SALON_TYPE(FloatProbe)
+public:
+    float delay = 7;
+    double total = 7;
+    Vector3 where{7, 7, 7};
+    Quaternion turn;
+};
 }  // namespace
 
 SALON_REGISTER(CounterProbe, Component) {
@@ -29,6 +38,13 @@ SALON_REGISTER(CounterProbe, Component) {
     t.Field("small", &CounterProbe::small);
     t.Field("wide", &CounterProbe::wide);
     t.Field("speed", &CounterProbe::speed);
+}
+
+SALON_REGISTER(FloatProbe, Component) {
+    t.Field("delay", &FloatProbe::delay);
+    t.Field("total", &FloatProbe::total);
+    t.Field("where", &FloatProbe::where);
+    t.Field("turn", &FloatProbe::turn);
 }
 
 TEST(AssetInput, NumberBeyondADoubleIsAParseErrorWithItsPlace) {
@@ -60,7 +76,7 @@ TEST(AssetInput, NestingIsRefusedBeyondTheLimitAndAcceptedUpToIt) {
 
 // Plain asset text takes a quick reader and everything else the full parser; either way a text
 // reads as the full parser reads it: integers through 64 bits ("-0" is 0, 2^53 + 1 rounds), other
-// numbers correctly rounded, a repeated key keeping its place with the last value, and comments,
+// numbers correctly rounded, and comments,
 // \u escapes and numbers at the edges of a double handed on.
 TEST(AssetInput, EveryTextReadsAsTheFullParserReadsIt) {
     struct Case {
@@ -78,7 +94,6 @@ TEST(AssetInput, EveryTextReadsAsTheFullParserReadsIt) {
         {"1e-400", "0", 0.0},
         {"4.9e-324", "5e-324", 4.9e-324},
         {"[1.7976931348623157e308]", "[1.7976931348623157e+308]", 1.7976931348623157e308},
-        {"{\"a\": 1, \"b\": 2, \"a\": 3}", "{\"a\":3,\"b\":2}", 0},
         {"\"t\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"t\\\"\\\\/\\b\\f\\n\\r\\t\"", 0},
         {"\"a\\u0041\"", "\"aA\"", 0},
         {"[1, /* a comment */ 2] // and another", "[1,2]", 1},
@@ -95,11 +110,75 @@ TEST(AssetInput, EveryTextReadsAsTheFullParserReadsIt) {
         const double got = n.AsNumber();
         EXPECT_EQ(std::memcmp(&got, &c.number, sizeof got), 0) << got;
     }
-    for (const char* wrong : {"", "01", "1.", ".5", "+1", "[1,]", "{\"a\":1,}", "\"\t\"", "[1 2]", "tru", "\"open", "[1]x"}) {
+    for (const char* wrong : {"", "01", "1.", ".5", "+1", "[1,]", "{\"a\":1,}", "\"\t\"", "[1 2]", "tru", "\"open", "[1]x",
+                              "{\"a\": 1, \"b\": 2, \"a\": 3}"}) {
         JsonValue v;
         std::string error;
         EXPECT_FALSE(ParseJson(wrong, v, error)) << wrong;
         EXPECT_FALSE(error.empty()) << wrong;
+    }
+}
+
+TEST(AssetInput, ARepeatedKeyIsAnErrorNamingTheObject) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"a": 1, "a": 2})", "the key \"a\" appears twice in the top-level object"},
+        {R"({"objects": [{"name": "A"}, {"name": "UIRoot", "components": [{"type": "T", "speed": 1, "speed": 2}]}]})",
+         "the key \"speed\" appears twice in the object at objects[1] (\"UIRoot\").components[0]"},
+    };
+    for (const Case& c : cases) {
+        JsonValue v;
+        std::string error;
+        EXPECT_FALSE(ParseJson(c.text, v, error)) << c.text;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+// Float fields: every finite value of a meaningful size is read, 0 and negative ones included;
+// infinity-to-be and absurd magnitudes are refused with the file and field named.
+TEST(AssetInput, FloatFieldsRefuseNonFiniteAndOutOfRangeValues) {
+    Harness h;
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"delay", "0", ""},
+        {"delay", "-3.5", ""},
+        {"delay", "1e9", ""},
+        {"delay", "1e39", "Scenes/Probe.json: F3: FloatProbe.delay: 1e+39 is outside the field's range (finite numbers from -1e+09 to 1e+09)"},
+        {"delay", "1e300", "FloatProbe.delay: 1e+300 is outside the field's range"},
+        {"total", "-2e9", "FloatProbe.total: -2000000000 is outside the field's range"},
+        {"where", "[0, -20, 1e6]", ""},
+        {"where", "[0, 1e38, 0]", "FloatProbe.where: [0,1e+38,0] is outside the field's range (finite numbers from -1e+06 to 1e+06)"},
+        {"where", "{\"y\": 1e7}", "FloatProbe.where: {\"y\":10000000} is outside the field's range"},
+        {"turn", "[0, 90, 0]", ""},
+        {"turn", "[0, 1e30, 0]", "FloatProbe.turn: [0,1e+30,0] is outside the field's range"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "F" + std::to_string(n++);
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        Log::ClearCapture();
+        JsonValue scene;
+        std::string error;
+        std::string text = R"({"objects": [{"name": ")";
+        text.append(name).append(R"(", "components": [{"type": "FloatProbe", ")");
+        text.append(c.field).append("\": ").append(c.value).append("}]}]}");
+        ASSERT_TRUE(ParseJson(text, scene, error)) << error;
+        int errors = 0;
+        ASSERT_TRUE(SceneLoader::LoadSceneJson(h.world(), scene, "Scenes/Probe.json", &errors));
+        FloatProbe* probe = h.world().Find(name)->GetComponent<FloatProbe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(errors, *c.message ? 1 : 0);
+        if (*c.message) {
+            EXPECT_TRUE(h.Logged(LogLevel::Error, c.message));
+            EXPECT_EQ(probe->delay + probe->total + probe->where.x + probe->where.y + probe->where.z, 35)
+                << "a refused value leaves the field as it was";
+        }
     }
 }
 

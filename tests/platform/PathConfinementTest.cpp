@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/base/App.h"
+#include "platform/object/ProjectSettings.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TextAsset.h"
@@ -80,4 +81,22 @@ TEST(PathConfinement, ALinkSwappedAfterTheCheckIsNeverReadThrough) {
     Log::ClearCapture();
     EXPECT_EQ(leaked, 0);
     EXPECT_GT(inside, 0) << "the link pointed inside part of the time";
+}
+
+// The product name names the save and log folder: a path, or no name, is refused with one line
+// and the folder stays inside the user's data folder.
+TEST(PathConfinement, AProductNameThatIsAPathIsRefused) {
+    Harness h;
+    const std::string before = App::ProductName();
+    for (const char* name : {"../../etc", "a/b", "..", ".", "", "tab\there"}) {
+        SCOPED_TRACE(name);
+        const std::string file = h.TempFolder() + "/ProjectSettings.json";
+        std::ofstream(file) << "{\"productName\": \"" << (std::string(name) == "tab\there" ? "tab\\there" : name) << "\"}";
+        Log::ClearCapture();
+        EXPECT_FALSE(ProjectSettings::Load(file));
+        EXPECT_TRUE(h.Logged(LogLevel::Error, "productName: expected a name for the save folder"));
+        EXPECT_EQ(App::ProductName(), before);
+    }
+    EXPECT_FALSE(App::IsFolderName("x/y"));
+    EXPECT_TRUE(App::IsFolderName("Salon Deluxe"));
 }

@@ -215,11 +215,16 @@ TEST_F(SqliteTransactionTest, ABeginThatCannotStartTakesNoWritesAndReportsFailur
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     store->BeginTransaction();
     store->SetInt("gold", 50);
-    EXPECT_FALSE(store->CommitTransaction());
+    EXPECT_FALSE(store->CommitTransaction()) << "nothing of it reached the file";
+    EXPECT_EQ(ReadFromFile(path(), "gold"), "100");
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "cannot begin a transaction"));
+    // a busy file passes: the event is held whole and written once the file can be written
+    EXPECT_EQ(store->GetInt("gold"), 50);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(store->GetInt("gold"), 100);
-    EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "cannot begin a transaction"));
+    store->Save();
+    EXPECT_EQ(ReadFromFile(path(), "gold"), "50");
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, "writing works again"));
 }
 
 // An event whose writes change nothing needs no write lock: it commits while another program holds
@@ -245,11 +250,13 @@ TEST_F(SqliteTransactionTest, AnEventThatChangesNothingCommitsWithoutTheWriteLoc
         store->SetString("name", "changed");
         EXPECT_FALSE(event.Commit());
     }
+    EXPECT_EQ(ReadFromFile(path(), "gold"), "100") << "nothing of the event is in the file";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(store->GetInt("gold"), 100);
-    EXPECT_EQ(store->GetString("name"), "kept");
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "cannot begin a transaction"));
+    store->Save();  // held whole, and written whole once the file is free
+    EXPECT_EQ(ReadFromFile(path(), "gold"), "90");
+    EXPECT_EQ(store->GetString("name"), "changed");
 }
 
 TEST_F(SqliteTransactionTest, KillInsideATransactionLosesAllOfItAndKeepsWhatWasCommitted) {

@@ -189,13 +189,17 @@ TEST_F(ResourcesTest, UnreadableFilesGiveNullAndOneLine) {
         const char* path;
         const char* fragment;
     };
-    for (Case c : {Case{"Data/Broken", "Data/Broken.json: "}, Case{"Textures/Damaged", "Textures/Damaged.png: not a readable image"}}) {
+    for (Case c : {Case{"Data/Broken", "Data/Broken.json: "}, Case{"Textures/Damaged", "Textures/Damaged.png: not a PNG file"}}) {
         Log::ClearCapture();
         Object* o = nullptr;
         EXPECT_NO_THROW(o = Resources::Load(c.path)) << c.path;
         EXPECT_EQ(o, nullptr) << c.path;
         EXPECT_EQ(ErrorCount(), 1) << c.path;
         EXPECT_TRUE(h.Logged(LogLevel::Error, c.fragment)) << c.path;
+        // every further reference, as an asset or a sprite, is answered without reading it again
+        EXPECT_EQ(Resources::Load(c.path), nullptr);
+        EXPECT_EQ(Resources::Load<Sprite>(c.path), nullptr);
+        EXPECT_EQ(ErrorCount(), 1) << c.path << ": reported once";
     }
 }
 

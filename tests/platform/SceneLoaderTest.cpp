@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/base/App.h"
 #include "platform/base/Json.h"
@@ -229,6 +230,35 @@ TEST_F(SceneLoaderTest, SceneProblemsAreReportedAndTheRestLoads) {
     EXPECT_TRUE(h.Logged(LogLevel::Error, "LoadScene: cannot read"));
     EXPECT_FALSE(SceneLoader::LoadScene(h.world(), std::filesystem::absolute(SALON_TEST_FIXTURES).string() + "/Scenes/Main.json"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "absolute paths are not allowed"));
+}
+
+// Content that could mean two things is an error naming the file and the objects: two roots of
+// one name a reference starts with, and a key given twice in one object.
+TEST_F(SceneLoaderTest, AmbiguousContentIsAnErrorNamingTheObjects) {
+    JsonValue scene;
+    std::string error;
+    ASSERT_TRUE(ParseJson(R"({"objects": [
+        {"name": "UIRoot", "children": [{"name": "Button"}]},
+        {"name": "Seat", "components": [{"type": "SeatProbe", "chair": {"ref": "UIRoot/Button"}}]},
+        {"name": "UIRoot"},
+        {"name": "Twice"}, {"name": "Twice"}
+    ]})",
+                          scene, error))
+        << error;
+    int errors = 0;
+    EXPECT_TRUE(SceneLoader::LoadSceneJson(h.world(), scene, "Scenes/Test.json", &errors));
+    EXPECT_TRUE(h.Logged(LogLevel::Error, "Scenes/Test.json: objects[0] and objects[2] are both root objects named "
+                                          "\"UIRoot\", and the reference \"UIRoot/Button\" could mean either"));
+    EXPECT_EQ(errors, 1) << "two roots no reference names are no fault";
+
+    const std::string file = h.TempFolder() + "/Scenes/Keys.json";
+    std::filesystem::create_directories(h.TempFolder() + "/Scenes");
+    std::ofstream(file) << R"({"objects": [{"name": "A", "active": true, "active": false}]})";
+    App::SetAssetFolder(h.TempFolder());
+    Log::ClearCapture();
+    EXPECT_FALSE(SceneLoader::LoadScene(h.world(), "Scenes/Keys"));
+    EXPECT_TRUE(h.Logged(LogLevel::Error, "Scenes/Keys.json: the key \"active\" appears twice in the object at objects[0] (\"A\")"));
+    App::SetAssetFolder(SALON_ASSET_DIR);
 }
 
 TEST_F(SceneLoaderTest, CloneTemplateIsADeepCopyWithInnerReferencesRemapped) {

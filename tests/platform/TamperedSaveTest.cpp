@@ -247,12 +247,13 @@ TEST(TamperedSave, AReadOnlyFolderPlaysOnFromTheSaveAndSaysOnceThatNothingIsSave
     ::umount2(folder.path.c_str(), MNT_DETACH);
 }
 
-TEST(TamperedSave, AFullDiskIsReportedOnceAndAgainOnlyAfterWritingRecovered) {
+TEST(TamperedSave, AFullDiskLosesNothingAndIsReportedOnceUntilWritingWorks) {
     Folder folder;
-    if (!MountTmpfs(folder.path, "size=256k")) GTEST_SKIP() << "no tmpfs can be mounted here (needs root): full-disk case not run";
+    if (!MountTmpfs(folder.path, "size=1m")) GTEST_SKIP() << "no tmpfs can be mounted here (needs root): full-disk case not run";
     const std::string path = folder.path + "/prefs.db";
     auto store = OpenSqlitePrefStore(path);
     store->SetInt("gold", 1500);
+    store->SetString("old", "to be deleted");
     const std::string filler = folder.path + "/filler";
     auto fill = [&] {
         std::ofstream out(filler, std::ios::binary);
@@ -262,18 +263,59 @@ TEST(TamperedSave, AFullDiskIsReportedOnceAndAgainOnlyAfterWritingRecovered) {
     };
     Log::ClearCapture();
     fill();
-    for (int i = 0; i < 200; ++i) store->SetString("big" + std::to_string(i), std::string(2000, 'b'));
+    // what the game writes while the disk is full: single writes, a deletion, transactions
+    for (int i = 0; i < 40; ++i) store->SetString("big" + std::to_string(i), std::string(1000, 'a' + i % 26));
+    for (int i = 1; i <= 100; ++i) store->SetInt("gold", 1500 + i);
+    store->DeleteKey("old");
+    {
+        PrefTransaction t(*store);
+        store->SetInt("level", 3);
+        store->SetFloat("speed", 2.5f);
+        t.Commit();
+    }
+    {
+        PrefTransaction t(*store);
+        store->SetInt("level", 99);
+        t.Rollback();  // the game's own rollback stays a rollback
+    }
+    store->Save();
     EXPECT_EQ(Lines(LogLevel::Error, "progress is not being saved"), 1);
-    EXPECT_EQ(store->GetInt("gold"), 1500) << "what was saved stays readable";
+    EXPECT_EQ(Lines(LogLevel::Warning, "writing works again"), 0);
+    EXPECT_EQ(store->GetInt("gold"), 1600) << "the game reads what it wrote";
+    EXPECT_FALSE(store->HasKey("old"));
+    EXPECT_EQ(store->GetInt("level"), 3);
 
     fs::remove(filler);
-    store->SetInt("gold", 1600);
-    EXPECT_EQ(Lines(LogLevel::Warning, "writing works again"), 1);
+    store->SetInt("gold", 1601);  // tries are a quarter second apart while the disk is full
+    store->Save();                // a save always tries
+    EXPECT_EQ(Lines(LogLevel::Warning, "writing works again"), 1) << "said once everything held is written";
     fill();
-    for (int i = 0; i < 200; ++i) store->SetString("more" + std::to_string(i), std::string(2000, 'b'));
+    store->SetInt("gold", 1602);
     EXPECT_EQ(Lines(LogLevel::Error, "progress is not being saved"), 2) << "a new failure after the recovery";
     fs::remove(filler);
-    store.reset();
-    EXPECT_EQ(OpenSqlitePrefStore(path)->GetInt("gold"), 1600);
+    store.reset();  // the close writes what is held
+    auto back = OpenSqlitePrefStore(path);
+    EXPECT_EQ(back->GetInt("gold"), 1602);
+    EXPECT_EQ(back->GetInt("level"), 3);
+    EXPECT_EQ(back->GetFloat("speed"), 2.5f);
+    EXPECT_FALSE(back->HasKey("old"));
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(back->GetString("big" + std::to_string(i)), std::string(1000, 'a' + i % 26)) << i;
+    back.reset();
     ::umount2(folder.path.c_str(), MNT_DETACH);
+}
+
+TEST(TamperedSave, ASecondCopyOnTheSameSavePlaysWithoutSavingAndSaysSo) {
+    Folder folder;
+    const std::string path = folder.path + "/prefs.db";
+    auto first = OpenSqlitePrefStore(path);
+    first->SetInt("gold", 1000);
+    Log::ClearCapture();
+    auto second = OpenSqlitePrefStore(path);  // another open of the lock counts as another copy
+    EXPECT_EQ(Lines(LogLevel::Error, "another copy of the game is using this save"), 1);
+    EXPECT_EQ(second->GetInt("gold"), 1000) << "it plays on from the save as found";
+    second->SetInt("gold", 5);
+    second.reset();
+    first->SetInt("gold", first->GetInt("gold") + 1);
+    first.reset();
+    EXPECT_EQ(OpenSqlitePrefStore(path)->GetInt("gold"), 1001) << "the second copy wrote nothing";
 }

@@ -2,8 +2,12 @@
 // content.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 
+#include "core/MyPlayerPref.h"
+#include "core/SaveKey.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/Transform.h"
 #include "platform/particles/ParticleSystem.h"
@@ -58,6 +62,35 @@ TEST_F(SalonParts, TwoRewardsInOneFrameCreditTwice) {
     a.ShowGold(250.2f);
     g.h.Seconds(0.6);
     EXPECT_EQ(g.gm().gold, 10 + 3 + 251);
+}
+
+TEST_F(SalonParts, CreditsBeyondTheIntRangeFillThePurseToItsBoundAndNoFurther) {
+    // a tuning with a large income: the fourth guest's credit is 2.5e9, then one of infinity
+    GoldHUD& a = *g.guest(1)._goldHUD.Get();
+    a.ShowGold(2.5e9f);
+    g.h.Seconds(0.6);
+    EXPECT_EQ(g.gm().gold, INT_MAX);
+    a.ShowGold(std::numeric_limits<float>::infinity());
+    a.ShowGold(std::numeric_limits<float>::quiet_NaN());
+    g.h.Seconds(0.6);
+    EXPECT_EQ(g.gm().gold, INT_MAX);
+    EXPECT_EQ(MyPlayerPref::GetInt(SaveKey::CurrentGold), INT_MAX) << "and that is what is saved";
+}
+
+TEST(Mathf, WholeNumberConversionsSaturateInsteadOfOverflowing) {
+    struct Case {
+        float v;
+        int ceil, floor, round;
+    } cases[] = {{2.5e9f, INT_MAX, INT_MAX, INT_MAX},     {-2.5e9f, INT_MIN, INT_MIN, INT_MIN},
+                 {3e38f, INT_MAX, INT_MAX, INT_MAX},      {-std::numeric_limits<float>::infinity(), INT_MIN, INT_MIN, INT_MIN},
+                 {std::nanf(""), 0, 0, 0},                {2147483520.f, 2147483520, 2147483520, 2147483520},
+                 {-2147483648.f, INT_MIN, INT_MIN, INT_MIN}, {0.5f, 1, 0, 0},
+                 {-0.5f, 0, -1, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Mathf::CeilToInt(c.v), c.ceil) << c.v;
+        EXPECT_EQ(Mathf::FloorToInt(c.v), c.floor) << c.v;
+        EXPECT_EQ(Mathf::RoundToInt(c.v), c.round) << c.v;
+    }
 }
 
 TEST_F(SalonParts, CutEffectsTakeTheirStrandsColourAndPlayAtTheCut) {

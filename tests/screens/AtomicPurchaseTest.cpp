@@ -145,6 +145,7 @@ protected:
                                   SaveKey::IsFirstLoad};
             for (int i = 0; i < 7; ++i) MyPlayerPref::SetInt(keys[i], e.saved[i]);
         }
+        Prefs::SetCurrent(nullptr);  // one store on the save at a time: the first lets go of it
         auto store = std::make_unique<DyingStore>(path);
         DyingStore* dying = store.get();
         Prefs::SetCurrent(std::move(store));

@@ -117,11 +117,22 @@ TEST(ClipDecoder, DamagedFilesAreRefusedWithTheirReason) {
     badFormat[20] = 0x55;  // an unknown encoding
     std::vector<uint8_t> zeroChannels = wav;
     zeroChannels[22] = 0;
+    // a format chunk and an empty data chunk (found by the clip reader's fuzz target)
+    const std::vector<uint8_t> noData = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                         1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xac, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a',
+                                         0, 0, 0, 0};
+    // three channels of 16 bits (six bytes a frame) and four bytes of data: less than one frame
+    std::vector<uint8_t> partFrame = noData;
+    partFrame[22] = 3;
+    partFrame[40] = 4;
+    partFrame.insert(partFrame.end(), {0, 0xff, 0xe9, 0xce});
     for (const Case& c : {Case{{}, "neither a WAV nor an Ogg Vorbis file"},
                           Case{{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "a WAV file that cannot be read"},
                           Case{std::vector<uint8_t>(wav.begin(), wav.begin() + 30), "a WAV file that cannot be read"},
                           Case{badFormat, "a WAV file that cannot be read"},
                           Case{zeroChannels, "a WAV file that cannot be read"},
+                          Case{noData, "no sound data"},
+                          Case{partFrame, "no sound data"},
                           Case{{'O', 'g', 'g', 'S', 1, 2, 3}, "an Ogg Vorbis file that cannot be decoded"}}) {
         std::vector<int16_t> out;
         std::string why;

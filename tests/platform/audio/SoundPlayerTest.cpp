@@ -2,6 +2,8 @@
 // clips are named in one line and stay silent, muting keeps the game going.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,14 +58,23 @@ TEST_F(SoundPlayerTest, BadClipsAreNamedOnceAndStaySilent) {
     WriteFile(audio / "Text.wav", "this is not a sound");
     WriteFile(audio / "Stereo.wav", Wav(2, 44100, 16));
     WriteFile(audio / "Cut.wav", Wav(1, 22050, 16).substr(0, 30));
+    // what a hostile or broken asset folder may hold in place of a clip
+    std::filesystem::create_symlink("/etc/passwd", audio / "Passwd.wav");
+    std::filesystem::create_symlink("/dev/zero", audio / "Zero.wav");
+    ASSERT_EQ(::mkfifo((audio / "Pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directory(audio / "Folder.wav");
+    std::filesystem::resize_file((WriteFile(audio / "Huge.wav", ""), audio / "Huge.wav"), 200u << 20);  // sparse
     WriteFile(audio / "Noise.ogg", "OggS and then nothing a decoder could read");
     App::SetAssetFolder(dir.string());
     struct Case {
         const char* name;
         const char* why;
     };
-    for (Case c : {Case{"Missing", "no such file"}, Case{"Text", "neither a WAV nor an Ogg Vorbis file"},
-                   Case{"Cut", "a WAV file that cannot be read"}, Case{"Noise", "an Ogg Vorbis file that cannot be decoded"}}) {
+    for (Case c : {Case{"Missing", "No such file or directory"}, Case{"Text", "neither a WAV nor an Ogg Vorbis file"},
+                   Case{"Cut", "a WAV file that cannot be read"}, Case{"Noise", "an Ogg Vorbis file that cannot be decoded"},
+                   Case{"Passwd", "it resolves outside the asset folder"}, Case{"Zero", "it is not a regular file"},
+                   Case{"Pipe", "it is not a regular file"}, Case{"Folder", "it is not a regular file"},
+                   Case{"Huge", "it is larger than 16777216 bytes"}, Case{"../Audio/Text", "not a clip's name"}}) {
         EXPECT_FALSE(SoundPlayer::Play(c.name)) << c.name;
         EXPECT_TRUE(h.Logged(LogLevel::Warning, std::string("sound ") + c.name + " (")) << c.name;
         EXPECT_TRUE(h.Logged(LogLevel::Warning, c.why)) << c.name;

@@ -442,14 +442,14 @@ TEST(Physics, BadPhysicsSettingsAreNamedAndKeepTheirValues) {
     std::string file = h.TempFolder() + "/ProjectSettings.json";
     FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs(R"({"physics": {"fixedTimestep": "fast", "gravity": [0, 1],
+    std::fputs(R"({"physics": {"fixedTimestep": "fast", "gravity": [0, 1e38, 0],
                    "ignoreLayerCollisions": [["Default", "Nowhere"]]}})",
                f);
     std::fclose(f);
     const auto ignoredBefore = ProjectSettings::Physics().ignoredLayerPairs;  // other tests may have loaded some
     EXPECT_FALSE(ProjectSettings::Load(file));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "physics.fixedTimestep: expected seconds from 0.001 to 1"));
-    EXPECT_TRUE(h.Logged(LogLevel::Error, "physics.gravity: expected three numbers"));
+    EXPECT_TRUE(h.Logged(LogLevel::Error, "physics.gravity: expected three finite numbers"));
     EXPECT_TRUE(h.Logged(LogLevel::Error, "physics.ignoreLayerCollisions: no layer named Nowhere"));
     EXPECT_EQ(ProjectSettings::Physics().fixedTimestep, 0.02f);
     EXPECT_EQ(ProjectSettings::Physics().gravity, (Vector3{0, -9.81f, 0}));
