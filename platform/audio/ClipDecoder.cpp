@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -84,18 +85,43 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, int rate, std::vector<int16_t>
     return ok;
 }
 
+// The Vorbis decoder's own memory (its codebooks and set-up tables) comes from one block of this
+// size: a header that asks for more is refused rather than obeyed. Ordinary files need a few
+// hundred kilobytes.
+constexpr int kVorbisWorkBytes = 4 << 20;
+
 bool DecodeVorbis(const std::vector<uint8_t>& bytes, int rate, std::vector<int16_t>& out, std::string& why) {
-    int channels = 0, freq = 0;
-    short* samples = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &freq, &samples);
-    if (frames < 0 || !samples) {
-        why = "an Ogg Vorbis file that cannot be decoded";
+    why = "an Ogg Vorbis file that cannot be decoded";
+    std::vector<char> work(kVorbisWorkBytes);
+    stb_vorbis_alloc alloc{work.data(), kVorbisWorkBytes};
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+    if (!v) return false;
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int channels = info.channels;
+    const int freq = static_cast<int>(info.sample_rate);
+    if (channels < 1 || channels > 8 || freq < 1000 || freq > 384000) {
+        stb_vorbis_close(v);
+        why = "a layout of " + std::to_string(channels) + " channels at " + std::to_string(freq) + " Hz";
         return false;
     }
-    bool ok = Convert(samples, static_cast<size_t>(frames) * static_cast<size_t>(channels) * 2, AUDIO_S16SYS, channels,
-                      freq, rate, out, why);
-    std::free(samples);
-    return ok;
+    // decoded a packet at a time, never past the longest clip taken
+    const size_t most = static_cast<size_t>(kLongestClipSeconds * freq) * static_cast<size_t>(channels);
+    std::vector<short> samples;
+    short packet[8192];
+    for (;;) {
+        int frames = stb_vorbis_get_frame_short_interleaved(v, channels, packet, static_cast<int>(std::size(packet)));
+        if (frames <= 0) break;
+        const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+        if (samples.size() + n > most) {
+            stb_vorbis_close(v);
+            why = "longer than " + std::to_string(static_cast<int>(kLongestClipSeconds)) + " seconds";
+            return false;
+        }
+        samples.insert(samples.end(), packet, packet + n);
+    }
+    stb_vorbis_close(v);
+    return Convert(samples.data(), samples.size() * sizeof(short), AUDIO_S16SYS, channels, freq, rate, out, why);
 }
 }  // namespace
 
