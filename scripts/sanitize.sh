@@ -34,6 +34,10 @@ cc -shared -fPIC -O2 -o "$build/keep-loaded.so" "$root/scripts/keep-loaded.c"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# Mesa's software rasteriser draws on the calling thread: with its own threads still winding down
+# at exit, the leak checker's thread-stopping tracer now and then crashes ("Tracer caught signal
+# 11"), failing a drawing test that passed. The pictures are the same either way.
+export LP_NUM_THREADS=0
 # The layer check (build.*) compiles probes and reads gcc's messages: the test command runs it.
 (cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$jobs" --timeout 600 \
   -E '^build\.')
