@@ -13,7 +13,7 @@ namespace {
 // Longer clips than this are taken for a mistake (a song is not a sound effect).
 constexpr double kLongestClipSeconds = 600;
 
-// Converts interleaved samples of `spec` to 16-bit mono at `rate` through SDL's converter.
+// Converts interleaved samples (format, channels, freq) to 16-bit mono at `rate` through SDL's converter.
 bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channels, int freq, int rate,
              std::vector<int16_t>& out, std::string& why) {
     // a data chunk of no samples comes back as no buffer at all (copying from it is undefined)
@@ -72,15 +72,15 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, int rate, std::vector<int16_t>
         why = "a WAV file that cannot be read: a chunk runs past the end of the file";
         return false;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &layout, &data, &length)) {
         why = std::string("a WAV file that cannot be read: ") + SDL_GetError();
         return false;
     }
-    bool ok = Convert(data, length, spec.format, spec.channels, spec.freq, rate, out, why);
+    bool ok = Convert(data, length, layout.format, layout.channels, layout.freq, rate, out, why);
     SDL_FreeWAV(data);
     return ok;
 }
