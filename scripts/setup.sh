@@ -12,8 +12,9 @@ packages=(
   clang libclang-rt-14-dev llvm
   ccache
   # the web build (scripts/web.sh): the compiler, what builds the web libraries from Debian's
-  # source packages (xz unpacks them, make and tclsh make SQLite's single source file), and the browser its test drives
-  emscripten tcl make xz-utils chromium
+  # source packages (xz and lbzip2 unpack them: zlib's comes as bzip2; make and tclsh make SQLite's
+  # single source file), and the browser its test drives
+  emscripten tcl make xz-utils lbzip2 chromium
 )
 # The web libraries are built from Debian's source packages: apt needs their lists (deb-src).
 src_list=/etc/apt/sources.list.d/salon-deb-src.sources
