@@ -31,12 +31,18 @@ cmake --build "$build" --parallel "$jobs"
 # Every finding is fatal; the suppressions name only the system's GL driver (see lsan.supp and
 # keep-loaded.c for why the driver is kept mapped until the leak check).
 cc -shared -fPIC -O2 -o "$build/keep-loaded.so" "$root/scripts/keep-loaded.c"
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
+# intercept_tls_get_addr=0: this compiler's runtime takes a thread-local block that a library
+# loaded with dlopen (the GL driver) gets from malloc, when it happens to start 16 bytes past a
+# page boundary, for the header an old C library put there, and reads a bogus address and length
+# from the two words before it; the leak checker's tracer then crashes at exit ("Tracer caught
+# signal 11") on a test that passed. Which address malloc returns decides it, so it came and went.
+# Without the interception those blocks are not scanned: what the driver keeps only there is
+# covered by its lines in lsan.supp.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:verify_asan_link_order=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-# Mesa's software rasteriser draws on the calling thread: with its own threads still winding down
-# at exit, the leak checker's thread-stopping tracer now and then crashes ("Tracer caught signal
-# 11"), failing a drawing test that passed. The pictures are the same either way.
+# Mesa's software rasteriser draws on the calling thread: fewer threads for the tracer to stop at
+# exit. The pictures are the same either way.
 export LP_NUM_THREADS=0
 # The layer check (build.*) compiles probes and reads gcc's messages: the test command runs it.
 (cd "$build" && LD_PRELOAD="$build/keep-loaded.so" ctest --output-on-failure --parallel "$jobs" --timeout 600 \
