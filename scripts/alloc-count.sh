@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Heap allocations per frame of the real program over a window of game time, side by side: each
+# program plays the salon headless with the autoplay bot (seed 1, its own fresh save folder), and a
+# counter preloaded into it (scripts/alloc-count-shim.c) counts every allocation of the process,
+# SQLite's and the C++ library's included. The console's `state` command marks the window's ends;
+# the marks' own allocations (the report, the commands' parsing) are measured in the same run and
+# taken off, so the figure is the frames' alone. Counting is exact: the same build gives the same
+# figure again, whatever the machine's load.
+#
+#   scripts/alloc-count.sh [-f FROM] [-t TO] [-s STACKS] NAME=PROGRAM[@ASSETS] ...
+#
+# FROM and TO are game seconds (default 600 and 1200). PROGRAM is a salon executable; @ASSETS plays
+# it on another content folder (--assets). With -s, the call stacks of the window's allocations of
+# the last program are summarised into the file STACKS (function and line, most frequent first).
+# Example: the program of an older commit against this one:
+#   git archive OLD assets | tar -x -C /tmp/old
+#   scripts/alloc-count.sh old=/old/build/app/salon@/tmp/old/assets new=build/app/salon
+set -euo pipefail
+from=600 to=1200 stacks=""
+while getopts "f:t:s:" o; do
+  case "$o" in
+    f) from="$OPTARG" ;;
+    t) to="$OPTARG" ;;
+    s) stacks="$OPTARG" ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || { sed -n '2,17p' "$0" >&2; exit 2; }
+command -v cc >/dev/null || { echo "alloc-count: cc is missing (scripts/setup.sh installs it)" >&2; exit 2; }
+awk -v a="$from" -v b="$to" 'BEGIN { exit !(a >= 0 && b > a) }' || { echo "alloc-count: the window $from..$to s is empty" >&2; exit 2; }
+
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d -t salon-alloc-count.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+cc -O2 -shared -fPIC -o "$work/shim.so" "$here/alloc-count-shim.c" -ldl
+
+# Five marks: two reports at FROM (one report's cost), a "wait 0" and a report (a wait command's
+# parsing), the window and a report at TO, and one more report at TO (that report's cost).
+script="wait $from; state; state; wait 0; state; wait $(awk -v a="$from" -v b="$to" 'BEGIN { print b - a }'); state; state"
+frames="$(awk -v a="$from" -v b="$to" 'BEGIN { printf "%d", (b - a) * 60 + 0.5 }')"
+
+printf '%-14s %12s %8s %12s\n' program allocations frames per-frame
+i=0
+for entry in "$@"; do
+  i=$((i + 1))
+  name="${entry%%=*}" rest="${entry#*=}"
+  [ "$name" != "$entry" ] || { echo "alloc-count: $entry is not NAME=PROGRAM[@ASSETS]" >&2; exit 2; }
+  program="${rest%%@*}" args=(--headless --autoplay --seed 1 --seconds "$to")
+  [ "$program" != "$rest" ] && args+=(--assets "${rest#*@}")
+  [ -x "$program" ] || { echo "alloc-count: $program is not a program" >&2; exit 2; }
+  save="$work/save-$i"
+  mkdir -p "$save"
+  stackFile=""
+  [ -n "$stacks" ] && [ "$i" -eq $# ] && stackFile="$work/stacks"
+  line="$(ALLOC_STACKS="$stackFile" LD_PRELOAD="$work/shim.so" timeout 600 "$program" "${args[@]}" --save-dir "$save" \
+    --exec "$script" 2>&1 >/dev/null | grep '^ALLOCMARKS' || true)"
+  read -r -a m <<<"${line#ALLOCMARKS}"
+  if [ "${#m[@]}" -lt 5 ]; then
+    echo "alloc-count: $name gave ${#m[@]} marks, not 5 (did every state command run?)" >&2
+    exit 1
+  fi
+  report=$((m[1] - m[0]))
+  wait=$((m[2] - m[1] - report))
+  window=$((m[3] - m[2] - (m[4] - m[3]) - wait))
+  printf '%-14s %12d %8d %12.5f\n' "$name" "$window" "$frames" "$(awk -v w="$window" -v f="$frames" 'BEGIN { print w / f }')"
+  if [ -n "$stackFile" ] && [ -s "$stackFile" ]; then
+    # One line per allocation: its frames as function (file:line), innermost first, the
+    # allocator's own frames left out; then counted.
+    awk -v RS= '{ print NR ": " $0 }' "$stackFile" >/dev/null
+    python3 - "$stackFile" "$stacks" <<'PY'
+import collections, subprocess, sys
+stacks, out = open(sys.argv[1]).read().split("\n\n"), sys.argv[2]
+names = {}
+by_object = collections.defaultdict(set)
+parsed = []
+for s in stacks:
+    frames = [l.split(" ", 1) for l in s.strip().splitlines() if " " in l]
+    parsed.append(frames)
+    for obj, off in frames:
+        if obj != "?":
+            by_object[obj].add(off)
+for obj, offs in by_object.items():
+    offs = sorted(offs)
+    res = subprocess.run(["addr2line", "-f", "-C", "-i", "-e", obj] + offs, capture_output=True, text=True).stdout
+    # -i may give several (inlined) pairs per address: read them back through a second, plain run.
+    res = subprocess.run(["addr2line", "-f", "-C", "-e", obj] + offs, capture_output=True, text=True).stdout.splitlines()
+    for k, off in enumerate(offs):
+        fn, where = res[2 * k], res[2 * k + 1]
+        names[(obj, off)] = fn if fn != "??" else obj.rsplit("/", 1)[-1] + "+" + off
+        if where and not where.startswith("??"):
+            names[(obj, off)] += " (" + where.rsplit("/", 1)[-1] + ")"
+count = collections.Counter()
+for frames in parsed:
+    if not frames:
+        continue
+    shown = [names.get((o, f), o + " " + f) for o, f in frames if o != "?"]
+    count["\n    ".join(shown[:12])] += 1
+with open(out, "w") as f:
+    for text, n in count.most_common():
+        f.write("%d allocations\n    %s\n\n" % (n, text))
+PY
+  fi
+done
