@@ -6,13 +6,27 @@
 #include "platform/base/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Reflect.h"
+#include "platform/tween/TweenEngine.h"
 #include "salon/Customer.h"
+
+namespace {
+constexpr int kSequencesPerGuest = 8;
+}
 
 SALON_REGISTER(CustomerManager, Component) {
     t.Field("isCanUpGrowSpeed", &CustomerManager::isCanUpGrowSpeed);
     t.Field("currentCustomer", &CustomerManager::currentCustomer);
     t.Field("allCustomers", &CustomerManager::allCustomers);
     t.Method("AllCustomerStartGrowHair", &CustomerManager::AllCustomerStartGrowHair);
+}
+
+void CustomerManager::Awake() {
+    SingletonMono<CustomerManager>::Awake();
+    // Every guest runs a few sequences at once (growth, reward, coins): room for all seats'.
+    if (World* w = world()) TweenEngine::Of(*w).ReserveSequences(kSequencesPerGuest * static_cast<int>(allCustomers.size()));
+    _cuttingCustomers.reserve(allCustomers.size());
+    for (const auto& r : allCustomers)
+        if (Customer* c = r.Get()) c->Prepare();
 }
 
 void CustomerManager::ShowCustomer(int count) {

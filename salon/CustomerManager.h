@@ -27,6 +27,10 @@ public:
 
     const std::vector<Ref<Customer>>& CuttingCustomers() const { return _cuttingCustomers; }
 
+    // At load: every seat's guest, shown or not, is prepared (Customer::Prepare), so that buying
+    // guests and strands and their first cuts allocate nothing in play.
+    void Awake() override;
+
 private:
     std::vector<Ref<Customer>> _cuttingCustomers;
 };

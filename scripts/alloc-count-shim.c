@@ -1,13 +1,12 @@
 /* Preloaded into a headless run of the salon by scripts/alloc-count.sh: counts every heap
  * allocation of the process (malloc, calloc, realloc and the aligned forms, which C++'s operator
  * new and SQLite's default allocator also reach) on every thread, and takes a mark each time the
- * program prints a state report on its standard output (the console's `state` command: one JSON
- * line through fprintf). At exit it prints one line "ALLOCMARKS n1 n2 ..." on standard error: the
- * allocations counted up to each mark. The program needs no option or code of its own for it, so
+ * console refuses the command "wait -1" (its message on standard error). At exit it prints one
+ * line "ALLOCMARKS n1 n2 ..." on standard error: the allocations counted up to each mark. The program needs no option or code of its own for it, so
  * the same count runs on any build.
  *
- * With ALLOC_STACKS=FILE, every allocation between the third and the fourth mark writes its call
- * stack to FILE, one "object offset" line a frame and a blank line after each (addr2line turns
+ * With ALLOC_STACKS=FILE, every allocation between the third and the fourth mark (the fourth and
+ * the fifth with ALLOC_STACKS_MARK=4) writes its call stack to FILE, one "object offset" line a frame and a blank line after each (addr2line turns
  * them into functions and lines). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -32,16 +31,19 @@ enum { kMostMarks = 64 };
 static long gMarks[kMostMarks];
 static int gMarkCount;
 static int gStacksFd = -2;          /* -2: not yet looked up; -1: none */
+static int gStacksMark = 3;         /* the mark after which stacks are written (ALLOC_STACKS_MARK) */
 static __thread int tInside;        /* this thread is writing a stack: its own allocations pass */
 
 static void Count(void) {
     if (tInside) return;
     atomic_fetch_add_explicit(&gCount, 1, memory_order_relaxed);
-    if (gStacksFd == -1 || gMarkCount != 3) return;
+    if (gStacksFd == -1 || gMarkCount != gStacksMark) return;
     tInside = 1;
     if (gStacksFd == -2) {
         const char* file = getenv("ALLOC_STACKS");
         gStacksFd = file && *file ? open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+        const char* mark = getenv("ALLOC_STACKS_MARK");
+        if (mark && *mark) gStacksMark = atoi(mark);
     }
     void* frames[40];
     int n = gStacksFd >= 0 ? backtrace(frames, 40) : 0;
@@ -86,15 +88,18 @@ int posix_memalign(void** out, size_t align, size_t n) {
     return 0;
 }
 
+/* The console's answer to "wait -1" (a wait of no time, refused) is the mark: it costs the same
+ * allocations wherever it is given, whatever the game's state. */
 int fprintf(FILE* f, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (f == stdout && strcmp(format, "%s\n") == 0 && gMarkCount < kMostMarks) {
+    if (f == stderr && gMarkCount < kMostMarks) {
+        char text[256];
         va_list copy;
         va_copy(copy, args);
-        const char* text = va_arg(copy, const char*);
+        vsnprintf(text, sizeof text, format, copy);
         va_end(copy);
-        if (text && strncmp(text, "{\"", 2) == 0) gMarks[gMarkCount++] = atomic_load(&gCount);
+        if (strstr(text, "wait needs a number")) gMarks[gMarkCount++] = atomic_load(&gCount);
     }
     int n = vfprintf(f, format, args);
     va_end(args);

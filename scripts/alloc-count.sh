@@ -2,9 +2,9 @@
 # Heap allocations per frame of the real program over a window of game time, side by side: each
 # program plays the salon headless with the autoplay bot (seed 1, its own fresh save folder), and a
 # counter preloaded into it (scripts/alloc-count-shim.c) counts every allocation of the process,
-# SQLite's and the C++ library's included. The console's `state` command marks the window's ends;
-# the marks' own allocations (the report, the commands' parsing) are measured in the same run and
-# taken off, so the figure is the frames' alone. Counting is exact: the same build gives the same
+# SQLite's and the C++ library's included. A refused console command ("wait -1") marks the
+# window's ends; the marks' own allocations (the refusal, the commands' parsing) are measured in
+# the same run and taken off, so the figure is the frames' alone. Counting is exact: the same build gives the same
 # figure again, whatever the machine's load.
 #
 #   scripts/alloc-count.sh [-f FROM] [-t TO] [-s STACKS] NAME=PROGRAM[@ASSETS] ...
@@ -35,9 +35,9 @@ work="$(mktemp -d -t salon-alloc-count.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 cc -O2 -shared -fPIC -o "$work/shim.so" "$here/alloc-count-shim.c" -ldl
 
-# Five marks: two reports at FROM (one report's cost), a "wait 0" and a report (a wait command's
-# parsing), the window and a report at TO, and one more report at TO (that report's cost).
-script="wait $from; state; state; wait 0; state; wait $(awk -v a="$from" -v b="$to" 'BEGIN { print b - a }'); state; state"
+# Four marks: two at FROM (one mark's cost), a "wait 0" and a mark (a wait command's parsing and
+# a mark), the window's wait and a mark at TO (the same, and the window's frames).
+script="wait $from; wait -1; wait -1; wait 0; wait -1; wait $(awk -v a="$from" -v b="$to" 'BEGIN { print b - a }'); wait -1"
 frames="$(awk -v a="$from" -v b="$to" 'BEGIN { printf "%d", (b - a) * 60 + 0.5 }')"
 
 printf '%-14s %12s %8s %12s\n' program allocations frames per-frame
@@ -53,21 +53,19 @@ for entry in "$@"; do
   mkdir -p "$save"
   stackFile=""
   [ -n "$stacks" ] && [ "$i" -eq $# ] && stackFile="$work/stacks"
+  # (the refused commands make the run end with status 1)
   line="$(ALLOC_STACKS="$stackFile" LD_PRELOAD="$work/shim.so" timeout 600 "$program" "${args[@]}" --save-dir "$save" \
     --exec "$script" 2>&1 >/dev/null | grep '^ALLOCMARKS' || true)"
   read -r -a m <<<"${line#ALLOCMARKS}"
-  if [ "${#m[@]}" -lt 5 ]; then
-    echo "alloc-count: $name gave ${#m[@]} marks, not 5 (did every state command run?)" >&2
+  if [ "${#m[@]}" -ne 4 ]; then
+    echo "alloc-count: $name gave ${#m[@]} marks, not 4 (did every command of \"$script\" run?)" >&2
     exit 1
   fi
-  report=$((m[1] - m[0]))
-  wait=$((m[2] - m[1] - report))
-  window=$((m[3] - m[2] - (m[4] - m[3]) - wait))
+  window=$((m[3] - m[2] - (m[2] - m[1])))
   printf '%-14s %12d %8d %12.5f\n' "$name" "$window" "$frames" "$(awk -v w="$window" -v f="$frames" 'BEGIN { print w / f }')"
   if [ -n "$stackFile" ] && [ -s "$stackFile" ]; then
     # One line per allocation: its frames as function (file:line), innermost first, the
     # allocator's own frames left out; then counted.
-    awk -v RS= '{ print NR ": " $0 }' "$stackFile" >/dev/null
     python3 - "$stackFile" "$stacks" <<'PY'
 import collections, subprocess, sys
 stacks, out = open(sys.argv[1]).read().split("\n\n"), sys.argv[2]
@@ -82,8 +80,6 @@ for s in stacks:
             by_object[obj].add(off)
 for obj, offs in by_object.items():
     offs = sorted(offs)
-    res = subprocess.run(["addr2line", "-f", "-C", "-i", "-e", obj] + offs, capture_output=True, text=True).stdout
-    # -i may give several (inlined) pairs per address: read them back through a second, plain run.
     res = subprocess.run(["addr2line", "-f", "-C", "-e", obj] + offs, capture_output=True, text=True).stdout.splitlines()
     for k, off in enumerate(offs):
         fn, where = res[2 * k], res[2 * k + 1]

@@ -8,7 +8,18 @@ ParticleService::ParticleService(World& world) {
     world.AddSystem(FramePhase::Animators, [this](World& w) { Step(w); });
 }
 
-void ParticleService::Add(ParticleSystem* system) { system->serviceOrder_ = nextOrder_++; }
+void ParticleService::Add(ParticleSystem* system) {
+    system->serviceOrder_ = nextOrder_++;
+    Expect(system);
+}
+
+void ParticleService::Expect(ParticleSystem* system) {
+    if (system->expected_) return;
+    system->expected_ = true;
+    ++expected_;
+    for (std::vector<ParticleSystem*>* list : {&running_, &busy_})
+        if (list->capacity() < expected_) list->reserve(std::max(expected_, 2 * list->capacity()));
+}
 
 void ParticleService::Insert(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor) {
     auto at = std::lower_bound(list.begin(), list.end(), system->serviceOrder_,

@@ -103,6 +103,12 @@ void ParticleSystem::Reserve() {
     if (particles_.capacity() < cap) particles_.reserve(cap);
 }
 
+void ParticleSystem::Prepare() {
+    Reserve();
+    if (burstCyclesDone_.capacity() < bursts.size()) burstCyclesDone_.reserve(bursts.size());
+    if (World* w = world()) w->Service<ParticleService>().Expect(this);
+}
+
 template <class F>
 void ParticleSystem::ForEachChildSystem(F&& fn) {
     struct Walk {
