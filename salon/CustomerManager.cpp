@@ -22,11 +22,18 @@ SALON_REGISTER(CustomerManager, Component) {
 
 void CustomerManager::Awake() {
     SingletonMono<CustomerManager>::Awake();
-    // Every guest runs a few sequences at once (growth, reward, coins): room for all seats'.
-    if (World* w = world()) TweenEngine::Of(*w).ReserveSequences(kSequencesPerGuest * static_cast<int>(allCustomers.size()));
     _cuttingCustomers.reserve(allCustomers.size());
     for (const auto& r : allCustomers)
         if (Customer* c = r.Get()) c->Prepare();
+}
+
+void CustomerManager::Start() {
+    // Every guest runs a few sequences at once (growth, reward, coins): room for all seats'. The
+    // scene's first tweens have made the engine by now (made here, it would step in another
+    // place among the frame's steps).
+    if (World* w = world())
+        if (TweenEngine* tweens = w->FindService<TweenEngine>())
+            tweens->ReserveSequences(kSequencesPerGuest * static_cast<int>(allCustomers.size()));
 }
 
 void CustomerManager::ShowCustomer(int count) {

@@ -30,6 +30,8 @@ public:
     // At load: every seat's guest, shown or not, is prepared (Customer::Prepare), so that buying
     // guests and strands and their first cuts allocate nothing in play.
     void Awake() override;
+    // At the first frame: room in the tween engine for the guests' sequences.
+    void Start() override;
 
 private:
     std::vector<Ref<Customer>> _cuttingCustomers;

@@ -5,6 +5,9 @@
 #include "platform/particles/ParticleSystem.h"
 
 ParticleService::ParticleService(World& world) {
+    // Room for a scene's systems from the start: activating one in play does not grow the lists.
+    running_.reserve(kRoom);
+    busy_.reserve(kRoom);
     world.AddSystem(FramePhase::Animators, [this](World& w) { Step(w); });
 }
 
@@ -16,7 +19,7 @@ void ParticleService::Add(ParticleSystem* system) {
 void ParticleService::Expect(ParticleSystem* system) {
     if (system->expected_) return;
     system->expected_ = true;
-    ++expected_;
+    if (++expected_ <= kRoom) return;
     for (std::vector<ParticleSystem*>* list : {&running_, &busy_})
         if (list->capacity() < expected_) list->reserve(std::max(expected_, 2 * list->capacity()));
 }

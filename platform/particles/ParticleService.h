@@ -35,6 +35,7 @@ private:
     void Insert(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor);
     void Erase(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor);
 
+    static constexpr size_t kRoom = 128;
     int nextOrder_ = 0;
     size_t expected_ = 0;  // systems added or expected: the lists' room
     std::vector<ParticleSystem*> running_;  // active and enabled, in creation order
