@@ -83,9 +83,12 @@ for obj, offs in by_object.items():
     res = subprocess.run(["addr2line", "-f", "-C", "-e", obj] + offs, capture_output=True, text=True).stdout.splitlines()
     for k, off in enumerate(offs):
         fn, where = res[2 * k], res[2 * k + 1]
-        names[(obj, off)] = fn if fn != "??" else obj.rsplit("/", 1)[-1] + "+" + off
+        place = obj.rsplit("/", 1)[-1] + "+" + off
         if where and not where.startswith("??"):
-            names[(obj, off)] += " (" + where.rsplit("/", 1)[-1] + ")"
+            names[(obj, off)] = fn + " (" + where.rsplit("/", 1)[-1] + ")"
+        else:
+            # no line information: the name is only the nearest exported symbol before it
+            names[(obj, off)] = place + ("" if fn == "??" else " (after " + fn + ")")
 count = collections.Counter()
 for frames in parsed:
     if not frames:

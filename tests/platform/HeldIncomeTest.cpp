@@ -146,6 +146,7 @@ TEST_F(HeldIncomeTest, EveryDurableStepWritesTheHeldIncomeFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        TearDown();  // a fresh save for each case
         SetUp();
         auto reopened = KilledAfter([&c](PrefStore& store) {
             Earn(store, 80);
@@ -153,8 +154,6 @@ TEST_F(HeldIncomeTest, EveryDurableStepWritesTheHeldIncomeFirst) {
         });
         EXPECT_EQ(reopened->HasKey("gold") ? reopened->GetInt("gold") : -1, c.gold);
         EXPECT_EQ(reopened->HasKey("level") ? reopened->GetInt("level") : -1, c.gold < 0 ? -1 : 2);
-        reopened.reset();
-        TearDown();
     }
 }
 
