@@ -7,7 +7,7 @@ set -euo pipefail
 program="$1"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 # A sanitizer build has its own allocator in the program, which no preloaded counter can replace.
-if nm "$program" 2>/dev/null | grep -q ' __asan_init$'; then
+if nm "$program" 2>/dev/null | grep ' __asan_init$' >/dev/null; then  # (no -q: nm is read to its end)
   echo "steady allocations: $program is a sanitizer build; not counted"
   exit 0
 fi
