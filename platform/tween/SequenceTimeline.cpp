@@ -45,7 +45,10 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     for (size_t i = 1; i < calls.size(); ++i)
         for (size_t j = i; j > 0 && calls[j - 1].at > calls[j].at; --j) std::swap(calls[j - 1], calls[j]);
     // Fixed from here on: the per-frame walk reads the items through the sequence's entry.
-    for (SequenceItem& item : items) item.start += item.child->delay;
+    for (SequenceItem& item : items) {
+        item.start += item.child->delay;
+        item.span = item.child->Span();
+    }
     const auto count = static_cast<uint32_t>(items.size());
     SequenceItem* list = items.data();
     if (count > 0 && count <= kPooledItems) {
@@ -55,6 +58,18 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     }
     seq.target = list;
     seq.hot->itemCount = count;
+    seq.hot->itemsDone = 0;
+    seq.flags |= ItemsArmed;
+}
+
+void TweenEngine::ArmItems(TweenSlot& seq) {
+    if (!seq.IsSequence() || !seq.Has(Started)) return;
+    TweenHot& h = *seq.hot;
+    auto* items = static_cast<SequenceItem*>(h.target);
+    for (uint32_t i = 0; i < h.itemCount; ++i)
+        if (items[i].hot->Has(Seq) && items[i].hot->Has(Started)) return;
+    h.itemsDone = 0;
+    h.flags |= ItemsArmed;
 }
 
 SequenceItem* TweenEngine::TakeItemBlock(uint32_t count, uint8_t& sizeClass) {
@@ -105,7 +120,10 @@ bool TweenEngine::GotoChild(TweenSlot& c, double x, Mode mode) {
     if (c.Has(Dirty)) Write(c);
     if (mode == Mode::Play) return Report(c, r, forward, false);
     // Sent back to its start by a jump (a restart loop of its parent): its next play is a fresh one.
-    if (x == 0 && c.IsSequence()) c.flags |= Fresh;
+    if (x == 0 && c.IsSequence()) {
+        c.flags |= Fresh;
+        ArmItems(c);
+    }
     return true;
 }
 
@@ -127,19 +145,30 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
 bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
     auto* items = static_cast<SequenceItem*>(seq.target);
     const size_t count = seq.itemCount;
-    if (!forward) {
-        for (size_t i = count; i-- > 0;)
-            if (!MoveItem(seq, items[i], t, forward, mode)) return false;
-        return true;
+    if (!forward || mode != Mode::Play) {
+        // Any other move than forward play may bring finished items back: the window is off
+        // until the sequence is back at the start of a play.
+        seq.flags &= ~ItemsArmed;
+        if (!forward) {
+            for (size_t i = count; i-- > 0;)
+                if (!MoveItem(seq, items[i], t, forward, mode)) return false;
+            return true;
+        }
     }
     uint32_t gen = seq.generation;
+    // Moving forward in play from an armed start, the items finished for good are skipped and the
+    // walk stops at the first item the timeline has not reached: those after it (sorted by start)
+    // have not started, or stand at 0 where the move would leave them.
+    const bool armed = seq.Has(ItemsArmed);
+    size_t i = armed ? seq.itemsDone : 0;
     // The items' entries and their targets (transforms, materials) may be scattered: fetch the
     // entries some items ahead and the targets half as far.
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
+        SequenceItem& item = items[i];
+        if (armed && !Time::Reached(t, item.start)) break;
         if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
         if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
-        SequenceItem& item = items[i];
         TweenHot& h = *item.hot;
         if (mode == Mode::Play && (h.flags & (Seq | Started | Fresh)) == Started && h.loop == 0) {
             // Moving on within the first play of a started leaf: only its value and its update
@@ -161,6 +190,11 @@ bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
             }
         }
         if (!MoveItem(seq, item, t, forward, mode)) return false;
+        // Finished for good: at the end of its last play, where every later forward move clamps
+        // it and finds it unmoved.
+        if (armed && i == seq.itemsDone && (h.flags & (Done | Fresh)) == Done && t - item.start >= item.span &&
+            h.loop * h.duration + h.pos == item.span && seq.Has(ItemsArmed))
+            ++seq.itemsDone;
     }
     return true;
 }

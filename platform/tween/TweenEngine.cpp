@@ -365,6 +365,7 @@ bool TweenEngine::Walk(TweenSlot& s, double d, bool forward, Mode mode, WalkResu
                 // Back to the start values before the next play; its items at 0 fire again.
                 if (s.IsSequence() && !MoveTimeline(s, s.duration, 0.0, false, Mode::Jump)) return false;
                 s.flags |= Fresh;
+                ArmItems(s);
             }
             if (s.generation != gen) return false;
             if (s.duration <= 0 && s.loops < 0) return true;  // an endless loop of empty plays: one per update
@@ -599,6 +600,7 @@ void TweenEngine::Restart(TweenSlot& s, bool includeDelay) {
         if (!JumpTo(s, 0, 0.0)) return;
         if (s.Has(Dirty)) Write(s);
         s.flags |= Fresh;
+        ArmItems(s);
     }
     s.flags &= ~(Done | Backwards);
     if (includeDelay) {
@@ -625,6 +627,7 @@ void TweenEngine::Rewind(TweenSlot& s, bool includeDelay) {
         if (!JumpTo(s, 0, 0.0)) return;
         if (s.Has(Dirty)) Write(s);
         s.flags |= Fresh;
+        ArmItems(s);
     }
     s.flags &= ~(Done | Backwards | Playing);
     if (includeDelay) {

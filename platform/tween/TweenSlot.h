@@ -66,6 +66,10 @@ enum : uint32_t {
     Waiting = 1u << 18,     // made recently: its first frame (TweenRest::firstFrame) may not have come yet
     Calls = 1u << 19,       // a sequence with callbacks on its timeline
     QuietKnown = 1u << 20,  // a sequence whose TweenRest::quiet holds its next callback ahead
+    // A started sequence whose items have only moved forward in play since it was armed (at its
+    // start, or back at 0 with no nested sequence started): its first TweenHot::itemsDone items
+    // are finished for good, and every item the timeline has not reached stands still.
+    ItemsArmed = 1u << 21,
 };
 }
 
@@ -89,6 +93,7 @@ struct SequenceItem {
     double start = 0;
     TweenSlot* child = nullptr;
     TweenHot* hot = nullptr;  // the child's per-frame fields
+    double span = 0;          // the child's plays (its Span), once the sequence has started
 };
 
 struct SequenceCallback {
@@ -115,7 +120,10 @@ struct alignas(64) TweenHot {
         float from0 = 0;     // a leaf's start value (its first component)
         uint32_t itemCount;  // a started sequence's items
     };
-    float to0 = 0;
+    union {
+        float to0 = 0;       // a leaf's end value (its first component)
+        uint32_t itemsDone;  // a started sequence's items finished for good, while ItemsArmed
+    };
     Ease ease = Ease::OutQuad;
     TweenPlug plug = TweenPlug::None;
     LoopType loopType = LoopType::Restart;
