@@ -140,6 +140,8 @@ private:
     void Grow();
     TweenSlot& SlotAt(uint32_t index) const;
     TweenHot& HotAt(uint32_t index) const;
+    // The setter of a float tween through a getter and a setter, in its chunk's dense array.
+    std::function<void(float)>* FloatSetterAt(uint32_t index) const;
 
     // Sequence timeline (SequenceTimeline.cpp).
     double SequenceTime(const TweenHot& s, double p) const;

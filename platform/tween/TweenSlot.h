@@ -161,18 +161,21 @@ inline TweenRest& RestOf(TweenHot& h) {
     return *reinterpret_cast<TweenRest*>(reinterpret_cast<char*>(&h) + kTweenChunk * sizeof(TweenHot));
 }
 
+// The function a tween through a getter and a setter writes with. Kept in a third dense array of
+// the chunk (same index), so that the per-frame walk over float tweens through setters reads the
+// setters one after another rather than one line of each scattered slot.
+using TweenSetter = std::variant<std::monostate, std::function<void(float)>, std::function<void(::Vector3)>,
+                                 std::function<void(::Color)>, std::function<void(::Quaternion)>>;
+
 struct TweenSlot {
-    TweenSlot(TweenHot& h, TweenRest& r) : hot(&h), rest(&r) {}
+    TweenSlot(TweenHot& h, TweenRest& r, TweenSetter& set) : hot(&h), rest(&r), setter(set) {}
     TweenSlot(const TweenSlot&) = delete;
     TweenSlot& operator=(const TweenSlot&) = delete;
 
-    // The per-frame fields live in the dense arrays; the setter sits right after the pointers to
-    // them, so that a float tween through a setter reads one line of its slot.
+    // The per-frame fields live in the dense arrays.
     TweenHot* const hot;
     TweenRest* const rest;
-    std::variant<std::monostate, std::function<void(float)>, std::function<void(::Vector3)>,
-                 std::function<void(::Color)>, std::function<void(::Quaternion)>>
-        setter;
+    TweenSetter& setter;
     // Names for the fields of this slot's dense entries.
     uint32_t& flags = hot->flags;
     uint32_t& generation = hot->generation;
