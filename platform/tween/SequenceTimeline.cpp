@@ -45,10 +45,7 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     for (size_t i = 1; i < calls.size(); ++i)
         for (size_t j = i; j > 0 && calls[j - 1].at > calls[j].at; --j) std::swap(calls[j - 1], calls[j]);
     // Fixed from here on: the per-frame walk reads the items through the sequence's entry.
-    for (SequenceItem& item : items) {
-        item.start += item.child->delay;
-        item.span = item.child->Span();
-    }
+    for (SequenceItem& item : items) item.start += item.child->delay;
     const auto count = static_cast<uint32_t>(items.size());
     SequenceItem* list = items.data();
     if (count > 0 && count <= kPooledItems) {
@@ -192,9 +189,10 @@ bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
         if (!MoveItem(seq, item, t, forward, mode)) return false;
         // Finished for good: at the end of its last play, where every later forward move clamps
         // it and finds it unmoved.
-        if (armed && i == seq.itemsDone && (h.flags & (Done | Fresh)) == Done && t - item.start >= item.span &&
-            h.loop * h.duration + h.pos == item.span && seq.Has(ItemsArmed))
-            ++seq.itemsDone;
+        if (armed && i == seq.itemsDone && (h.flags & (Done | Fresh)) == Done && seq.Has(ItemsArmed)) {
+            const double span = item.child->Span();
+            if (t - item.start >= span && item.child->FullPos() == span) ++seq.itemsDone;
+        }
     }
     return true;
 }

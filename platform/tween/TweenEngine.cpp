@@ -485,6 +485,8 @@ void TweenEngine::Update() {
     // float in place or through its setter.
     constexpr uint32_t kLeanMask = kFastMask | Playing | Unscaled;
     constexpr uint32_t kLeanWant = kFastWant | Playing;
+    constexpr uint32_t kLeanSequenceMask = kLeanMask | Fresh | LinksGathered;
+    constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
     for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(roots_[i].hot);
     for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) fetchTarget(roots_[i]);
     for (size_t i = 0; i < n; ++i) {
@@ -512,6 +514,12 @@ void TweenEngine::Update() {
                     }
                 }
             }
+            // Likewise a started sequence inside a play whose links were gathered (AdvanceSequence
+            // tells when the full walk is needed; the checks below then lead to it again).
+            if (h.generation == r.generation && (f & kLeanSequenceMask) == kLeanSequenceWant &&
+                (!(f & Linked) || !(lifeChanged || Object::LifeEpoch() != epoch)) &&
+                AdvanceSequence(h, r.index, h.pos + dt * h.timeScale))
+                continue;
         } catch (const std::exception& e) {
             Log::Error(std::string("A tween failed and was killed: ") + e.what());
             if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);

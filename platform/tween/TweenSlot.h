@@ -93,7 +93,6 @@ struct SequenceItem {
     double start = 0;
     TweenSlot* child = nullptr;
     TweenHot* hot = nullptr;  // the child's per-frame fields
-    double span = 0;          // the child's plays (its Span), once the sequence has started
 };
 
 struct SequenceCallback {
