@@ -139,60 +139,73 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
     return GotoChild(c, x, mode) && seq.generation == gen;
 }
 
-bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
-    auto* items = static_cast<SequenceItem*>(seq.target);
-    const size_t count = seq.itemCount;
-    if (!forward || mode != Mode::Play) {
-        // Any other move than forward play may bring finished items back: the window is off
-        // until the sequence is back at the start of a play.
-        seq.flags &= ~ItemsArmed;
-        if (!forward) {
-            for (size_t i = count; i-- > 0;)
-                if (!MoveItem(seq, items[i], t, forward, mode)) return false;
-            return true;
-        }
-    }
+// Moving on within the first play of a started leaf: only its value and its update callback, the
+// same as the walk in MoveItem does there, without reading its slot. (Its plays span at least one
+// duration, so the walk's upper clamp cannot bite short of the end of this play.) Sets `moved`
+// when it did that; false when the update callback ended the sequence.
+[[gnu::always_inline]] inline bool TweenEngine::StepItem(TweenHot& seq, SequenceItem& item, double t, bool& moved) {
+    TweenHot& h = *item.hot;
+    moved = false;
+    if ((h.flags & (Seq | Started | Fresh)) != Started || h.loop != 0) return true;
+    double x = std::max(t - item.start, 0.0);
+    if (!(x > h.pos && h.duration > 0)) return true;
+    double target = h.pos + (x - h.pos);
+    if (Time::Reached(target, h.duration)) return true;
+    moved = true;
+    h.pos = target;
+    h.flags &= ~Dirty;
+    if (!(h.callbackMask & kUpdateBit) && WriteCommonValue(h, static_cast<float>(target * h.rate))) return true;
     uint32_t gen = seq.generation;
-    // Moving forward in play from an armed start, the items finished for good are skipped and the
-    // walk stops at the first item the timeline has not reached: those after it (sorted by start)
-    // have not started, or stand at 0 where the move would leave them.
-    const bool armed = seq.Has(ItemsArmed);
-    size_t i = armed ? seq.itemsDone : 0;
-    // The items' entries and their targets (transforms, materials) may be scattered: fetch the
-    // entries some items ahead and the targets half as far.
-    constexpr size_t kAhead = 4;
-    for (; i < count; ++i) {
+    return Step(h, *item.child) && seq.generation == gen;
+}
+
+bool TweenEngine::MoveArmedItems(TweenHot& seq, double t) {
+    // The items finished for good are skipped, and the walk stops at the first item the timeline
+    // has not reached: those after it (sorted by start) have not started, or stand at 0 where the
+    // move would leave them.
+    auto* items = static_cast<SequenceItem*>(seq.target);
+    const uint32_t count = seq.itemCount;
+    constexpr uint32_t kAhead = 4;  // the targets (transforms, materials) may be scattered
+    for (uint32_t i = seq.itemsDone; i < count; ++i) {
         SequenceItem& item = items[i];
-        if (armed && !Time::Reached(t, item.start)) break;
-        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
+        if (!Time::Reached(t, item.start)) break;
         if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
-        TweenHot& h = *item.hot;
-        if (mode == Mode::Play && (h.flags & (Seq | Started | Fresh)) == Started && h.loop == 0) {
-            // Moving on within the first play of a started leaf: only its value and its update
-            // callback, the same as the walk in MoveItem does there, without reading its slot.
-            // (Its plays span at least one duration, so the walk's upper clamp cannot bite short
-            // of the end of this play.)
-            double x = std::max(t - item.start, 0.0);
-            if (x > h.pos && h.duration > 0) {
-                double target = h.pos + (x - h.pos);
-                if (!Time::Reached(target, h.duration)) {
-                    h.pos = target;
-                    h.flags &= ~Dirty;
-                    if (!(h.callbackMask & kUpdateBit) &&
-                        WriteCommonValue(h, static_cast<float>(target * h.rate)))
-                        continue;
-                    if (!Step(h, *item.child) || seq.generation != gen) return false;
-                    continue;
-                }
-            }
-        }
-        if (!MoveItem(seq, item, t, forward, mode)) return false;
+        bool moved;
+        if (!StepItem(seq, item, t, moved)) return false;
+        if (moved) continue;
+        if (!MoveItem(seq, item, t, true, Mode::Play)) return false;
         // Finished for good: at the end of its last play, where every later forward move clamps
         // it and finds it unmoved.
-        if (armed && i == seq.itemsDone && (h.flags & (Done | Fresh)) == Done && seq.Has(ItemsArmed)) {
+        const TweenHot& h = *item.hot;
+        if (i == seq.itemsDone && (h.flags & (Done | Fresh)) == Done && seq.Has(ItemsArmed)) {
             const double span = item.child->Span();
             if (t - item.start >= span && item.child->FullPos() == span) ++seq.itemsDone;
         }
+    }
+    return true;
+}
+
+bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
+    if (forward && mode == Mode::Play && seq.Has(ItemsArmed)) return MoveArmedItems(seq, t);
+    // Any other move than forward play may bring finished items back: the window is off until
+    // the sequence is back at the start of a play.
+    seq.flags &= ~ItemsArmed;
+    auto* items = static_cast<SequenceItem*>(seq.target);
+    const size_t count = seq.itemCount;
+    if (!forward) {
+        for (size_t i = count; i-- > 0;)
+            if (!MoveItem(seq, items[i], t, forward, mode)) return false;
+        return true;
+    }
+    // The items' entries and their targets (transforms, materials) may be scattered: fetch the
+    // entries some items ahead and the targets half as far.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
+        if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
+        bool moved = false;
+        if (mode == Mode::Play && !StepItem(seq, items[i], t, moved)) return false;
+        if (!moved && !MoveItem(seq, items[i], t, forward, mode)) return false;
     }
     return true;
 }

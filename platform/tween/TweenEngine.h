@@ -155,6 +155,9 @@ private:
     // Moves a started sequence's items (read through its entry) to its timeline position t.
     bool MoveItems(TweenHot& seq, double t, bool forward, Mode mode);
     bool MoveItem(TweenHot& seq, SequenceItem& item, double t, bool forward, Mode mode);
+    bool StepItem(TweenHot& seq, SequenceItem& item, double t, bool& moved);
+    // MoveItems forward in play for an armed sequence (ItemsArmed).
+    bool MoveArmedItems(TweenHot& seq, double t);
     // Marks a sequence at the start of a play as moving forward from there (ItemsArmed), when
     // that holds: none of its items is a nested sequence that has started.
     void ArmItems(TweenSlot& seq);
