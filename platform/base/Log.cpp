@@ -37,6 +37,7 @@ struct LogState {
     // Lines in the file's buffer that have not been written out yet, since `since`.
     std::atomic<bool> unflushed{false};
     Clock::time_point since{};
+    std::atomic<unsigned> dueChecks{0};  // FlushIfDue calls, of which every 32nd reads the clock
 
     LogState() {
         console = spdlog::stderr_color_st("salon");
@@ -93,8 +94,7 @@ void FlushIfDue() {
     LogState& s = State();
     if (!s.unflushed.load(std::memory_order_relaxed)) return;
     // A frame reads the clock only every so many calls while lines wait.
-    static std::atomic<unsigned> calls{0};
-    if ((calls.fetch_add(1, std::memory_order_relaxed) & 31) != 0) return;
+    if ((s.dueChecks.fetch_add(1, std::memory_order_relaxed) & 31) != 0) return;
     std::lock_guard<std::mutex> lock(Writing());
     if (s.unflushed.load(std::memory_order_relaxed) && Clock::now() - s.since >= kFlushPeriod) s.FlushFile();
 }
