@@ -165,10 +165,14 @@ bool TweenEngine::MoveArmedItems(TweenHot& seq, double t) {
     // move would leave them.
     auto* items = static_cast<SequenceItem*>(seq.target);
     const uint32_t count = seq.itemCount;
-    constexpr uint32_t kAhead = 4;  // the targets (transforms, materials) may be scattered
+    // The items' entries (slots reused in play lie anywhere in the pool) and their targets
+    // (transforms, materials) may be scattered: the entries are fetched some items ahead, and
+    // the targets half as far, once their entries have come.
+    constexpr uint32_t kAhead = 4;
     for (uint32_t i = seq.itemsDone; i < count; ++i) {
         SequenceItem& item = items[i];
         if (!Time::Reached(t, item.start)) break;
+        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
         if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
         bool moved;
         if (!StepItem(seq, item, t, moved)) return false;
