@@ -93,8 +93,6 @@ World::~World() {
     timed_.clear();
     updateList_.clear();
     lateList_.clear();
-    updateOn_.clear();
-    lateOn_.clear();
     roots_.clear();
     // Services go last and out of the list first: what they own (the resource store's templates)
     // may reach a service while it is destroyed, and then finds none instead of a dying one. The
@@ -234,12 +232,10 @@ void World::OnComponentAttached(Component* c) {
     if (!(lacks & Bit(FrameHook::Update))) {
         c->updateIndex_ = static_cast<int>(updateList_.size());
         updateList_.push_back(c);
-        updateOn_.push_back(c->enabledNotified_);
     }
     if (!(lacks & Bit(FrameHook::LateUpdate))) {
         c->lateIndex_ = static_cast<int>(lateList_.size());
         lateList_.push_back(c);
-        lateOn_.push_back(c->enabledNotified_);
     }
     GameObject* go = c->gameObject_;
     if (!go->activeInHierarchy_) return;
@@ -319,7 +315,6 @@ void World::EnableComponent(Component* c) {
     }
     if (c->enabledNotified_) return;
     c->enabledNotified_ = true;
-    MarkEnabled(c, true);
     Guard(c, "OnEnable", [&] { c->OnEnable(); });
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
@@ -330,17 +325,7 @@ void World::EnableComponent(Component* c) {
 void World::DisableComponent(Component* c) {
     WorldScope scope(*this);
     c->enabledNotified_ = false;
-    MarkEnabled(c, false);
     Guard(c, "OnDisable", [&] { c->OnDisable(); });
-}
-
-void World::MarkEnabled(Component* c, bool on) {
-    auto mark = [c, on](const std::vector<Component*>& list, std::vector<uint8_t>& flags, int index) {
-        if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c)
-            flags[static_cast<size_t>(index)] = on;
-    };
-    mark(updateList_, updateOn_, c->updateIndex_);
-    mark(lateList_, lateOn_, c->lateIndex_);
 }
 
 void World::RunStarts() {
@@ -478,20 +463,18 @@ void World::DropFromFrameList(Component* c, FrameHook hook) {
 
 void World::CompactFrameLists() {
     if (!frameListHasHoles_) return;
-    auto compact = [](std::vector<Component*>& list, std::vector<uint8_t>& on, int Component::*index) {
+    auto compact = [](std::vector<Component*>& list, int Component::*index) {
         size_t w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             Component* c = list[r];
             if (!c) continue;
             c->*index = static_cast<int>(w);
-            on[w] = on[r];
             list[w++] = c;
         }
         list.resize(w);
-        on.resize(w);
     };
-    compact(updateList_, updateOn_, &Component::updateIndex_);
-    compact(lateList_, lateOn_, &Component::lateIndex_);
+    compact(updateList_, &Component::updateIndex_);
+    compact(lateList_, &Component::lateIndex_);
     frameListHasHoles_ = false;
 }
 
@@ -724,10 +707,9 @@ void World::Step(float dt) {
     run(FramePhase::UIEvents);
     run(FramePhase::Physics);
     RunStarts();
-    // Only enabled entries are read; the next one's component is fetched while this one steps:
-    // each is a separate allocation, and the flags read first would otherwise wait for memory.
+    // The next entry's component is fetched while this one steps: each is a separate allocation,
+    // and the flags read first would otherwise wait for memory once per entry.
     for (size_t i = 0; i < updateList_.size(); ++i) {
-        if (!updateOn_[i]) continue;
         if (i + 1 < updateList_.size()) __builtin_prefetch(updateList_[i + 1]);
         Component* c = updateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "Update", [&] { c->Update(); });
@@ -736,7 +718,6 @@ void World::Step(float dt) {
     run(FramePhase::Tweens);
     run(FramePhase::Animators);
     for (size_t i = 0; i < lateList_.size(); ++i) {
-        if (!lateOn_[i]) continue;
         if (i + 1 < lateList_.size()) __builtin_prefetch(lateList_[i + 1]);
         Component* c = lateList_[i];
         if (c && c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });

@@ -203,10 +203,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // components whose type may have Update, in creation order
     std::vector<Component*> lateList_;    // likewise LateUpdate
-    // Beside each list, whether its entry is enabled (OnEnable ran without OnDisable), so that the
-    // frame's walk reads the components that can run only, not every disabled or inactive one.
-    std::vector<uint8_t> updateOn_, lateOn_;
-    void MarkEnabled(Component* c, bool on);
     bool frameListHasHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
