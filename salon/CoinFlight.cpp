@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -32,6 +33,13 @@ void CoinFlight::Awake() {
     for (const auto& c : coins)
         if (Image* img = c.Get()) img->color.a = 0;
     paths_.resize(kPaths);
+}
+
+void CoinFlight::OnDestroy() {
+    TweenEngine* tweens = world() ? world()->FindService<TweenEngine>() : nullptr;
+    if (!tweens) return;
+    for (const auto& c : coins)
+        if (Image* img = c.Get()) tweens->KillTweensOf(img);
 }
 
 void CoinFlight::Fly(size_t path, float t) const {

@@ -25,6 +25,8 @@ public:
     float punchScale = 1.15f, punchTime = 0.22f;
 
     void Awake() override;
+    // The coins' flights read this component's paths: they end with it.
+    void OnDestroy() override;
     // Sends coins from the world point `from` so that the last lands `flight` seconds from now.
     void Launch(Vector3 from, float flight);
     // The world's coin flight, if its upgrade screen has one.
