@@ -243,7 +243,7 @@ for i in range(4):
 # What a framing must show whole or not at all (min x, y, z, max x, y, z, world units): the
 # reception counter, the plant and each seat's chair (an empty one beside the shown guests too):
 # an edge of the picture that cuts one of these reads as a mistake.
-PROPS = [[-6.52, 0, -0.36, -5.48, 1.18, 1.57], [5.45, 0, 0.4, 6.75, 2.1, 1.4]]
+PROPS = [[-6.22, 0, -0.36, -5.18, 1.18, 1.57], [8.05, 0, 0.4, 9.35, 2.1, 1.4]]
 for x in seat_x:
     PROPS.append([x - 0.6, 0, -0.67, x + 0.6, 2.15, 0.56])          # chair
 # The box about a seat that holds its guest whole: chair, guest, hair, scissors, the heap beside
