@@ -271,7 +271,7 @@ def level():
         mesh("Base", "Cube", material("Puzzle/Materials/Base", [0.35, 0.27, 0.2, 1])["asset"],
              pos=[r4(centre), -0.09, r4(centre)], scale=[r4(side + 0.3), 0.1, r4(side + 0.3)]),
         {"name": "UIRoot", "rect": True, "layer": "UI",
-         "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+         "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}],
          "children": ui},
     ]}
     write(os.path.join(ASSETS, "Scenes", "BlockPuzzle.json"), scene)
