@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.wantReport) return RunReport(line.report);
+    if (line.wantSweep) return RunSweep(line.sweep);
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(line.run);  // the page's arguments: its address's ?scene= and the like
 #else
