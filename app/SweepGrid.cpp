@@ -9,6 +9,7 @@
 namespace {
 constexpr double kMaxMagnitude = 1e9;  // what a number field of the content takes
 constexpr size_t kMaxSteps = 1'000'000;
+constexpr int kScreenMaxLevel = 10;  // where the upgrade screen shows a track's maximum
 
 // SplitMix64: a well-mixed 64-bit value of its input, the same on every machine.
 uint64_t Mix(uint64_t x) {
@@ -218,6 +219,13 @@ std::string CheckTuning(const Tuning& t, const SweepLimits& limits) {
     if (hairMax < 1 || hairMax > limits.strandsPerSeat)
         return text("hairMaxCount") + ": a guest has 1 to " + std::to_string(limits.strandsPerSeat) +
                " strands (the strands a seat holds)";
+    // The upgrade screen shows a track at its maximum at level 10 and takes no press there, and the
+    // next guest is offered only once every track is at the manager's maximum: a maximum above 10
+    // is never reached and the salon would never seat a second guest.
+    for (const char* top : {"hairMaxCount", "maxGrowSpeedLevel", "maxIncomeLevel"})
+        if (v(top) > kScreenMaxLevel)
+            return text(top) + ": the upgrade screen stops a track at level " + std::to_string(kScreenMaxLevel) +
+                   ", so a higher maximum is never reached and no second guest is offered";
     if (v("initHairCount") < 1 || v("initHairCount") > hairMax)
         return text("initHairCount") + ": a guest starts with 1 strand up to hairMaxCount (" + TuningText(hairMax, true) + ")";
     if (v("maxGrowSpeedLevel") < 0) return text("maxGrowSpeedLevel") + ": a level cannot be below 0";
