@@ -249,10 +249,12 @@ std::string SweepSvg(const SweepGrid& grid, const std::vector<SweepRow>& rows, c
     svg += "<text x=\"20\" y=\"28\" class=\"head\">" + Escaped(title) + "</text>\n";
     const std::string xName = TuningFields()[static_cast<size_t>(grid.mapX)].name;
     const std::string yName = grid.mapY < 0 ? "" : TuningFields()[static_cast<size_t>(grid.mapY)].name;
-    std::snprintf(buf, sizeof buf, "%s by %s%s%s, strategy \"%s\" (mean over a cell's variants; grey: not reached)",
-                  info->title, xName.c_str(), yName.empty() ? "" : " and ", yName.c_str(),
-                  grid.strategies[grid.mapStrategy].name.c_str());
+    std::snprintf(buf, sizeof buf, "%s by %s%s%s, strategy \"%s\"", info->title, xName.c_str(), yName.empty() ? "" : " and ",
+                  yName.c_str(), grid.strategies[grid.mapStrategy].name.c_str());
     svg += "<text x=\"20\" y=\"52\" class=\"title\">" + Escaped(buf) + "</text>\n";
+    svg += std::string("<text x=\"20\" y=\"70\" class=\"cell\">Each cell: the mean over its variants") +
+           (ax.binned || ay.binned ? " (values binned into " + std::to_string(kMaxCells) + " ranges a side)" : "") +
+           "; grey: not reached within the game time.</text>\n";
     const bool wx = TuningFields()[static_cast<size_t>(grid.mapX)].whole;
     const bool wy = grid.mapY >= 0 && TuningFields()[static_cast<size_t>(grid.mapY)].whole;
     for (size_t y = 0; y < ny; ++y)

@@ -150,7 +150,9 @@ int RunSweep(const SweepOptions& opt) {
         }
     }
     const std::vector<Closest> closest = ClosestPlays(grid, rows, target, 10);
-    const std::string title = "Salon tuning sweep: " + std::to_string(rows.size()) + " variants of " + opt.grid;
+    const size_t slash = opt.grid.find_last_of('/');
+    const std::string title = "Salon tuning sweep: " + std::to_string(rows.size()) + " variants of " +
+                              (slash == std::string::npos ? opt.grid : opt.grid.substr(slash + 1));
     if (!opt.fromCsv.empty() && !WriteWhole(csvPath, SweepCsv(grid, rows)))
         return refuse(csvPath + " could not be written");
     if (!WriteWhole(svgPath, SweepSvg(grid, rows, target, closest, title))) return refuse(svgPath + " could not be written");
