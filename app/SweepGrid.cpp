@@ -250,8 +250,8 @@ std::string CheckTuning(const Tuning& t, const SweepLimits& limits) {
     return "";
 }
 
-const std::vector<MeasureInfo>& Measures() {
-    static const std::vector<MeasureInfo> all = {
+const std::array<MeasureInfo, kMeasures>& Measures() {
+    static constexpr std::array<MeasureInfo, kMeasures> all = {{
         {Measure::Guest2, "guest2", "time to guest 2", true},
         {Measure::Guest3, "guest3", "time to guest 3", true},
         {Measure::Guest4, "guest4", "time to guest 4", true},
@@ -261,7 +261,7 @@ const std::vector<MeasureInfo>& Measures() {
         {Measure::Cap, "cap", "time to the full purse", true},
         {Measure::Purchases, "purchases", "purchases in all", false},
         {Measure::TapsWorth, "taps", "taps' worth (% of the idle player's time saved)", false},
-    };
+    }};
     return all;
 }
 

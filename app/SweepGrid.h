@@ -64,7 +64,8 @@ struct MeasureInfo {
     const char* title;  // on the map
     bool time;          // game seconds (else a count or a percentage)
 };
-const std::vector<MeasureInfo>& Measures();
+constexpr size_t kMeasures = 9;
+const std::array<MeasureInfo, kMeasures>& Measures();
 const MeasureInfo* FindMeasure(const std::string& key);
 std::string MeasureKeys();
 
