@@ -19,17 +19,20 @@ import tempfile
 import time
 
 
-def run_shard(program, grid_text, shard, shards, threads, assets):
+def run_shard(program, grid_name, grid_text, shard, shards, threads, assets):
     """One shard on a worker: the grid written to a folder of its own, the program run, its CSV back."""
     with tempfile.TemporaryDirectory(prefix="salon-shard-") as folder:
-        grid = os.path.join(folder, "grid.json")
+        grid = os.path.join(folder, grid_name)  # the grid's own name, for the program's messages
         out = os.path.join(folder, "shard.csv")
         with open(grid, "w", encoding="utf-8") as f:
             f.write(grid_text)
         command = [program, "sweep", grid, out, "--shard", f"{shard}/{shards}", "--threads", str(threads), "--no-progress"]
         if assets:
             command += ["--assets", assets]
-        done = subprocess.run(command, capture_output=True, text=True)
+        try:
+            done = subprocess.run(command, capture_output=True, text=True)
+        except OSError as e:
+            raise RuntimeError(f"shard {shard}/{shards}: {program} cannot be run on this worker: {e.strerror}") from None
         if done.returncode != 0:
             raise RuntimeError(f"shard {shard}/{shards}: {program} exited with {done.returncode}: {done.stderr.strip()}")
         with open(out, encoding="utf-8") as f:
@@ -78,6 +81,12 @@ def main(argv):
         print("sweep_dask: --local takes a number of workers from 1", file=sys.stderr)
         return 2
     program = os.path.abspath(args.program) if args.scheduler is None else args.program
+    if args.scheduler is None and not os.access(program, os.X_OK):
+        print(f"sweep_dask: the program {program} is not there to run (build it, or give --program)", file=sys.stderr)
+        return 2
+    if args.shards < 0 or args.threads < 1:
+        print("sweep_dask: --shards takes 1 or more (0: four per worker thread), --threads 1 or more", file=sys.stderr)
+        return 2
 
     from dask.distributed import Client, LocalCluster  # after the checks: importing takes a while
 
@@ -93,7 +102,7 @@ def main(argv):
     try:
         slots = sum(client.nthreads().values()) or 1
         shards = args.shards or 4 * slots
-        futures = [client.submit(run_shard, program, grid_text, k, shards, args.threads, args.assets,
+        futures = [client.submit(run_shard, program, os.path.basename(args.grid), grid_text, k, shards, args.threads, args.assets,
                                  key=f"salon-sweep-shard-{k}-of-{shards}", pure=False)
                    for k in range(1, shards + 1)]
         try:
