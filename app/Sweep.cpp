@@ -132,6 +132,13 @@ bool SweepPlayer::PlayVariant(size_t i, SweepRow& row, std::string& why) const {
     for (const Strategy& s : grid_->strategies) {
         StrategyResult r;
         if (!PlayStrategyOn(s, o, &scene, r, why)) return false;
+        // times kept as the CSV writes them (to the millisecond), so what is worked out from them
+        // (the taps' worth) is the same from a play and from its CSV read back
+        auto ms = [](double& t) { t = std::round(t * 1000) / 1000; };
+        for (double& t : r.milestones.guestAt) ms(t);
+        for (double& t : r.milestones.trackMaxAt) ms(t);
+        ms(r.milestones.capAt);
+        ms(r.seconds);
         row.plays.push_back(SweepPlay{r.milestones, r.purchases, r.seconds});
     }
     return true;

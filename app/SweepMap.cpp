@@ -6,7 +6,7 @@
 #include <map>
 
 namespace {
-constexpr size_t kMaxCells = 40;  // per side: more distinct values are binned
+constexpr size_t kMaxCells = 120;  // per side: more distinct values are binned
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -44,18 +44,18 @@ std::string MeasureText(double v, bool time) {
 // An axis: the distinct values, or bins of equal width when there are many.
 struct Axis {
     std::vector<double> values;  // distinct, sorted (when not binned)
-    bool binned = false;
+    size_t bins = 0;             // 0: a cell per value
     double lo = 0, hi = 0;
-    size_t Cells() const { return binned ? kMaxCells : values.size(); }
+    size_t Cells() const { return bins ? bins : values.size(); }
     size_t CellOf(double v) const {
-        if (!binned) return static_cast<size_t>(std::lower_bound(values.begin(), values.end(), v) - values.begin());
+        if (!bins) return static_cast<size_t>(std::lower_bound(values.begin(), values.end(), v) - values.begin());
         if (hi <= lo) return 0;
-        return std::min(kMaxCells - 1, static_cast<size_t>((v - lo) / (hi - lo) * kMaxCells));
+        return std::min(bins - 1, static_cast<size_t>((v - lo) / (hi - lo) * static_cast<double>(bins)));
     }
     std::string Label(size_t c, bool whole) const {
-        if (!binned) return TuningText(values[c], whole);
+        if (!bins) return TuningText(values[c], whole);
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3g", lo + (static_cast<double>(c) + 0.5) * (hi - lo) / kMaxCells);
+        std::snprintf(buf, sizeof buf, "%.3g", lo + (static_cast<double>(c) + 0.5) * (hi - lo) / static_cast<double>(bins));
         return buf;
     }
 };
@@ -71,7 +71,8 @@ Axis MakeAxis(const std::vector<SweepRow>& rows, int field) {
     a.values.erase(std::unique(a.values.begin(), a.values.end()), a.values.end());
     if (a.values.empty()) a.values = {0};
     if (a.values.size() > kMaxCells) {
-        a.binned = true;
+        // random draws of a range: bins of equal width, about four variants a cell on a full map
+        a.bins = std::clamp<size_t>(static_cast<size_t>(std::sqrt(static_cast<double>(rows.size()) / 4)), 8, kMaxCells);
         a.lo = a.values.front();
         a.hi = a.values.back();
     }
@@ -253,7 +254,7 @@ std::string SweepSvg(const SweepGrid& grid, const std::vector<SweepRow>& rows, c
                   yName.c_str(), grid.strategies[grid.mapStrategy].name.c_str());
     svg += "<text x=\"20\" y=\"52\" class=\"title\">" + Escaped(buf) + "</text>\n";
     svg += std::string("<text x=\"20\" y=\"70\" class=\"cell\">Each cell: the mean over its variants") +
-           (ax.binned || ay.binned ? " (values binned into " + std::to_string(kMaxCells) + " ranges a side)" : "") +
+           (ax.bins || ay.bins ? " (values binned into ranges of equal width)" : "") +
            "; grey: not reached within the game time.</text>\n";
     const bool wx = TuningFields()[static_cast<size_t>(grid.mapX)].whole;
     const bool wy = grid.mapY >= 0 && TuningFields()[static_cast<size_t>(grid.mapY)].whole;
