@@ -245,7 +245,7 @@ std::string SweepSvg(const SweepGrid& grid, const std::vector<SweepRow>& rows, c
     svg +=
         "<style>text{font-family:DejaVu Sans,sans-serif;font-size:12px;fill:#222}.head{font-size:18px;font-weight:bold}"
         ".title{font-size:14px;font-weight:bold}.ylabel{text-anchor:end}.xlabel{text-anchor:middle}"
-        ".cell{font-size:11px}.miss{fill:#d9d9d9}.ring{fill:none;stroke:#e8000b;stroke-width:2.5}</style>\n"
+        "rect{shape-rendering:crispEdges}.cell{font-size:11px}.miss{fill:#d9d9d9}.ring{fill:none;stroke:#e8000b;stroke-width:2.5}</style>\n"
         "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
     svg += "<text x=\"20\" y=\"28\" class=\"head\">" + Escaped(title) + "</text>\n";
     const std::string xName = TuningFields()[static_cast<size_t>(grid.mapX)].name;
