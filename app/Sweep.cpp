@@ -116,6 +116,39 @@ bool SweepPlayer::Prepare(const SweepGrid& grid, std::string& why) {
     return ok;
 }
 
+bool ReadSceneTuning(Tuning& tuning, std::string& why) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    JsonValue scene;
+    if (!ReadAssetFile(kSceneFile, bytes, error)) {
+        why = std::string("the salon's scene ") + kSceneFile + " cannot be read: " + error;
+        return false;
+    }
+    if (!ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), scene, error)) {
+        why = std::string("the salon's scene ") + kSceneFile + " is not JSON: " + error;
+        return false;
+    }
+    tuning = SceneTuning(scene);
+    return true;
+}
+
+std::string CheckRowsAreGrid(const SweepGrid& grid, const Tuning& base, const std::vector<SweepRow>& rows) {
+    if (rows.size() != grid.VariantCount())
+        return "it holds " + std::to_string(rows.size()) + " variants; the grid has " + std::to_string(grid.VariantCount());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].variant != i) return "variant " + std::to_string(i) + " is missing";
+        const Tuning want = grid.Variant(i, base);
+        for (size_t f = 0; f < kTuningFields; ++f) {
+            const bool whole = TuningFields()[f].whole;
+            if (TuningText(rows[i].tuning[f], whole) != TuningText(want[f], whole))
+                return "variant " + std::to_string(i) + " has " + TuningFields()[f].name + " " +
+                       TuningText(rows[i].tuning[f], whole) + " where the grid has " + TuningText(want[f], whole) +
+                       " (a CSV of another grid or scene?)";
+        }
+    }
+    return "";
+}
+
 std::string SweepPlayer::CheckVariants(size_t begin, size_t end) const {
     for (size_t i = begin; i < end; ++i)
         if (std::string wrong = CheckTuning(grid_->Variant(i, base_), limits_); !wrong.empty())
@@ -268,6 +301,7 @@ bool ReadSweepCsv(const std::string& text, const SweepGrid& grid, std::vector<Sw
     }
     size_t at = heading.size(), line = 1;
     const size_t columns = 2 + kTuningFields + 10;
+    // a cell: empty (a milestone not reached) or a number within what the sweep writes
     auto number = [](const std::string& cell, double& out) {
         if (cell.empty()) {
             out = -1;
@@ -275,7 +309,7 @@ bool ReadSweepCsv(const std::string& text, const SweepGrid& grid, std::vector<Sw
         }
         char* end = nullptr;
         out = std::strtod(cell.c_str(), &end);
-        return end && *end == '\0' && std::isfinite(out);
+        return end && *end == '\0' && std::isfinite(out) && std::fabs(out) <= 1e9;
     };
     while (at < text.size()) {
         ++line;
@@ -299,14 +333,18 @@ bool ReadSweepCsv(const std::string& text, const SweepGrid& grid, std::vector<Sw
             rows.emplace_back();
             rows.back().variant = static_cast<size_t>(variant);
             for (size_t f = 0; f < kTuningFields; ++f)
-                if (!number(cells[2 + f], rows.back().tuning[f]))
+                if (cells[2 + f].empty() || !number(cells[2 + f], rows.back().tuning[f]))
                     return fail(std::string(TuningFields()[f].name) + " \"" + cells[2 + f] + "\" is not a number");
         } else if (static_cast<size_t>(variant) != rows.back().variant) {
             return fail("variant " + cells[0] + " before variant " + std::to_string(rows.back().variant) + " has all its strategies");
         }
         double v[10];
-        for (size_t k = 0; k < 10; ++k)
-            if (!number(cells[2 + kTuningFields + k], v[k])) return fail("cell " + std::to_string(3 + kTuningFields + k) + " is not a number");
+        for (size_t k = 0; k < 10; ++k) {
+            const std::string& cell = cells[2 + kTuningFields + k];
+            if (!number(cell, v[k]) || (!cell.empty() && v[k] < 0 && k != 8))
+                return fail("cell " + std::to_string(3 + kTuningFields + k) + " \"" + cell + "\" is not a time, count or share the sweep writes");
+        }
+        if (v[7] < 0 || v[7] != std::floor(v[7])) return fail("the purchases are not a count");
         SweepPlay p;
         for (int g = 0; g < 3; ++g) p.milestones.guestAt[static_cast<size_t>(g + 2)] = v[g];
         for (int t = 0; t < 3; ++t) p.milestones.trackMaxAt[static_cast<size_t>(t)] = v[3 + t];

@@ -75,6 +75,11 @@ std::string SweepCsv(const SweepGrid& grid, const std::vector<SweepRow>& rows, b
 // Reads rows back from a sweep's CSV (merged shards); false with the line and what was wrong.
 bool ReadSweepCsv(const std::string& text, const SweepGrid& grid, std::vector<SweepRow>& rows, std::string& why);
 
+// The tuning the salon's scene gives its game manager; false with the reason.
+bool ReadSceneTuning(Tuning& tuning, std::string& why);
+// Whether `rows` are every variant of `grid` in order, with the grid's tuning; "" when they are.
+std::string CheckRowsAreGrid(const SweepGrid& grid, const Tuning& base, const std::vector<SweepRow>& rows);
+
 // A measure of one play, NaN when not reached; the taps' worth needs the row (its idle twin).
 double MeasureOf(const SweepGrid& grid, const SweepRow& row, size_t strategy, Measure m);
 

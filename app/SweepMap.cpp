@@ -49,8 +49,9 @@ struct Axis {
     size_t Cells() const { return bins ? bins : values.size(); }
     size_t CellOf(double v) const {
         if (!bins) return static_cast<size_t>(std::lower_bound(values.begin(), values.end(), v) - values.begin());
-        if (hi <= lo) return 0;
-        return std::min(bins - 1, static_cast<size_t>((v - lo) / (hi - lo) * static_cast<double>(bins)));
+        const double f = (v - lo) / (hi - lo) * static_cast<double>(bins);
+        if (!(f > 0)) return 0;  // the lowest bin, and a range of one value
+        return f >= static_cast<double>(bins) ? bins - 1 : static_cast<size_t>(f);
     }
     std::string Label(size_t c, bool whole) const {
         if (!bins) return TuningText(values[c], whole);

@@ -109,8 +109,9 @@ int RunSweep(const SweepOptions& opt) {
         std::string csv;
         if (!ReadWhole(opt.fromCsv, csv)) return refuse(opt.fromCsv + " cannot be read");
         if (!ReadSweepCsv(csv, grid, rows, why)) return refuse(opt.fromCsv + ": " + why);
-        if (rows.size() != variants)
-            return refuse(opt.fromCsv + " holds " + std::to_string(rows.size()) + " variants; the grid has " + std::to_string(variants));
+        Tuning base;
+        if (!ReadSceneTuning(base, why)) return refuse(why);
+        if (std::string wrong = CheckRowsAreGrid(grid, base, rows); !wrong.empty()) return refuse(opt.fromCsv + ": " + wrong);
     } else {
         size_t begin, end;
         ShardRange(variants, opt.shard, opt.shards, begin, end);

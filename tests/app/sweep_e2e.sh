@@ -59,6 +59,11 @@ head -c -30 "$work/all.csv" > "$work/cut.csv"  # the last row cut short
 timeout 60 "$program" sweep "$work/grid.json" "$work/y.csv" --from "$work/cut.csv" 2> "$work/err"
 [ $? = 2 ] && grep -q "cut.csv: line 13: " "$work/err" || { fail "a cut CSV was not refused by its line:"; cat "$work/err"; }
 
+sed 's/^3,income,10,1,10,0.1,1,6,10,2.5,/3,income,10,1,10,0.1,1,6,10,2.75,/' "$work/all.csv" > "$work/other.csv"
+timeout 60 "$program" sweep "$work/grid.json" "$work/y.csv" --from "$work/other.csv" 2> "$work/err"
+[ $? = 2 ] && grep -q "variant 3 has incomeInterval 2.75 where the grid has 2.5" "$work/err" ||
+  { fail "a CSV of another grid was not refused:"; cat "$work/err"; }
+
 if /usr/bin/python3 -c "import distributed" 2> /dev/null; then
   timeout 240 /usr/bin/python3 "$root/tools/sweep_dask.py" "$work/grid.json" "$work/dask.csv" --local 2 --shards 3 \
     --program "$program" > "$work/out" 2>&1 || { fail "the Dask driver failed:"; cat "$work/out"; }
