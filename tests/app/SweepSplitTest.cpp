@@ -48,7 +48,10 @@ TEST(SweepSplit, ThreadsAndShardsGiveTheSameCsv) {
         shards += Played(grid, begin, end, 2);
     }
     EXPECT_EQ(shards, alone);
-    // the rows say something: a guest bought in every variant, and not all variants alike
+    // the rows say something: a second guest in every variant, and not all variants alike. Three
+    // of the five hold fewer strands than the screen's maximum of 10 (hairMaxCount 9): the bot
+    // stops buying strands at the manager's maximum, as the purchase does, instead of waiting on
+    // a button that refuses
     std::vector<SweepRow> rows;
     ASSERT_TRUE(ReadSweepCsv(alone, grid, rows, why)) << why;
     ASSERT_EQ(rows.size(), n);
