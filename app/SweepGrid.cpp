@@ -43,14 +43,14 @@ const JsonValue* GameManagerComponent(const JsonValue& scene) {
     return nullptr;
 }
 
-bool ParseAxis(const std::string& name, const JsonValue& spec, SweepAxis& axis, std::string& why) {
+bool ParseAxis(const std::string& name, const JsonValue& entry, SweepAxis& axis, std::string& why) {
     const TuningField& f = TuningFields()[static_cast<size_t>(axis.field)];
     const std::string at = "fields." + name;
-    if (!spec.IsObject()) {
+    if (!entry.IsObject()) {
         why = at + " must be an object: {\"values\": [...]} or {\"from\": A, \"to\": B, \"step\": S}";
         return false;
     }
-    for (const auto& [key, v] : spec.Members())
+    for (const auto& [key, v] : entry.Members())
         if (key != "values" && key != "from" && key != "to" && key != "step") {
             why = at + ": unknown member \"" + key + "\" (values, from, to, step)";
             return false;
@@ -67,8 +67,8 @@ bool ParseAxis(const std::string& name, const JsonValue& spec, SweepAxis& axis, 
         out = v.AsNumber();
         return true;
     };
-    if (const JsonValue* values = spec.Find("values")) {
-        if (spec.Has("from") || spec.Has("to") || spec.Has("step")) {
+    if (const JsonValue* values = entry.Find("values")) {
+        if (entry.Has("from") || entry.Has("to") || entry.Has("step")) {
             why = at + " gives both a list (values) and a range (from, to, step): one of them";
             return false;
         }
@@ -87,8 +87,8 @@ bool ParseAxis(const std::string& name, const JsonValue& spec, SweepAxis& axis, 
         }
         return true;
     }
-    const JsonValue* from = spec.Find("from");
-    const JsonValue* to = spec.Find("to");
+    const JsonValue* from = entry.Find("from");
+    const JsonValue* to = entry.Find("to");
     if (!from || !to) {
         why = at + " needs \"values\", or \"from\" and \"to\" (and a \"step\")";
         return false;
@@ -99,7 +99,7 @@ bool ParseAxis(const std::string& name, const JsonValue& spec, SweepAxis& axis, 
         return false;
     }
     double step = 0;
-    if (const JsonValue* s = spec.Find("step")) {
+    if (const JsonValue* s = entry.Find("step")) {
         if (!number(*s, at + ".step", step)) return false;
         if (step <= 0) {
             why = at + ".step must be above 0, not " + Num(step);
@@ -357,14 +357,14 @@ bool ParseSweepGrid(const std::string& text, SweepGrid& grid, std::string& why) 
         why = "\"fields\" must be an object naming at least one tuning field (" + TuningFieldNames() + ")";
         return false;
     }
-    for (const auto& [name, spec] : fields->Members()) {
+    for (const auto& [name, entry] : fields->Members()) {
         SweepAxis axis;
         axis.field = TuningFieldIndex(name);
         if (axis.field < 0) {
             why = "fields: \"" + name + "\" is not a tuning field of the game manager (" + TuningFieldNames() + ")";
             return false;
         }
-        if (!ParseAxis(name, spec, axis, why)) return false;
+        if (!ParseAxis(name, entry, axis, why)) return false;
         if (axis.values.empty() && grid.samples == 0) {
             why = "fields." + name + " is a range without a step: a grid needs a \"step\" (or \"samples\" for random draws)";
             return false;
