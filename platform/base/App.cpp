@@ -1,5 +1,6 @@
 #include "platform/base/App.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -14,7 +15,7 @@ struct AppState {
     std::string dataOverride;
     std::string assetFolder;
     Event<> onQuit;
-    bool quitting = false;
+    std::atomic<bool> quitting{false};  // worlds on other threads quit too
 };
 AppState& S() {
     static AppState s;
@@ -91,6 +92,6 @@ std::string AssetFolder() {
 void SetAssetFolder(std::string folder) { S().assetFolder = std::move(folder); }
 
 Event<>& OnQuit() { return S().onQuit; }
-bool IsQuitting() { return S().quitting; }
-void RequestQuit() { S().quitting = true; }
+bool IsQuitting() { return S().quitting.load(); }
+void RequestQuit() { S().quitting.store(true); }
 }  // namespace App
