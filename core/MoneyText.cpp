@@ -30,37 +30,46 @@ std::string FormatGeneral7(float v) {
 }
 
 namespace {
-struct LastMoneyText {
-    uint32_t lastBits = 0;
-    bool lastK = false, known = false;
-    std::string last;
+// The amount as it is shown: the number rounded for its unit, and the unit ("M", "K" or none).
+// The text is a function of these two alone.
+struct MoneyParts {
+    double rounded = 0;
+    const char* unit = "";
 };
 
-std::string FormatMoneyTextNow(float value, bool Kdowninteger) {
+MoneyParts PartsOf(float value, bool Kdowninteger) {
     float m = value / 1000000.f;
-    if (m > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(m), 2)) + "M";
-    if (value / 10000.f > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(value / 1000.f), 1)) + "K";
+    if (m > 1.f) return {RoundHalfEven(static_cast<double>(m), 2), "M"};
+    if (value / 10000.f > 1.f) return {RoundHalfEven(static_cast<double>(value / 1000.f), 1), "K"};
     float k = value / 1000.f;
-    if (k > 1.f) return FormatGeneral15(RoundHalfEven(static_cast<double>(k), 2)) + "K";
-    if (Kdowninteger) return FormatGeneral15(RoundHalfEven(static_cast<double>(value), 0));
+    if (k > 1.f) return {RoundHalfEven(static_cast<double>(k), 2), "K"};
+    if (Kdowninteger) return {RoundHalfEven(static_cast<double>(value), 0), ""};
     int decimals = value / 100.f > 1.f ? 1 : 2;
-    return FormatGeneral15(RoundHalfEven(static_cast<double>(value), decimals));
+    return {RoundHalfEven(static_cast<double>(value), decimals), ""};
 }
+
+struct LastMoneyText {
+    uint64_t roundedBits = 0;
+    const char* unit = nullptr;
+    std::string last;
+};
 }  // namespace
 
 std::string FormatMoneyText(float value, bool Kdowninteger) {
-    // A counting label asks every frame, and once the purse is full it asks for the same amount
-    // for the whole count: the last answer is kept (the amount compared bit for bit).
-    // The cache is the current world's; with no world the text is made afresh.
+    // A counting label asks every frame, with amounts that differ in bits but not in what is shown
+    // (a count from the full purse to the full purse, a count through one rounded step): the last
+    // text is kept, keyed by the rounded number and its unit (compared bit for bit), so only the
+    // decimal conversion is saved. The cache is the current world's; with no world the text is
+    // made afresh.
+    const MoneyParts parts = PartsOf(value, Kdowninteger);
     LastMoneyText* c = WorldOne<LastMoneyText, Lifetime::OnFirstUse>::InCurrent([] { return new LastMoneyText(); });
-    if (!c) return FormatMoneyTextNow(value, Kdowninteger);
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (!c->known || bits != c->lastBits || Kdowninteger != c->lastK) {
-        c->last = FormatMoneyTextNow(value, Kdowninteger);
-        c->lastBits = bits;
-        c->lastK = Kdowninteger;
-        c->known = true;
+    if (!c) return FormatGeneral15(parts.rounded) + parts.unit;
+    uint64_t bits;
+    std::memcpy(&bits, &parts.rounded, sizeof bits);
+    if (c->unit != parts.unit || bits != c->roundedBits) {
+        c->last = FormatGeneral15(parts.rounded) + parts.unit;
+        c->roundedBits = bits;
+        c->unit = parts.unit;
     }
     return c->last;
 }

@@ -29,6 +29,13 @@ CoinFlight* CoinFlight::Of(World& world) {
     return f && f->isActiveAndEnabled() ? f : nullptr;
 }
 
+CoinFlight* CoinFlight::Of(World& world, Ref<CoinFlight>& found) {
+    CoinFlight* f = found.Get();
+    if (f && f->world() == &world && f->isActiveAndEnabled()) return f;
+    found = f = Of(world);
+    return f;
+}
+
 void CoinFlight::Awake() {
     for (const auto& c : coins)
         if (Image* img = c.Get()) img->color.a = 0;

@@ -31,6 +31,9 @@ public:
     void Launch(Vector3 from, float flight);
     // The world's coin flight, if its upgrade screen has one.
     static CoinFlight* Of(World& world);
+    // Of(world) for a caller that asks often: `found` keeps the flight last found, which is given
+    // again while it lives and is active and enabled; otherwise the scene is searched again.
+    static CoinFlight* Of(World& world, Ref<CoinFlight>& found);
 
 private:
     // One coin's flight: where it goes, read by its tween each frame. The tween holds only the

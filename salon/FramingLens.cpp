@@ -52,8 +52,8 @@ float FramingLens::NeededHalfTan(const Camera& camera, float aspect) const {
 }
 
 float FramingLens::FieldOfViewFor(const Camera& camera, float aspect) const {
-    const float base = std::tan(baseFieldOfView * 0.5f * Mathf::Deg2Rad);
     if (aspect == referenceAspect) return baseFieldOfView;
+    const float base = std::tan(baseFieldOfView * 0.5f * Mathf::Deg2Rad);
     const float atReference = NeededHalfTan(camera, referenceAspect);
     if (atReference <= 0) return baseFieldOfView;
     float t = base * NeededHalfTan(camera, aspect) / atReference;
@@ -81,7 +81,9 @@ float FramingLens::FieldOfViewFor(const Camera& camera, float aspect) const {
 }
 
 void FramingLens::LateUpdate() {
-    Camera* camera = gameObject()->GetComponent<Camera>();
+    // Components are appended, so the object's first camera stays the first while it lives.
+    Camera* camera = camera_.Get();
+    if (!camera) camera_ = camera = gameObject()->GetComponent<Camera>();
     if (!camera) return;
     camera->fieldOfView = FieldOfViewFor(*camera, camera->aspect());
 }

@@ -33,6 +33,7 @@ public:
     float FieldOfViewFor(const Camera& camera, float aspect) const;
 
 private:
+    Ref<Camera> camera_;  // the object's camera, looked up again only once it is gone
     // The least tan(half the vertical field of view) that keeps every shown subject in the band.
     float NeededHalfTan(const Camera& camera, float aspect) const;
 };

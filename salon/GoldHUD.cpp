@@ -55,7 +55,7 @@ void GoldHUD::ShowGold(float currentIncome) {
     if (text) text->text = "+ " + GameManager::FormatMoneyValue(currentIncome, false);
     // coins fly from the reward to the counter and land with the credit below
     // (from where the reward will stand: it rises to 1 above its root in the half second)
-    if (CoinFlight* flight = CoinFlight::Of(*world())) {
+    if (CoinFlight* flight = CoinFlight::Of(*world(), flight_)) {
         const Vector3 at = image ? image->transform()->position() : transform()->position();
         flight->Launch(at + Vector3{0, 1.f - transform()->localPosition().y, 0}, 0.5f);
     }

@@ -4,6 +4,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
+class CoinFlight;
 class TextLabel;
 class Image;
 
@@ -19,4 +20,7 @@ public:
     void Awake() override;
     // One reward of 1.8 s; the gold is credited 0.5 s after the call.
     void ShowGold(float currentIncome);
+
+private:
+    Ref<CoinFlight> flight_;  // the world's coin flight, found at the first reward (CoinFlight::Of)
 };

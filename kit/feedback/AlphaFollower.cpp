@@ -8,6 +8,8 @@ SALON_REGISTER(AlphaFollower, Component) { t.Field("source", &AlphaFollower::sou
 
 void AlphaFollower::LateUpdate() {
     const Graphic* from = source.Get();
-    Graphic* own = gameObject()->GetComponent<Graphic>();
+    // Components are appended, so the first graphic of the object stays the first while it lives.
+    Graphic* own = own_.Get();
+    if (!own) own_ = own = gameObject()->GetComponent<Graphic>();
     if (from && own && own != from && own->color.a != from->color.a) own->SetAlpha(from->color.a);
 }

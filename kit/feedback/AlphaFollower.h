@@ -11,4 +11,7 @@ class AlphaFollower : public Component {
 public:
     Ref<Graphic> source;
     void LateUpdate() override;
+
+private:
+    Ref<Graphic> own_;  // the object's first graphic, looked up again only once it is gone
 };

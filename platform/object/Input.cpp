@@ -49,16 +49,32 @@ const InputState* Cur() {
 }  // namespace
 
 namespace Input {
-bool GetMouseButtonDown(int button) { return button == 0 && Cur() && Cur()->pointerDown(); }
-bool GetMouseButtonUp(int button) { return button == 0 && Cur() && Cur()->pointerUp(); }
-bool GetMouseButton(int button) { return button == 0 && Cur() && Cur()->pointerHeld(); }
+// Each asks for the current world once: the game's components ask several times a frame.
+bool GetMouseButtonDown(int button) {
+    const InputState* s = button == 0 ? Cur() : nullptr;
+    return s && s->pointerDown();
+}
+bool GetMouseButtonUp(int button) {
+    const InputState* s = button == 0 ? Cur() : nullptr;
+    return s && s->pointerUp();
+}
+bool GetMouseButton(int button) {
+    const InputState* s = button == 0 ? Cur() : nullptr;
+    return s && s->pointerHeld();
+}
 Vector3 mousePosition() {
     if (!Cur()) return {};
     Vector2 p = Cur()->pointerPosition();
     return {p.x, p.y, 0};
 }
-bool GetKeyDown(KeyCode key) { return Cur() && Cur()->KeyDown(key); }
-bool GetKey(KeyCode key) { return Cur() && Cur()->KeyHeld(key); }
+bool GetKeyDown(KeyCode key) {
+    const InputState* s = Cur();
+    return s && s->KeyDown(key);
+}
+bool GetKey(KeyCode key) {
+    const InputState* s = Cur();
+    return s && s->KeyHeld(key);
+}
 int screenWidth() { return Cur() ? static_cast<int>(Cur()->screenSize.x) : 1080; }
 int screenHeight() { return Cur() ? static_cast<int>(Cur()->screenSize.y) : 1920; }
 }  // namespace Input

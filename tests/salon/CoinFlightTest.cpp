@@ -62,3 +62,29 @@ TEST(CoinFlight, FlightsEndWithTheComponent) {
     g.h.Frames(30);  // would have moved the coins through the gone component's paths
     for (const auto& c : coins) EXPECT_NE(c.Get(), nullptr) << "the coins themselves stay";
 }
+
+// A HUD keeps the flight it found; one switched off or destroyed is not given again.
+TEST(CoinFlight, TheFlightFoundIsKeptOnlyWhileItCanFly) {
+    SalonGame g;
+    SalonGame::Saved(1, 1, 1, 1, 100);
+    ASSERT_TRUE(g.Launch());
+    MainMenuPanel::Instance()->OnTapToStartPressed();
+    g.h.Frames(30);
+    World& w = g.h.world();
+    CoinFlight* flight = CoinFlight::Of(w);
+    ASSERT_NE(flight, nullptr);
+    Ref<CoinFlight> found;
+    EXPECT_EQ(CoinFlight::Of(w, found), flight);
+    EXPECT_EQ(found.Get(), flight) << "kept for the next reward";
+    EXPECT_EQ(CoinFlight::Of(w, found), flight);
+
+    flight->SetEnabled(false);
+    EXPECT_EQ(CoinFlight::Of(w, found), nullptr) << "a disabled flight is not given";
+    EXPECT_EQ(found.Get(), nullptr);
+    flight->SetEnabled(true);
+    EXPECT_EQ(CoinFlight::Of(w, found), flight) << "found again once enabled";
+
+    w.Destroy(flight);
+    g.h.Frames(1);
+    EXPECT_EQ(CoinFlight::Of(w, found), nullptr) << "a destroyed flight is not given";
+}
