@@ -46,6 +46,9 @@ constexpr size_t kMergedMeshVertices = 1024;
 // Samples a pixel of the drawn frame (smooth edges) on a graphics card; a software rasteriser
 // smooths with a post pass instead, which costs it far less.
 constexpr int kFrameSamples = 4;
+// Where edges are smoothed by the post pass (a software rasteriser, which is bound by the pixels it
+// fills), the scene is drawn at no more pixels than this and scaled up to a bigger output.
+constexpr double kScenePixels = 720.0 * 1280.0;
 
 bool SoftwareRasteriser() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -171,7 +174,10 @@ struct SceneRenderer::Impl {
     int askedSamples = 0;                    // 0: chosen by the driver's kind
     // the finished frame goes through the post pass on its way to the window and to read-backs
     bool PostPass() const { return smooth && !(msaa && msaa->active()); }
-    int frameWidth = 0, frameHeight = 0;
+    int frameWidth = 0, frameHeight = 0;  // the scene's pixels (fewer than the output's when scaled)
+    int outWidth = 0, outHeight = 0;      // the finished picture's: the window's, the UI's
+    float askedScale = 0;                 // 0: chosen from the output's size
+    GpuTarget scaled;  // the smoothed scene at its own size, on its way up to the output's
     bool drawn = false;
     int framesSinceSweep = 0;
     Stats stats;
@@ -242,6 +248,7 @@ struct SceneRenderer::Impl {
     // What of a camera's picture a draw makes: everything, the still layer's slots, or all else.
     enum class Part { All, Still, Changed };
     Matrix4 ViewProjection(const Camera& cam) const;
+    float SceneScale(int width, int height) const;
     // `fbo` is where a screen camera draws; a render-texture camera draws into its own.
     void DrawCamera(World& world, Camera& cam, unsigned fbo, Part part);
     void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask, Part part);
@@ -578,7 +585,6 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
     };
     unsigned mask = static_cast<unsigned>(cam.cullingMask);
     auto draws = [mask](int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); };
-    glUseProgram(quadProgram.id);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -716,11 +722,10 @@ void SceneRenderer::Impl::DrawScreenUi(World& world, unsigned fbo) {
     ui->Emit(*batch, nullptr);
     UploadFont();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, frameWidth, frameHeight);
+    glViewport(0, 0, outWidth, outHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glUseProgram(quadProgram.id);
     // laid out for the world's screen, scaled to the frame
     Vector2 screen = world.input().screenSize;
     Matrix4 mvp = Matrix4::Screen(std::max(1.f, screen.x), std::max(1.f, screen.y));
@@ -739,12 +744,13 @@ SceneRenderer::~SceneRenderer() {
     impl_->resources.reset();
     GlResources::Release(impl_->frame);
     GlResources::Release(impl_->picture);
+    GlResources::Release(impl_->scaled);
     glDeleteVertexArrays(1, &impl_->mergedVao);
     glDeleteBuffers(1, &impl_->mergedVbo);
     glDeleteBuffers(1, &impl_->mergedEbo);
     glDeleteTextures(1, &impl_->fontTexture);
     for (const MeshProgram& p : impl_->meshPrograms.variant) glDeleteProgram(p.id);
-    glDeleteProgram(impl_->quadProgram.id);
+    for (unsigned id : impl_->quadProgram.id) glDeleteProgram(id);
 }
 
 bool SceneRenderer::ok() const { return impl_->ok; }
@@ -756,6 +762,13 @@ SceneRenderer::EdgeSmoothing SceneRenderer::edgeSmoothing() const {
     return impl_->smooth ? EdgeSmoothing::PostPass : EdgeSmoothing::None;
 }
 
+float SceneRenderer::Impl::SceneScale(int width, int height) const {
+    if (askedScale > 0) return std::min(1.f, askedScale);
+    const double pixels = static_cast<double>(width) * height;
+    if (pixels <= kScenePixels) return 1.f;
+    return static_cast<float>(std::sqrt(kScenePixels / pixels));
+}
+
 void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWindow) {
     stats = {};
     width = std::max(1, width);
@@ -763,8 +776,8 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     drewToWindow = toWindow;
     lastWorld = &world;
     lastWidth = width, lastHeight = height;
-    frameWidth = width;
-    frameHeight = height;
+    frameWidth = outWidth = width;
+    frameHeight = outHeight = height;
     Collect(world);
 
     // Cameras draw over the whole frame: when the first one drawing to the screen clears it, the
@@ -807,9 +820,18 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     // what has not changed for a while comes from the still layer: the frame starts as a copy of
     // it, the rest is drawn over, and the window gets the layer's smoothed copy with the pass run
     // again only around what was drawn over it.
-    GlResources::Resize(frame, width, height, true);
     if (!toWindow) GlResources::Resize(picture, width, height, false);
     const unsigned out = toWindow ? 0u : picture.fbo;
+    // A big output draws the scene at fewer pixels, smoothed there and scaled up on its way out;
+    // the UI is drawn over that at the output's own size.
+    const float scale = PostPass() ? SceneScale(width, height) : 1.f;
+    const int outW = width, outH = height;
+    width = frameWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    height = frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool scaling = width != outW || height != outH;
+    if (scaling) GlResources::Resize(scaled, width, height, false);
+    const unsigned smoothedOut = scaling ? scaled.fbo : out;
+    GlResources::Resize(frame, width, height, true);
     for (Camera* cam : cameras)
         if (cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
     StaticLayer::Use use = StaticLayer::Use::Off;
@@ -819,7 +841,7 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         clearUnlessCleared(frame.fbo);
         for (Camera* cam : cameras)
             if (!cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
-        if (PostPass()) smooth->Draw(frame.color, out, width, height);
+        if (PostPass()) smooth->Draw(frame.color, smoothedOut, width, height);
         else Copy(frame.fbo, out, width, height, GL_COLOR_BUFFER_BIT);
         stats.smoothedPixels = PostPass() ? static_cast<long long>(width) * height : 0;
     } else {
@@ -834,10 +856,17 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         Copy(layer.fbo, frame.fbo, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         changed.Clear(width, height);
         DrawCamera(world, *first, frame.fbo, Part::Changed);
-        Copy(still.smoothed().fbo, out, width, height, GL_COLOR_BUFFER_BIT);
-        smooth->Draw(frame.color, out, width, height, &changed);
+        Copy(still.smoothed().fbo, smoothedOut, width, height, GL_COLOR_BUFFER_BIT);
+        smooth->Draw(frame.color, smoothedOut, width, height, &changed);
         stats.smoothedPixels = changed.Area();
     }
+    if (scaling) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (es) Discard(scaled.fbo);
+    }
+    stats.sceneWidth = width, stats.sceneHeight = height;
     DrawScreenUi(world, out);
     // shown: the own frame starts again from a clear or the still layer (a picture reads it, so
     // it is kept when drawn for one)
@@ -867,8 +896,8 @@ bool SceneRenderer::ReadPixels(Texture2D& out) const {
         r.drewToWindow = true;
         r.stats = shown;
     }
-    out.width = r.frameWidth;
-    out.height = r.frameHeight;
+    out.width = r.outWidth;
+    out.height = r.outHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.PictureFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -887,3 +916,5 @@ bool SceneRenderer::Screenshot(const std::string& path) const {
     for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;  // the window shows no transparency
     return PngCodec::Write(path, shot);
 }
+
+void SceneRenderer::SetSceneScale(float scale) { impl_->askedScale = scale > 0 ? scale : 0; }
