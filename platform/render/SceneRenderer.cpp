@@ -168,7 +168,8 @@ struct SceneRenderer::Impl {
     GpuTarget picture;  // the finished picture of a frame not drawn to the window
     unsigned PictureFbo() const { return msaa && msaa->active() ? frame.fbo : picture.fbo; }
     StaticLayer still;  // the main camera's unchanged opaque slots
-    DirtyRects changed; // where this frame differs from the still layer
+    DirtyRects changed; // where this frame differs from the still layer (or from its background)
+    bool tracking = false;  // what is drawn notes its screen box in `changed`
     std::unique_ptr<MultisampleFrame> msaa;
     std::unique_ptr<EdgeSmoothPass> smooth;  // where the frame is not multisampled
     int askedSamples = 0;                    // 0: chosen by the driver's kind
@@ -435,7 +436,7 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
         MeshItem& m = meshes[i];
         if (m.layer < 0 || m.layer > 31 || !(mask & (1u << m.layer))) continue;
         if (part != Part::All && still.Kept(m.still) != (part == Part::Still)) continue;
-        if (part == Part::Changed)
+        if (tracking)
             if (const GpuMesh* gpu = resources->Mesh(m.mesh))
                 AddBox(changed, viewProj * m.model, gpu->lo, gpu->hi, frameWidth, frameHeight);
         m.depth = Vector3::Dot(m.model.MultiplyPoint({}) - camPos, camForward);
@@ -695,7 +696,7 @@ void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam, unsigned fbo, Pa
     const Transform* t = cam.transform();
     Matrix4 viewProj = ViewProjection(cam);
     DrawMeshes(viewProj, t->position(), t->forward(), cam.cullingMask, part);
-    if (part != Part::Still) DrawOverlays(world, cam, viewProj, part == Part::Changed);
+    if (part != Part::Still) DrawOverlays(world, cam, viewProj, tracking);
 }
 
 StaticLayer::Use SceneRenderer::Impl::NoteStill(const Camera& cam) {
@@ -838,12 +839,30 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     if (PostPass() && screenCameras == 1 && cleared) use = NoteStill(*first);
     else still.Drop();
     if (use == StaticLayer::Use::Off) {
+        // With one screen camera that clears, every pixel outside what is drawn holds its
+        // background colour, which the pass leaves as it is: the output is cleared to that colour
+        // and smoothed only around what was drawn.
+        const bool boxed = PostPass() && screenCameras == 1 && cleared;
         clearUnlessCleared(frame.fbo);
+        changed.Clear(width, height);
+        tracking = boxed;
         for (Camera* cam : cameras)
             if (!cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
-        if (PostPass()) smooth->Draw(frame.color, smoothedOut, width, height);
-        else Copy(frame.fbo, out, width, height, GL_COLOR_BUFFER_BIT);
-        stats.smoothedPixels = PostPass() ? static_cast<long long>(width) * height : 0;
+        tracking = false;
+        if (boxed && !changed.whole()) {
+            const Color b = first->backgroundColor;
+            glBindFramebuffer(GL_FRAMEBUFFER, smoothedOut);
+            glViewport(0, 0, width, height);
+            glClearColor(b.r, b.g, b.b, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            smooth->Draw(frame.color, smoothedOut, width, height, &changed);
+            stats.smoothedPixels = changed.Area();
+        } else if (PostPass()) {
+            smooth->Draw(frame.color, smoothedOut, width, height);
+            stats.smoothedPixels = static_cast<long long>(width) * height;
+        } else {
+            Copy(frame.fbo, out, width, height, GL_COLOR_BUFFER_BIT);
+        }
     } else {
         const GpuTarget& layer = still.layer();
         if (use == StaticLayer::Use::Build) {
@@ -855,7 +874,9 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         // alone is drawn pixel by pixel (on the software rasteriser, 30 times the cost)
         Copy(layer.fbo, frame.fbo, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         changed.Clear(width, height);
+        tracking = true;
         DrawCamera(world, *first, frame.fbo, Part::Changed);
+        tracking = false;
         Copy(still.smoothed().fbo, smoothedOut, width, height, GL_COLOR_BUFFER_BIT);
         smooth->Draw(frame.color, smoothedOut, width, height, &changed);
         stats.smoothedPixels = changed.Area();
