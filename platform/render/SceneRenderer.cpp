@@ -254,6 +254,10 @@ struct SceneRenderer::Impl {
     void DrawCamera(World& world, Camera& cam, unsigned fbo, Part part);
     void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask, Part part);
     void DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj, bool trackChanges);
+    // The world-space canvases the camera sees, farthest first; depth-tested against the scene
+    // where they are drawn with it, over it where they are drawn at the output's size.
+    void DrawWorldCanvases(Camera& cam, const Matrix4& viewProj, bool trackChanges, bool depthTested);
+    bool canvasesAfterScaling = false;  // the world-space canvases wait for the scaled-up scene
     void DrawScreenUi(World& world, unsigned fbo);
     StaticLayer::Use NoteStill(const Camera& cam);
     void Frame(World& world, int width, int height, bool toWindow);
@@ -586,36 +590,11 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
     };
     unsigned mask = static_cast<unsigned>(cam.cullingMask);
     auto draws = [mask](int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); };
+    if (!canvasesAfterScaling || cam.targetTexture.Get()) DrawWorldCanvases(cam, viewProj, trackChanges, true);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    // world-space canvases, farthest first
     const Transform* ct = cam.transform();
-    Vector3 camPos = ct->position(), camForward = ct->forward();
-    for (CanvasItem& c : worldCanvases) c.done = false;
-    for (size_t pass = 0; pass < worldCanvases.size(); ++pass) {
-        // few canvases: pick the farthest not yet drawn rather than sorting a copy
-        int best = -1;
-        float bestDepth = 0;
-        for (size_t i = 0; i < worldCanvases.size(); ++i) {
-            const CanvasItem& c = worldCanvases[i];
-            if (c.done || !draws(c.layer)) continue;
-            float d = Vector3::Dot(c.model.MultiplyPoint({}) - camPos, camForward);
-            if (best < 0 || d > bestDepth) best = static_cast<int>(i), bestDepth = d;
-        }
-        if (best < 0) break;
-        CanvasItem& c = worldCanvases[best];
-        ui->Clear();
-        ui->Collect(*c.canvas);
-        batch->Clear();
-        ui->Emit(*batch, &c.model);
-        stats.uiElements += static_cast<int>(ui->count());
-        UploadFont();
-        track();
-        // Emit carried the canvas units into the world
-        stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
-        c.done = true;
-    }
     // particles: squares facing the camera
     Vector3 right = ct->right(), up = ct->up();
     batch->Clear();
@@ -657,6 +636,49 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
         }
     track();
     stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Impl::DrawWorldCanvases(Camera& cam, const Matrix4& viewProj, bool trackChanges,
+                                            bool depthTested) {
+    if (worldCanvases.empty()) return;
+    auto track = [&] {
+        Vector3 lo, hi;
+        if (trackChanges && batch->Extent(lo, hi)) AddBox(changed, viewProj, lo, hi, frameWidth, frameHeight);
+    };
+    unsigned mask = static_cast<unsigned>(cam.cullingMask);
+    auto draws = [mask](int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); };
+    glEnable(GL_BLEND);
+    if (depthTested) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    const Transform* ct = cam.transform();
+    Vector3 camPos = ct->position(), camForward = ct->forward();
+    for (CanvasItem& c : worldCanvases) c.done = false;
+    for (size_t pass = 0; pass < worldCanvases.size(); ++pass) {
+        // few canvases: pick the farthest not yet drawn rather than sorting a copy
+        int best = -1;
+        float bestDepth = 0;
+        for (size_t i = 0; i < worldCanvases.size(); ++i) {
+            const CanvasItem& c = worldCanvases[i];
+            if (c.done || !draws(c.layer)) continue;
+            float d = Vector3::Dot(c.model.MultiplyPoint({}) - camPos, camForward);
+            if (best < 0 || d > bestDepth) best = static_cast<int>(i), bestDepth = d;
+        }
+        if (best < 0) break;
+        CanvasItem& c = worldCanvases[best];
+        ui->Clear();
+        ui->Collect(*c.canvas);
+        batch->Clear();
+        ui->Emit(*batch, &c.model);
+        stats.uiElements += static_cast<int>(ui->count());
+        UploadFont();
+        track();
+        // Emit carried the canvas units into the world
+        stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+        c.done = true;
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -830,6 +852,7 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     width = frameWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     height = frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool scaling = width != outW || height != outH;
+    canvasesAfterScaling = scaling;
     if (scaling) GlResources::Resize(scaled, width, height, false);
     const unsigned smoothedOut = scaling ? scaled.fbo : out;
     GlResources::Resize(frame, width, height, true);
@@ -886,7 +909,13 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
         glBlitFramebuffer(0, 0, width, height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         if (es) Discard(scaled.fbo);
+        // labels over the scene are text: drawn at the output's size, over the scaled-up scene
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
+        glViewport(0, 0, outW, outH);
+        for (Camera* cam : cameras)
+            if (!cam->targetTexture.Get()) DrawWorldCanvases(*cam, ViewProjection(*cam), false, false);
     }
+    canvasesAfterScaling = false;
     stats.sceneWidth = width, stats.sceneHeight = height;
     DrawScreenUi(world, out);
     // shown: the own frame starts again from a clear or the still layer (a picture reads it, so
