@@ -144,13 +144,18 @@ void Discard(unsigned fbo) {
 
 // Copies what `mask` names (GL_COLOR_BUFFER_BIT, GL_DEPTH_BUFFER_BIT) of one width × height
 // framebuffer into another of the same size.
-void Copy(unsigned from, unsigned to, int width, int height, GLbitfield mask) {
+// The pixels [x0, x1) × [y0, y1) of one framebuffer into the same place of another.
+void CopyRect(unsigned from, unsigned to, int x0, int y0, int x1, int y1, GLbitfield mask) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
+    if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, mask, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+void Copy(unsigned from, unsigned to, int width, int height, GLbitfield mask) {
+    CopyRect(from, to, 0, 0, width, height, mask);
 }
 }  // namespace
 
@@ -170,6 +175,7 @@ struct SceneRenderer::Impl {
     StaticLayer still;  // the main camera's unchanged opaque slots
     DirtyRects changed; // where this frame differs from the still layer (or from its background)
     bool tracking = false;  // what is drawn notes its screen box in `changed`
+    bool dry = false;       // nothing is drawn: what would be drawn only notes its box
     std::unique_ptr<MultisampleFrame> msaa;
     std::unique_ptr<EdgeSmoothPass> smooth;  // where the frame is not multisampled
     int askedSamples = 0;                    // 0: chosen by the driver's kind
@@ -446,6 +452,7 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
         m.depth = Vector3::Dot(m.model.MultiplyPoint({}) - camPos, camForward);
         visible.push_back(static_cast<int>(i));
     }
+    if (dry) return;
     // Opaque first by queue, nearest first (what lies behind fails the depth test instead of being
     // shaded and covered); then blended by queue, farthest first. A renderer's slots share its
     // depth and keep together in slot order: each is an overlay drawn over the one before.
@@ -635,7 +642,7 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
             }
         }
     track();
-    stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+    if (!dry) stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
     glDepthMask(GL_TRUE);
 }
 
@@ -676,7 +683,7 @@ void SceneRenderer::Impl::DrawWorldCanvases(Camera& cam, const Matrix4& viewProj
         UploadFont();
         track();
         // Emit carried the canvas units into the world
-        stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+        if (!dry) stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
         c.done = true;
     }
     glDepthMask(GL_TRUE);
@@ -893,13 +900,27 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
             smooth->Draw(layer.color, still.smoothed().fbo, width, height);
             stats.stillLayerDrawn = true;
         }
-        // depth and stencil together: the whole attachment is then copied as memory, where depth
-        // alone is drawn pixel by pixel (on the software rasteriser, 30 times the cost)
-        Copy(layer.fbo, frame.fbo, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // Where the rest will be drawn is known before it is: the frame needs the layer only there
+        // and as far around as the smoothing pass reads (its other pixels are never read).
         changed.Clear(width, height);
-        tracking = true;
+        const Stats counted = stats;
+        tracking = dry = true;
         DrawCamera(world, *first, frame.fbo, Part::Changed);
-        tracking = false;
+        tracking = dry = false;
+        stats = counted;
+        // depth and stencil together: the attachment is then copied as memory, where depth alone
+        // is drawn pixel by pixel (on the software rasteriser, 30 times the cost)
+        constexpr GLbitfield kAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        if (changed.whole()) {
+            Copy(layer.fbo, frame.fbo, width, height, kAll);
+        } else {
+            for (int i = 0; i < changed.size(); ++i) {
+                const DirtyRects::Rect& r = changed[i];
+                CopyRect(layer.fbo, frame.fbo, std::max(0, r.x0 - kChangedMargin), std::max(0, r.y0 - kChangedMargin),
+                         std::min(width, r.x1 + kChangedMargin), std::min(height, r.y1 + kChangedMargin), kAll);
+            }
+        }
+        DrawCamera(world, *first, frame.fbo, Part::Changed);
         Copy(still.smoothed().fbo, smoothedOut, width, height, GL_COLOR_BUFFER_BIT);
         smooth->Draw(frame.color, smoothedOut, width, height, &changed);
         stats.smoothedPixels = changed.Area();
