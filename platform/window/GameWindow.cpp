@@ -316,8 +316,7 @@ bool GameWindow::Open(const WindowOptions& o, std::string* whyOut) {
     // with far less CPU a frame and still inside the 60 Hz frame (a setting made by whoever starts
     // the program wins; other drivers ignore it; the driver reads it when it starts, so the first
     // window's size decides for the process).
-    static const bool givenOutside = std::getenv("LP_NUM_THREADS") != nullptr;
-    if (!givenOutside) setenv("LP_NUM_THREADS", SoftwareRasteriserThreads(o.width, o.height), 1);
+    setenv("LP_NUM_THREADS", SoftwareRasteriserThreads(o.width, o.height), 0);
     Impl& w = *impl_;
     w.offscreenWidth = o.width > 0 ? o.width : 540;
     w.offscreenHeight = o.height > 0 ? o.height : 960;
