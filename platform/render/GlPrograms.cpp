@@ -98,31 +98,31 @@ void main() {
 }
 )";
 
-// One read of the texture serves every mode (a software rasteriser runs each branch for every
-// pixel, so reads inside the branches would all be made); the mode picks the result.
-const char* kQuadFragment = R"(#version 330 core
+// One variant per mode (the defines below). Nothing is discarded: every quad is blended so that
+// a pixel of alpha 0 leaves what lies below exactly as it was.
+const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTex, vUv);
     vec4 c = vColor;
-    if (vMode < 0.5) {
-        c *= t;
-    } else if (vMode < 1.5) {
-        // the glyph's edge at 0.5 of the distance field; modes above 1 widen it (outlines)
-        float edge = 1.5 - vMode;
-        float w = clamp(fwidth(t.r) * 0.75, 1.0 / 255.0, 0.25);
-        c.a *= smoothstep(edge - w, edge + w, t.r);
-    } else if (vMode > 2.5) {
-        c *= vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.a);
-    } else {
-        float r = length(vUv * 2.0 - 1.0);
-        c.a *= 1.0 - smoothstep(0.5, 1.0, r);
-    }
-    if (c.a <= 0.0) discard;
+#if defined(TEXTURED)
+    c *= texture(uTex, vUv);
+#elif defined(TEXT)
+    // the glyph's edge at 0.5 of the distance field; modes above 1 widen it (outlines)
+    float d = texture(uTex, vUv).r;
+    float edge = 1.5 - vMode;
+    float w = clamp(fwidth(d) * 0.75, 1.0 / 255.0, 0.25);
+    c.a *= smoothstep(edge - w, edge + w, d);
+#elif defined(GREY)
+    vec4 t = texture(uTex, vUv);
+    c *= vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.a);
+#else
+    float r = length(vUv * 2.0 - 1.0);
+    c.a *= 1.0 - smoothstep(0.5, 1.0, r);
+#endif
     fragColor = c;
 }
 )";
@@ -200,9 +200,15 @@ bool BuildPrograms(MeshPrograms& m, QuadProgram& q, std::string& error) {
         p.lightVector = glGetUniformLocation(p.id, "uLightVector");
         p.lightColor = glGetUniformLocation(p.id, "uLightColor");
     }
-    q.id = Link(kQuadVertex, kQuadFragment, error);
-    if (!q.id) return false;
-    q.mvp = glGetUniformLocation(q.id, "uMvp");
-    q.tex = glGetUniformLocation(q.id, "uTex");
+    static const char* const kQuadDefines[QuadProgram::kCount] = {
+        "#version 330 core\n#define TEXTURED\n", "#version 330 core\n#define TEXT\n",
+        "#version 330 core\n#define SOFT_DOT\n", "#version 330 core\n#define GREY\n"};
+    for (int k = 0; k < QuadProgram::kCount; ++k) {
+        const std::string fragment = std::string(kQuadDefines[k]) + kQuadFragment;
+        q.id[k] = Link(kQuadVertex, fragment.c_str(), error);
+        if (!q.id[k]) return false;
+        q.mvp[k] = glGetUniformLocation(q.id[k], "uMvp");
+        q.tex[k] = glGetUniformLocation(q.id[k], "uTex");
+    }
     return true;
 }

@@ -25,9 +25,17 @@ struct QuadVertex {
     float mode;
 };
 
+// The quad program's variants, one per mode: a software rasteriser runs every branch of a shader
+// for every pixel, so one program for all modes made each UI pixel pay for the text edge, the soft
+// dot and the grey as well. A batch draws each run of one mode with its own variant.
 struct QuadProgram {
-    unsigned id = 0;
-    int mvp = -1, tex = -1;
+    enum Kind { kTextured = 0, kText = 1, kSoftDot = 2, kGrey = 3, kCount = 4 };
+    unsigned id[kCount] = {};
+    int mvp[kCount] = {-1, -1, -1, -1}, tex[kCount] = {-1, -1, -1, -1};
+    // The variant that draws a vertex's mode.
+    static Kind KindOf(float mode) {
+        return mode < 0.5f ? kTextured : mode < 1.5f ? kText : mode > 2.5f ? kGrey : kSoftDot;
+    }
 };
 
 // Compiles and links them all; false with `error` holding the driver's message.

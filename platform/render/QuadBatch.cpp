@@ -49,13 +49,14 @@ void QuadBatch::Use(unsigned texture, Blend blend) {
     blend_ = blend;
 }
 
-void QuadBatch::Start(bool lines) {
+void QuadBatch::Start(bool lines, float mode) {
     int at = static_cast<int>(vertices_.size());
+    const QuadProgram::Kind kind = QuadProgram::KindOf(mode);
     if (!commands_.empty()) {
         Command& last = commands_.back();
-        if (last.texture == texture_ && last.blend == blend_ && last.lines == lines) return;
+        if (last.texture == texture_ && last.blend == blend_ && last.lines == lines && last.kind == kind) return;
     }
-    commands_.push_back({texture_, blend_, lines, at, 0});
+    commands_.push_back({texture_, blend_, lines, kind, at, 0});
 }
 
 namespace {
@@ -71,7 +72,7 @@ void QuadBatch::Push(Vector3 p, float u, float v, Color c, float mode) {
 }
 
 void QuadBatch::Quad(const Vector3 q[4], float u0, float v0, float u1, float v1, Color c, float mode) {
-    Start(false);
+    Start(false, mode);
     Push(q[0], u0, v0, c, mode);
     Push(q[1], u1, v0, c, mode);
     Push(q[2], u1, v1, c, mode);
@@ -81,20 +82,20 @@ void QuadBatch::Quad(const Vector3 q[4], float u0, float v0, float u1, float v1,
 }
 
 void QuadBatch::Triangle(const Vector3 p[3], const Vector2 uv[3], Color c, float mode) {
-    Start(false);
+    Start(false, mode);
     for (int i = 0; i < 3; ++i) Push(p[i], uv[i].x, uv[i].y, c, mode);
 }
 
 void QuadBatch::Line(Vector3 a, Vector3 b, Color c) {
-    Start(true);
+    Start(true, 0);
     Push(a, 0, 0, c, 0);
     Push(b, 0, 0, c, 0);
 }
 
 int QuadBatch::Draw(const QuadProgram& program, const float mvp[16]) {
     if (vertices_.empty()) return 0;
-    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, mvp);
-    glUniform1i(program.tex, 0);
+    bool ready[QuadProgram::kCount] = {};  // the variant's uniforms are set
+    int current = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -106,6 +107,15 @@ int QuadBatch::Draw(const QuadProgram& program, const float mvp[16]) {
     int calls = 0;
     for (const Command& c : commands_) {
         if (c.count == 0) continue;
+        if (c.kind != current) {
+            glUseProgram(program.id[c.kind]);
+            current = c.kind;
+            if (!ready[c.kind]) {
+                glUniformMatrix4fv(program.mvp[c.kind], 1, GL_FALSE, mvp);
+                glUniform1i(program.tex[c.kind], 0);
+                ready[c.kind] = true;
+            }
+        }
         glBindTexture(GL_TEXTURE_2D, c.texture);
         if (c.blend == Blend::Additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

@@ -26,7 +26,8 @@ public:
     // The box around every vertex gathered (in the units given); false when there is none.
     bool Extent(Vector3& lo, Vector3& hi) const;
 
-    // Draws everything gathered with `mvp` (the program must be in use); returns the draw calls made.
+    // Draws everything gathered with `mvp`, each run with the program variant of its mode (left in
+    // use); returns the draw calls made.
     int Draw(const QuadProgram& program, const float mvp[16]);
 
 private:
@@ -34,9 +35,10 @@ private:
         unsigned texture;
         Blend blend;
         bool lines;
+        QuadProgram::Kind kind;
         int first, count;
     };
-    void Start(bool lines);
+    void Start(bool lines, float mode);
     void Push(Vector3 p, float u, float v, Color c, float mode);
 
     std::vector<QuadVertex> vertices_;

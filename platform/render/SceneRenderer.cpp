@@ -46,6 +46,9 @@ constexpr size_t kMergedMeshVertices = 1024;
 // Samples a pixel of the drawn frame (smooth edges) on a graphics card; a software rasteriser
 // smooths with a post pass instead, which costs it far less.
 constexpr int kFrameSamples = 4;
+// Where edges are smoothed by the post pass (a software rasteriser, which is bound by the pixels it
+// fills), the scene is drawn at no more pixels than this and scaled up to a bigger output.
+constexpr double kScenePixels = 720.0 * 1280.0;
 
 bool SoftwareRasteriser() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -141,13 +144,18 @@ void Discard(unsigned fbo) {
 
 // Copies what `mask` names (GL_COLOR_BUFFER_BIT, GL_DEPTH_BUFFER_BIT) of one width × height
 // framebuffer into another of the same size.
-void Copy(unsigned from, unsigned to, int width, int height, GLbitfield mask) {
+// The pixels [x0, x1) × [y0, y1) of one framebuffer into the same place of another.
+void CopyRect(unsigned from, unsigned to, int x0, int y0, int x1, int y1, GLbitfield mask) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
+    if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, mask, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+void Copy(unsigned from, unsigned to, int width, int height, GLbitfield mask) {
+    CopyRect(from, to, 0, 0, width, height, mask);
 }
 }  // namespace
 
@@ -165,13 +173,18 @@ struct SceneRenderer::Impl {
     GpuTarget picture;  // the finished picture of a frame not drawn to the window
     unsigned PictureFbo() const { return msaa && msaa->active() ? frame.fbo : picture.fbo; }
     StaticLayer still;  // the main camera's unchanged opaque slots
-    DirtyRects changed; // where this frame differs from the still layer
+    DirtyRects changed; // where this frame differs from the still layer (or from its background)
+    bool tracking = false;  // what is drawn notes its screen box in `changed`
+    bool dry = false;       // nothing is drawn: what would be drawn only notes its box
     std::unique_ptr<MultisampleFrame> msaa;
     std::unique_ptr<EdgeSmoothPass> smooth;  // where the frame is not multisampled
     int askedSamples = 0;                    // 0: chosen by the driver's kind
     // the finished frame goes through the post pass on its way to the window and to read-backs
     bool PostPass() const { return smooth && !(msaa && msaa->active()); }
-    int frameWidth = 0, frameHeight = 0;
+    int frameWidth = 0, frameHeight = 0;  // the scene's pixels (fewer than the output's when scaled)
+    int outWidth = 0, outHeight = 0;      // the finished picture's: the window's, the UI's
+    float askedScale = 0;                 // 0: chosen from the output's size
+    GpuTarget scaled;  // the smoothed scene at its own size, on its way up to the output's
     bool drawn = false;
     int framesSinceSweep = 0;
     Stats stats;
@@ -242,10 +255,15 @@ struct SceneRenderer::Impl {
     // What of a camera's picture a draw makes: everything, the still layer's slots, or all else.
     enum class Part { All, Still, Changed };
     Matrix4 ViewProjection(const Camera& cam) const;
+    float SceneScale(int width, int height) const;
     // `fbo` is where a screen camera draws; a render-texture camera draws into its own.
     void DrawCamera(World& world, Camera& cam, unsigned fbo, Part part);
     void DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Vector3 camForward, int cullingMask, Part part);
     void DrawOverlays(World& world, Camera& cam, const Matrix4& viewProj, bool trackChanges);
+    // The world-space canvases the camera sees, farthest first; depth-tested against the scene
+    // where they are drawn with it, over it where they are drawn at the output's size.
+    void DrawWorldCanvases(Camera& cam, const Matrix4& viewProj, bool trackChanges, bool depthTested);
+    bool canvasesAfterScaling = false;  // the world-space canvases wait for the scaled-up scene
     void DrawScreenUi(World& world, unsigned fbo);
     StaticLayer::Use NoteStill(const Camera& cam);
     void Frame(World& world, int width, int height, bool toWindow);
@@ -428,12 +446,13 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
         MeshItem& m = meshes[i];
         if (m.layer < 0 || m.layer > 31 || !(mask & (1u << m.layer))) continue;
         if (part != Part::All && still.Kept(m.still) != (part == Part::Still)) continue;
-        if (part == Part::Changed)
+        if (tracking)
             if (const GpuMesh* gpu = resources->Mesh(m.mesh))
                 AddBox(changed, viewProj * m.model, gpu->lo, gpu->hi, frameWidth, frameHeight);
         m.depth = Vector3::Dot(m.model.MultiplyPoint({}) - camPos, camForward);
         visible.push_back(static_cast<int>(i));
     }
+    if (dry) return;
     // Opaque first by queue, nearest first (what lies behind fails the depth test instead of being
     // shaded and covered); then blended by queue, farthest first. A renderer's slots share its
     // depth and keep together in slot order: each is an overlay drawn over the one before.
@@ -578,37 +597,11 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
     };
     unsigned mask = static_cast<unsigned>(cam.cullingMask);
     auto draws = [mask](int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); };
-    glUseProgram(quadProgram.id);
+    if (!canvasesAfterScaling || cam.targetTexture.Get()) DrawWorldCanvases(cam, viewProj, trackChanges, true);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    // world-space canvases, farthest first
     const Transform* ct = cam.transform();
-    Vector3 camPos = ct->position(), camForward = ct->forward();
-    for (CanvasItem& c : worldCanvases) c.done = false;
-    for (size_t pass = 0; pass < worldCanvases.size(); ++pass) {
-        // few canvases: pick the farthest not yet drawn rather than sorting a copy
-        int best = -1;
-        float bestDepth = 0;
-        for (size_t i = 0; i < worldCanvases.size(); ++i) {
-            const CanvasItem& c = worldCanvases[i];
-            if (c.done || !draws(c.layer)) continue;
-            float d = Vector3::Dot(c.model.MultiplyPoint({}) - camPos, camForward);
-            if (best < 0 || d > bestDepth) best = static_cast<int>(i), bestDepth = d;
-        }
-        if (best < 0) break;
-        CanvasItem& c = worldCanvases[best];
-        ui->Clear();
-        ui->Collect(*c.canvas);
-        batch->Clear();
-        ui->Emit(*batch, &c.model);
-        stats.uiElements += static_cast<int>(ui->count());
-        UploadFont();
-        track();
-        // Emit carried the canvas units into the world
-        stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
-        c.done = true;
-    }
     // particles: squares facing the camera
     Vector3 right = ct->right(), up = ct->up();
     batch->Clear();
@@ -649,7 +642,50 @@ void SceneRenderer::Impl::DrawOverlays(World& world, Camera& cam, const Matrix4&
             }
         }
     track();
-    stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+    if (!dry) stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Impl::DrawWorldCanvases(Camera& cam, const Matrix4& viewProj, bool trackChanges,
+                                            bool depthTested) {
+    if (worldCanvases.empty()) return;
+    auto track = [&] {
+        Vector3 lo, hi;
+        if (trackChanges && batch->Extent(lo, hi)) AddBox(changed, viewProj, lo, hi, frameWidth, frameHeight);
+    };
+    unsigned mask = static_cast<unsigned>(cam.cullingMask);
+    auto draws = [mask](int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); };
+    glEnable(GL_BLEND);
+    if (depthTested) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    const Transform* ct = cam.transform();
+    Vector3 camPos = ct->position(), camForward = ct->forward();
+    for (CanvasItem& c : worldCanvases) c.done = false;
+    for (size_t pass = 0; pass < worldCanvases.size(); ++pass) {
+        // few canvases: pick the farthest not yet drawn rather than sorting a copy
+        int best = -1;
+        float bestDepth = 0;
+        for (size_t i = 0; i < worldCanvases.size(); ++i) {
+            const CanvasItem& c = worldCanvases[i];
+            if (c.done || !draws(c.layer)) continue;
+            float d = Vector3::Dot(c.model.MultiplyPoint({}) - camPos, camForward);
+            if (best < 0 || d > bestDepth) best = static_cast<int>(i), bestDepth = d;
+        }
+        if (best < 0) break;
+        CanvasItem& c = worldCanvases[best];
+        ui->Clear();
+        ui->Collect(*c.canvas);
+        batch->Clear();
+        ui->Emit(*batch, &c.model);
+        stats.uiElements += static_cast<int>(ui->count());
+        UploadFont();
+        track();
+        // Emit carried the canvas units into the world
+        if (!dry) stats.drawCalls += batch->Draw(quadProgram, viewProj.m);
+        c.done = true;
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -689,7 +725,7 @@ void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam, unsigned fbo, Pa
     const Transform* t = cam.transform();
     Matrix4 viewProj = ViewProjection(cam);
     DrawMeshes(viewProj, t->position(), t->forward(), cam.cullingMask, part);
-    if (part != Part::Still) DrawOverlays(world, cam, viewProj, part == Part::Changed);
+    if (part != Part::Still) DrawOverlays(world, cam, viewProj, tracking);
 }
 
 StaticLayer::Use SceneRenderer::Impl::NoteStill(const Camera& cam) {
@@ -716,11 +752,10 @@ void SceneRenderer::Impl::DrawScreenUi(World& world, unsigned fbo) {
     ui->Emit(*batch, nullptr);
     UploadFont();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, frameWidth, frameHeight);
+    glViewport(0, 0, outWidth, outHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glUseProgram(quadProgram.id);
     // laid out for the world's screen, scaled to the frame
     Vector2 screen = world.input().screenSize;
     Matrix4 mvp = Matrix4::Screen(std::max(1.f, screen.x), std::max(1.f, screen.y));
@@ -739,12 +774,13 @@ SceneRenderer::~SceneRenderer() {
     impl_->resources.reset();
     GlResources::Release(impl_->frame);
     GlResources::Release(impl_->picture);
+    GlResources::Release(impl_->scaled);
     glDeleteVertexArrays(1, &impl_->mergedVao);
     glDeleteBuffers(1, &impl_->mergedVbo);
     glDeleteBuffers(1, &impl_->mergedEbo);
     glDeleteTextures(1, &impl_->fontTexture);
     for (const MeshProgram& p : impl_->meshPrograms.variant) glDeleteProgram(p.id);
-    glDeleteProgram(impl_->quadProgram.id);
+    for (unsigned id : impl_->quadProgram.id) glDeleteProgram(id);
 }
 
 bool SceneRenderer::ok() const { return impl_->ok; }
@@ -756,6 +792,13 @@ SceneRenderer::EdgeSmoothing SceneRenderer::edgeSmoothing() const {
     return impl_->smooth ? EdgeSmoothing::PostPass : EdgeSmoothing::None;
 }
 
+float SceneRenderer::Impl::SceneScale(int width, int height) const {
+    if (askedScale > 0) return std::min(1.f, askedScale);
+    const double pixels = static_cast<double>(width) * height;
+    if (pixels <= kScenePixels) return 1.f;
+    return static_cast<float>(std::sqrt(kScenePixels / pixels));
+}
+
 void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWindow) {
     stats = {};
     width = std::max(1, width);
@@ -763,8 +806,8 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     drewToWindow = toWindow;
     lastWorld = &world;
     lastWidth = width, lastHeight = height;
-    frameWidth = width;
-    frameHeight = height;
+    frameWidth = outWidth = width;
+    frameHeight = outHeight = height;
     Collect(world);
 
     // Cameras draw over the whole frame: when the first one drawing to the screen clears it, the
@@ -807,21 +850,49 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     // what has not changed for a while comes from the still layer: the frame starts as a copy of
     // it, the rest is drawn over, and the window gets the layer's smoothed copy with the pass run
     // again only around what was drawn over it.
-    GlResources::Resize(frame, width, height, true);
     if (!toWindow) GlResources::Resize(picture, width, height, false);
     const unsigned out = toWindow ? 0u : picture.fbo;
+    // A big output draws the scene at fewer pixels, smoothed there and scaled up on its way out;
+    // the UI is drawn over that at the output's own size.
+    const float scale = PostPass() ? SceneScale(width, height) : 1.f;
+    const int outW = width, outH = height;
+    width = frameWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    height = frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool scaling = width != outW || height != outH;
+    canvasesAfterScaling = scaling;
+    if (scaling) GlResources::Resize(scaled, width, height, false);
+    const unsigned smoothedOut = scaling ? scaled.fbo : out;
+    GlResources::Resize(frame, width, height, true);
     for (Camera* cam : cameras)
         if (cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
     StaticLayer::Use use = StaticLayer::Use::Off;
     if (PostPass() && screenCameras == 1 && cleared) use = NoteStill(*first);
     else still.Drop();
     if (use == StaticLayer::Use::Off) {
+        // With one screen camera that clears, every pixel outside what is drawn holds its
+        // background colour, which the pass leaves as it is: the output is cleared to that colour
+        // and smoothed only around what was drawn.
+        const bool boxed = PostPass() && screenCameras == 1 && cleared;
         clearUnlessCleared(frame.fbo);
+        changed.Clear(width, height);
+        tracking = boxed;
         for (Camera* cam : cameras)
             if (!cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
-        if (PostPass()) smooth->Draw(frame.color, out, width, height);
-        else Copy(frame.fbo, out, width, height, GL_COLOR_BUFFER_BIT);
-        stats.smoothedPixels = PostPass() ? static_cast<long long>(width) * height : 0;
+        tracking = false;
+        if (boxed && !changed.whole()) {
+            const Color b = first->backgroundColor;
+            glBindFramebuffer(GL_FRAMEBUFFER, smoothedOut);
+            glViewport(0, 0, width, height);
+            glClearColor(b.r, b.g, b.b, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            smooth->Draw(frame.color, smoothedOut, width, height, &changed);
+            stats.smoothedPixels = changed.Area();
+        } else if (PostPass()) {
+            smooth->Draw(frame.color, smoothedOut, width, height);
+            stats.smoothedPixels = static_cast<long long>(width) * height;
+        } else {
+            Copy(frame.fbo, out, width, height, GL_COLOR_BUFFER_BIT);
+        }
     } else {
         const GpuTarget& layer = still.layer();
         if (use == StaticLayer::Use::Build) {
@@ -829,15 +900,44 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
             smooth->Draw(layer.color, still.smoothed().fbo, width, height);
             stats.stillLayerDrawn = true;
         }
-        // depth and stencil together: the whole attachment is then copied as memory, where depth
-        // alone is drawn pixel by pixel (on the software rasteriser, 30 times the cost)
-        Copy(layer.fbo, frame.fbo, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // Where the rest will be drawn is known before it is: the frame needs the layer only there
+        // and as far around as the smoothing pass reads (its other pixels are never read).
         changed.Clear(width, height);
+        const Stats counted = stats;
+        tracking = dry = true;
         DrawCamera(world, *first, frame.fbo, Part::Changed);
-        Copy(still.smoothed().fbo, out, width, height, GL_COLOR_BUFFER_BIT);
-        smooth->Draw(frame.color, out, width, height, &changed);
+        tracking = dry = false;
+        stats = counted;
+        // depth and stencil together: the attachment is then copied as memory, where depth alone
+        // is drawn pixel by pixel (on the software rasteriser, 30 times the cost)
+        constexpr GLbitfield kAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        if (changed.whole()) {
+            Copy(layer.fbo, frame.fbo, width, height, kAll);
+        } else {
+            for (int i = 0; i < changed.size(); ++i) {
+                const DirtyRects::Rect& r = changed[i];
+                CopyRect(layer.fbo, frame.fbo, std::max(0, r.x0 - kChangedMargin), std::max(0, r.y0 - kChangedMargin),
+                         std::min(width, r.x1 + kChangedMargin), std::min(height, r.y1 + kChangedMargin), kAll);
+            }
+        }
+        DrawCamera(world, *first, frame.fbo, Part::Changed);
+        Copy(still.smoothed().fbo, smoothedOut, width, height, GL_COLOR_BUFFER_BIT);
+        smooth->Draw(frame.color, smoothedOut, width, height, &changed);
         stats.smoothedPixels = changed.Area();
     }
+    if (scaling) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (es) Discard(scaled.fbo);
+        // labels over the scene are text: drawn at the output's size, over the scaled-up scene
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
+        glViewport(0, 0, outW, outH);
+        for (Camera* cam : cameras)
+            if (!cam->targetTexture.Get()) DrawWorldCanvases(*cam, ViewProjection(*cam), false, false);
+    }
+    canvasesAfterScaling = false;
+    stats.sceneWidth = width, stats.sceneHeight = height;
     DrawScreenUi(world, out);
     // shown: the own frame starts again from a clear or the still layer (a picture reads it, so
     // it is kept when drawn for one)
@@ -867,8 +967,8 @@ bool SceneRenderer::ReadPixels(Texture2D& out) const {
         r.drewToWindow = true;
         r.stats = shown;
     }
-    out.width = r.frameWidth;
-    out.height = r.frameHeight;
+    out.width = r.outWidth;
+    out.height = r.outHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.PictureFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -887,3 +987,5 @@ bool SceneRenderer::Screenshot(const std::string& path) const {
     for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;  // the window shows no transparency
     return PngCodec::Write(path, shot);
 }
+
+void SceneRenderer::SetSceneScale(float scale) { impl_->askedScale = scale > 0 ? scale : 0; }

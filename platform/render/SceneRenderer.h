@@ -57,6 +57,10 @@ public:
 
     // Draws one frame of `world` at width × height pixels.
     void Draw(World& world, int width, int height);
+    // The scene's pixels per output pixel along each side where the post pass smooths (a software
+    // rasteriser): 0 (the default) draws up to about 720 × 1280 scene pixels and scales a bigger
+    // output up to its size, the UI drawn at full size; 1 always draws at the output's size.
+    void SetSceneScale(float scale);
 
     // The last drawn frame as a PNG file (opaque); false with a log line when nothing was drawn or
     // the file cannot be written.
@@ -74,6 +78,7 @@ public:
         int stillMeshes = 0;          // mesh slots shown from the still layer, not drawn again
         bool stillLayerDrawn = false; // the still layer was drawn (and smoothed) afresh
         long long smoothedPixels = 0; // pixels the edge-smoothing pass ran over
+        int sceneWidth = 0, sceneHeight = 0;  // the scene's pixels on the post-pass path
     };
     const Stats& stats() const;
     // Samples a pixel of the last drawn frame: 4 when multisampled, else 1.

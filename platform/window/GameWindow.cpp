@@ -25,7 +25,12 @@
 #include "platform/render/Gl.h"
 
 namespace {
-const char* const kSoftwareRasteriserThreads = "2";
+// Mesa's software rasteriser threads for a window of this many pixels: one up to the phone-sized
+// 540 x 960 (the frame fits the 60 Hz budget on one, and a second only adds the hand-off of tiles
+// between them: about 15 % more CPU a frame), two for a bigger one.
+const char* SoftwareRasteriserThreads(int width, int height) {
+    return static_cast<long long>(width) * height <= 540LL * 960 ? "1" : "2";
+}
 
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>('a' + (k - SDLK_a));
@@ -307,10 +312,11 @@ GameWindow::~GameWindow() { Close(); }
 bool GameWindow::Open(const WindowOptions& o, std::string* whyOut) {
     Close();
     // Mesa's software rasteriser starts a thread for every core by default; for a picture of this
-    // size most of their time goes on handing tiles round and waking up, so two draw it with
-    // about a third less CPU a frame and still well inside the 60 Hz frame (a setting made by
-    // whoever starts the program wins; other drivers ignore it).
-    setenv("LP_NUM_THREADS", kSoftwareRasteriserThreads, 0);
+    // size most of their time goes on handing tiles round and waking up, so one or two draw it
+    // with far less CPU a frame and still inside the 60 Hz frame (a setting made by whoever starts
+    // the program wins; other drivers ignore it; the driver reads it when it starts, so the first
+    // window's size decides for the process).
+    setenv("LP_NUM_THREADS", SoftwareRasteriserThreads(o.width, o.height), 0);
     Impl& w = *impl_;
     w.offscreenWidth = o.width > 0 ? o.width : 540;
     w.offscreenHeight = o.height > 0 ? o.height : 960;

@@ -198,7 +198,10 @@ TEST_F(SalonPicture, TheSalonsMeshesShowNoCracks) {
         cameraObject->transform()->SetPosition(s.at);
         cameraObject->transform()->SetEulerAngles(s.euler);
         Texture2D frame;
+        // the meshes' own gaps, at the size that shows the finest: the scene at the output's size
+        renderer_->SetSceneScale(1);
         Draw(world, kMaxW, kMaxH, frame);
+        renderer_->SetSceneScale(0);
         auto background = [&](int x, int y) {
             const uint8_t* p = &frame.pixels[(size_t(y) * kMaxW + x) * 4];
             return p[0] > 200 && p[1] < 60 && p[2] > 200;

@@ -403,3 +403,30 @@ TEST_F(SceneRendererTest, ScreenshotWritesTheFrameAsAnOpaquePng) {
     EXPECT_EQ(back.pixels[3], 255) << "opaque";
     EXPECT_FALSE(renderer_->Screenshot(h().TempFolder() + "/no/such/folder/shot.png"));
 }
+
+TEST_F(SceneRendererTest, AScaledSceneIsDrawnAtFewerPixelsWithTheUiAtTheOutputsOwn) {
+    if (renderer_->edgeSmoothing() != SceneRenderer::EdgeSmoothing::PostPass)
+        GTEST_SKIP() << "the scene is scaled only where the post pass smooths";
+    MakeCamera();
+    MakeCube(NewMaterial(Color::Red()));
+    // 21 x 31 pixels at the top-right: its inner edges fall between the scaled scene's pixels
+    RectTransform* rt = MakeUi("Badge", {1, 1}, {210, 310});
+    rt->gameObject()->AddComponent<Image>()->color = Color::Green();
+    renderer_->SetSceneScale(0.5f);
+    Draw();
+    renderer_->SetSceneScale(0);
+    EXPECT_EQ(renderer_->stats().sceneWidth, kW / 2);
+    EXPECT_EQ(renderer_->stats().sceneHeight, kH / 2);
+    ASSERT_EQ(frame_.width, kW);
+    ASSERT_EQ(frame_.height, kH);
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {255, 0, 0})) << "the cube, scaled up: " << Pixel(kW / 2, kH / 2);
+    EXPECT_TRUE(Near(Pixel(2, 2), Bytes(kBackground))) << Pixel(2, 2);
+    // the UI keeps its own pixels: a sharp edge on the output's grid
+    EXPECT_TRUE(Near(Pixel(kW - 21, kH - 2), {0, 255, 0}, 2)) << "its leftmost column: " << Pixel(kW - 21, kH - 2);
+    EXPECT_TRUE(Near(Pixel(kW - 22, kH - 2), Bytes(kBackground), 2)) << "left of it: " << Pixel(kW - 22, kH - 2);
+    EXPECT_TRUE(Near(Pixel(kW - 2, kH - 31), {0, 255, 0}, 2)) << "its lowest row: " << Pixel(kW - 2, kH - 31);
+    EXPECT_TRUE(Near(Pixel(kW - 2, kH - 32), Bytes(kBackground), 2)) << "below it: " << Pixel(kW - 2, kH - 32);
+    // unscaled again at the next frame
+    Draw();
+    EXPECT_EQ(renderer_->stats().sceneWidth, kW);
+}
