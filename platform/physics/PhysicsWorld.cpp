@@ -18,6 +18,8 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/bullet/LayerBroadphase.h"
+#include "platform/physics/bullet/PoolDispatcher.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/DebugLines.h"
 
@@ -139,8 +141,8 @@ struct PhysicsWorld::Impl {
 
     World& world;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PoolDispatcher dispatcher{&config};
+    LayerBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
@@ -463,7 +465,7 @@ struct PhysicsWorld::Impl {
             // like Bullet's own static bodies, a static collider never wakes anything by itself
             o->forceActivationState(c->body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             o->setWorldTransform(OwnTransform(c));
-            dyn.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            dyn.addCollisionObject(o, LayerBroadphase::GroupOf(c->layer), broadphase.MaskOf(c->layer));
             c->ownInWorld = true;
         }
     }
@@ -536,7 +538,7 @@ struct PhysicsWorld::Impl {
         }
         body->updateInertiaTensor();
         ApplyCcd(b);
-        dyn.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        dyn.addRigidBody(body, LayerBroadphase::GroupOf(b->layer), broadphase.MaskOf(b->layer));
         ApplyGravity(b);
         b->inWorld = true;
         b->shapeDirty = false;
@@ -584,7 +586,14 @@ struct PhysicsWorld::Impl {
             b->preVelocity = Vec(b->body->getLinearVelocity());
         }
         if (refreshAll) {
-            for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) dyn.refreshBroadphaseProxy(dyn.getCollisionObjectArray()[i]);
+            // the layers met changed: each proxy takes its layer's new mask and finds its pairs anew
+            for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) {
+                btCollisionObject* o = dyn.getCollisionObjectArray()[i];
+                const BodyRec* b = BodyOf(o);
+                const ColliderRec* c = ColliderOf(o);
+                o->getBroadphaseHandle()->m_collisionFilterMask = broadphase.MaskOf(b ? b->layer : c ? c->layer : 0);
+                dyn.refreshBroadphaseProxy(o);
+            }
             refreshAll = false;
         }
         // static colliders, on their way from the last advance's pose to this one's like kinematic
@@ -1073,6 +1082,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
                      std::to_string(b));
         return;
     }
+    impl_->broadphase.SetMeets(a, b, !ignore);
     if (ignore) {
         impl_->ignore[a] |= 1u << b;
         impl_->ignore[b] |= 1u << a;

@@ -1,0 +1,123 @@
+// The combat arena as its towers multiply: the level loaded as the program loads it, towers added
+// as copies of its west tower on a grid over the player's walk (2, 8, 32 and 128 towers in all),
+// the player walking up and back through their fire (made unkillable, so every tower keeps
+// firing). Per size: the whole frame's cost (ms, the mean of 300 frames of 0.02 s after 150 of
+// warm-up), the bullets out on average, and the fitted exponent of cost against bullets (the
+// slope of log cost over log bullets, least squares over the four sizes, and between the two
+// largest). Goal: 128 towers within the 16.7 ms frame, exponent at most 1.
+// Uses only what every version of the arena has, so the file builds in an older tree too
+// (scripts/physics-cost.sh runs two builds of it side by side).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/combat/BulletPool.h"
+#include "kit/combat/HealthObject.h"
+#include "kit/combat/ShotTower.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Input.h"
+#include "platform/object/ProjectSettings.h"
+#include "platform/object/Transform.h"
+#include "platform/object/World.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/PrefStore.h"
+
+namespace {
+struct ArenaFigure {
+    double ms = 0, bullets = 0;
+};
+
+// One arena with `towers` towers: the mean frame cost and bullets out.
+ArenaFigure RunArena(int towers) {
+    ArenaFigure out;
+    World world;
+    world.random().Seed(1);
+    if (!SceneLoader::LoadScene(world, "Scenes/CombatArena")) return out;
+    auto frame = [&](int n) {
+        world.Step(0.02f);
+        if (n % 150 == 0) world.input().QueueKeyDown(KeyCode::UpArrow);
+        if (n % 150 == 75) {
+            world.input().QueueKeyUp(KeyCode::UpArrow);
+            world.input().QueueKeyDown(KeyCode::DownArrow);
+        }
+        if (n % 150 == 149) world.input().QueueKeyUp(KeyCode::DownArrow);
+    };
+    int n = 0;
+    for (; n < 5; ++n) frame(n);
+    GameObject* player = world.Find("Player");
+    if (player)
+        if (auto* h = player->GetComponent<HealthObject>()) h->hp = h->maxHp = 1000000;
+    // the level's two towers stay; the others stand on a grid over the walk (x -3..3, z -6..0)
+    std::vector<ShotTower*> have = world.FindObjectsOfType<ShotTower>();
+    if (have.empty()) return out;
+    GameObject& model = *have.front()->gameObject();
+    Transform* parent = model.transform()->parent();
+    const int extra = towers - static_cast<int>(have.size());
+    const int side = static_cast<int>(std::ceil(std::sqrt(std::max(1, extra))));
+    for (int i = 0; i < extra; ++i) {
+        GameObject* t = world.Instantiate(model, parent);
+        t->name = "Tower" + std::to_string(i);
+        const float fx = side > 1 ? static_cast<float>(i % side) / static_cast<float>(side - 1) : 0.5f;
+        const float fz = side > 1 ? static_cast<float>(i / side) / static_cast<float>(side - 1) : 0.5f;
+        t->transform()->SetPosition({-3.f + 6.f * fx, 0, -6.f + 6.f * fz});
+    }
+    // every tower fires twelve times as often as the level's: the air fills with bullets
+    for (ShotTower* t : world.FindObjectsOfType<ShotTower>()) t->interval = 0.05f;
+    for (int i = 0; i < 150; ++i) frame(n++);
+    const BulletPool* pool = world.FindObjectOfType<BulletPool>();
+    double spent = 0, bullets = 0;
+    constexpr int kFrames = 300;
+    for (int i = 0; i < kFrames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        frame(n++);
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (pool) bullets += pool->made() - pool->queuedAll();
+    }
+    out.ms = spent * 1e3 / kFrames;
+    out.bullets = bullets / kFrames;
+    world.Quit();
+    return out;
+}
+}  // namespace
+
+static void BM_ArenaTowers(benchmark::State& state) {
+    App::SetAssetFolder(SALON_ASSET_DIR);
+    App::SetDebugBuild(false);
+    Log::SetConsole(false);
+    Log::SetCapture(false);
+    ProjectSettings::LoadDefault();
+    Prefs::SetCurrent(MakeMemoryPrefStore());
+    const int sizes[] = {2, 8, 32, 128};
+    std::vector<ArenaFigure> figs;
+    for (auto _ : state) {
+        figs.clear();
+        for (int s : sizes) figs.push_back(RunArena(s));
+    }
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < figs.size(); ++i) {
+        std::fprintf(stderr, "%d %f %f\n", sizes[i], figs[i].ms, figs[i].bullets);
+        if (!(figs[i].ms > 0) || !(figs[i].bullets > 0)) {
+            state.SkipWithError("the arena did not load or fired no bullet");
+            return;
+        }
+        const std::string k = "t" + std::to_string(sizes[i]);
+        state.counters["ms_" + k] = figs[i].ms;
+        state.counters["bullets_" + k] = figs[i].bullets;
+        const double x = std::log(figs[i].bullets), y = std::log(figs[i].ms);
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double m = static_cast<double>(figs.size());
+    state.counters["exponent"] = (m * sxy - sx * sy) / (m * sxx - sx * sx);
+    state.counters["exponent_top"] =
+        std::log(figs[3].ms / figs[2].ms) / std::log(figs[3].bullets / figs[2].bullets);
+}
+BENCHMARK(BM_ArenaTowers)->Iterations(1)->Unit(benchmark::kMillisecond);
