@@ -69,6 +69,7 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
     bool ownInWorld = false;
     int layer = 0;
+    long order = 0;  // registration number: earlier colliders come first where queries meet a tie
     // static colliders of their own: the pose sampled at the previous and at this frame's advance
     btTransform fromPose, toPose;
     bool sampled = false;
@@ -152,6 +153,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;
     bool attachDirty = false, hasDead = false, refreshAll = false;
     unsigned ignore[32] = {};  // bit b of ignore[a]: layers a and b never meet
+    // The colliders by layer, for the sweeps: each under its layer as of its registration or the
+    // last step (a sweep between steps meets a collider under that layer); rebuilt at the step
+    // when a collider left or changed its layer.
+    std::vector<ColliderRec*> byLayer[32];
+    bool byLayerDirty = false;
+    long nextOrder = 0;
+    std::vector<ColliderRec*> sweeping;  // the sweeping body's colliders
     std::vector<Pair> prev, cur;
     std::vector<Event> events;
     Collision scratch;
@@ -161,6 +169,11 @@ struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(w) {
         filter.impl = this;
         dyn.getPairCache()->setOverlapFilterCallback(&filter);
+        // Bounds are brought up to date for what moves only: bodies awake (kinematic ones always
+        // are) and, from Sync, static colliders moved by their transforms. Bullet's default
+        // re-sets every bound every step, and its broadphase then searches each unmoved proxy
+        // anew every other step.
+        dyn.setForceUpdateAllAabbs(false);
         prev.reserve(256);
         cur.reserve(256);
         events.reserve(256);
@@ -285,6 +298,7 @@ struct PhysicsWorld::Impl {
             leaving.push_back(std::move(c));
         }
         std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return !c; });
+        byLayerDirty = true;
         bool deadBody = false;
         for (auto& b : bodies) deadBody |= !b->alive;
         if (deadBody) {
@@ -446,6 +460,7 @@ struct PhysicsWorld::Impl {
         }
         if (layer != c->layer) {
             c->layer = layer;
+            byLayerDirty = true;
             if (c->ownInWorld) {
                 dyn.removeCollisionObject(c->own.get());
                 c->ownInWorld = false;
@@ -579,6 +594,11 @@ struct PhysicsWorld::Impl {
         if (attachDirty) Reattach();
         for (auto& b : bodies) ApplyFields(b.get());
         for (auto& c : colliders) UpdateCollider(c.get());
+        if (byLayerDirty) {
+            for (auto& list : byLayer) list.clear();
+            for (auto& c : colliders) Index(c.get());
+            byLayerDirty = false;
+        }
         for (auto& b : bodies) {
             // placed first, so the broadphase meets a new body where it is
             Place(b.get());
@@ -896,19 +916,28 @@ struct PhysicsWorld::Impl {
 
     // ---- queries ----
 
+    void Index(ColliderRec* c) {
+        if (c->layer >= 0 && c->layer < 32) byLayer[c->layer].push_back(c);  // others are never queried
+    }
+
+    // Whether a registered collider is one the queries see (and its shape, made now when it was
+    // added this frame).
+    bool Queryable(ColliderRec* c, unsigned layerMask) {
+        if (!c->alive || !Live(c)) return false;
+        if (!(ProjectSettings::LayerBit(c->c->gameObject()->layer) & layerMask)) return false;
+        if (!c->shape) {
+            c->key = KeyOf(c->c);
+            c->shape = MakeShape(c->key);
+        }
+        return true;
+    }
+
     // Colliders the queries see: registered, alive, with a shape (made now when added this frame).
     template <class F>
     void ForQueryable(unsigned layerMask, F&& f) {
         for (size_t i = 0; i < colliders.size(); ++i) {
             ColliderRec* c = colliders[i].get();
-            if (!c->alive || !Live(c)) continue;
-            int layer = c->c->gameObject()->layer;
-            if (!(ProjectSettings::LayerBit(layer) & layerMask)) continue;
-            if (!c->shape) {
-                c->key = KeyOf(c->c);
-                c->shape = MakeShape(c->key);
-            }
-            f(c);
+            if (Queryable(c, layerMask)) f(c);
         }
     }
 
@@ -962,7 +991,9 @@ struct PhysicsWorld::Impl {
     }
 
     // A body's colliders moved along a line from their scene poses: the nearest collider they
-    // would make a reported pair with (inside one or touching it at the start: a hit at 0).
+    // would make a reported pair with (inside one or touching it at the start: a hit at 0). Only
+    // the layers the moving collider meets are searched. Of equal distances, the body's earlier
+    // collider wins, then the earlier collider met.
     bool Sweep(const Rigidbody* rb, Vector3 direction, float distance, RaycastHit& out) {
         if (!rb->body_) return false;
         BodyRec* self = static_cast<BodyRec*>(rb->body_->getUserPointer());
@@ -970,10 +1001,15 @@ struct PhysicsWorld::Impl {
         if (d == Vector3{}) return false;
         const float len = std::min(std::max(0.f, distance), kLongestRay);
         bool found = false;
-        std::vector<ColliderRec*> mine;
-        ForQueryable(Physics::AllLayers, [&](ColliderRec* c) {
-            if (FindBody(c->c) == self) mine.push_back(c);
-        });
+        const ColliderRec* bestFrom = nullptr;
+        long bestOrder = 0;
+        std::vector<ColliderRec*>& mine = sweeping;
+        mine.clear();
+        for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+            auto* rec = static_cast<ColliderRec*>(c->record_);
+            if (rec && Queryable(rec, Physics::AllLayers) && FindBody(c) == self) mine.push_back(rec);
+        }
+        std::sort(mine.begin(), mine.end(), [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
         for (ColliderRec* m : mine) {
             const auto* cast = static_cast<const btConvexShape*>(m->shape.get());
             const btTransform from = SceneTransform(m->c);
@@ -986,34 +1022,41 @@ struct PhysicsWorld::Impl {
             hi.setMax(hi2);
             const bool trig = m->c->isTrigger;
             Side sm{self, trig, trig ? m->c->gameObject()->layer : rb->gameObject()->layer, false};
-            ForQueryable(Physics::AllLayers, [&](ColliderRec* o) {
-                if (o == m || o->body == self || std::find(mine.begin(), mine.end(), o) != mine.end()) return;
-                Side so{o->body, o->c->isTrigger, o->c->gameObject()->layer, false};
-                if (!Wanted(sm, so)) return;
-                const btTransform where = SceneTransform(o->c);
-                btVector3 olo, ohi;
-                o->shape->getAabb(where, olo, ohi);
-                if (olo.x() > hi.x() || ohi.x() < lo.x() || olo.y() > hi.y() || ohi.y() < lo.y() || olo.z() > hi.z() ||
-                    ohi.z() < lo.z())
-                    return;
-                float at = -1;
-                btVector3 point = from.getOrigin(), normal = Bt(-d);
-                if (Gap(cast, from, o) <= 0) {
-                    at = 0;
-                } else {
-                    probe.setCollisionShape(o->shape.get());
-                    probe.setWorldTransform(where);
-                    btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
-                    btCollisionWorld::objectQuerySingle(cast, from, to, &probe, o->shape.get(), where, cb, 0);
-                    if (!cb.hasHit()) return;
-                    at = cb.m_closestHitFraction * len;
-                    point = cb.m_hitPointWorld;
-                    normal = cb.m_hitNormalWorld;
+            for (int layer = 0; layer < 32; ++layer) {
+                if (Ignored(sm.layer, layer)) continue;
+                for (ColliderRec* o : byLayer[layer]) {
+                    if (!Queryable(o, Physics::AllLayers)) continue;
+                    if (o == m || o->body == self || std::find(mine.begin(), mine.end(), o) != mine.end()) continue;
+                    Side so{o->body, o->c->isTrigger, o->c->gameObject()->layer, false};
+                    if (!Wanted(sm, so)) continue;
+                    const btTransform where = SceneTransform(o->c);
+                    btVector3 olo, ohi;
+                    o->shape->getAabb(where, olo, ohi);
+                    if (olo.x() > hi.x() || ohi.x() < lo.x() || olo.y() > hi.y() || ohi.y() < lo.y() || olo.z() > hi.z() ||
+                        ohi.z() < lo.z())
+                        continue;
+                    float at = -1;
+                    btVector3 point = from.getOrigin(), normal = Bt(-d);
+                    if (Gap(cast, from, o) <= 0) {
+                        at = 0;
+                    } else {
+                        probe.setCollisionShape(o->shape.get());
+                        probe.setWorldTransform(where);
+                        btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+                        btCollisionWorld::objectQuerySingle(cast, from, to, &probe, o->shape.get(), where, cb, 0);
+                        if (!cb.hasHit()) continue;
+                        at = cb.m_closestHitFraction * len;
+                        point = cb.m_hitPointWorld;
+                        normal = cb.m_hitNormalWorld;
+                    }
+                    if (found && (at > out.distance || (at == out.distance && !(bestFrom == m && o->order < bestOrder))))
+                        continue;
+                    out = MakeHit(o, point, normal.length2() > 0 ? normal : Bt(-d), at);
+                    found = true;
+                    bestFrom = m;
+                    bestOrder = o->order;
                 }
-                if (found && at >= out.distance) return;
-                out = MakeHit(o, point, normal.length2() > 0 ? normal : Bt(-d), at);
-                found = true;
-            });
+            }
         }
         return found;
     }
@@ -1149,7 +1192,9 @@ void PhysicsWorld::Add(Collider* c) {
     rec->c = c;
     rec->ref = Ref<Collider>(c);
     rec->layer = c->gameObject()->layer;
+    rec->order = impl_->nextOrder++;
     c->record_ = rec.get();
+    impl_->Index(rec.get());
     impl_->colliders.push_back(std::move(rec));
     impl_->attachDirty = true;
 }
