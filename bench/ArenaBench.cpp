@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -101,7 +100,6 @@ static void BM_ArenaTowers(benchmark::State& state) {
     }
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (size_t i = 0; i < figs.size(); ++i) {
-        std::fprintf(stderr, "%d %f %f\n", sizes[i], figs[i].ms, figs[i].bullets);
         if (!(figs[i].ms > 0) || !(figs[i].bullets > 0)) {
             state.SkipWithError("the arena did not load or fired no bullet");
             return;

@@ -7,6 +7,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
 
@@ -73,6 +74,14 @@ struct ColliderRec {
     // static colliders of their own: the pose sampled at the previous and at this frame's advance
     btTransform fromPose, toPose;
     bool sampled = false;
+    // a static collider at the root that stands still where it was sampled: the local pose (and
+    // centre) it stands at, to pass it over until its transform changes
+    bool still = false;
+    Vector3 stillPos, stillScale, stillCenter;
+    Quaternion stillRot;
+    // whether a hook could reach a component of its side, as found in delivery number `listenNo`
+    long listenNo = -1;
+    bool listens = false;
     bool solidChild() const { return body && !key.trigger; }
 };
 
@@ -176,6 +185,8 @@ struct PhysicsWorld::Impl {
         dyn.setForceUpdateAllAabbs(false);
         prev.reserve(256);
         cur.reserve(256);
+        sorted.reserve(256);
+        sortKeys.reserve(256);
         events.reserve(256);
         scratch.contacts.reserve(8);
     }
@@ -451,7 +462,12 @@ struct PhysicsWorld::Impl {
         if (c->body) {
             Vector3 p;
             Quaternion r;
-            RelativePose(c->c, c->body, p, r);
+            if (c->c->transform() == c->body->rb->transform()) {  // on the body's own object: the scale is the key's
+                p = Vector3::Scale(key.scale, c->c->center);
+                r = Quaternion::Identity();
+            } else {
+                RelativePose(c->c, c->body, p, r);
+            }
             if (!(p == c->relPos) || !(r == c->relRot)) {
                 c->relPos = p;
                 c->relRot = r;
@@ -480,6 +496,7 @@ struct PhysicsWorld::Impl {
             // like Bullet's own static bodies, a static collider never wakes anything by itself
             o->forceActivationState(c->body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             o->setWorldTransform(OwnTransform(c));
+            c->still = false;
             dyn.addCollisionObject(o, LayerBroadphase::GroupOf(c->layer), broadphase.MaskOf(c->layer));
             c->ownInWorld = true;
         }
@@ -621,9 +638,14 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             if (!c->ownInWorld) continue;
             btTransform tr;
+            const Transform* t = c->c->transform();
             if (c->body) {
                 tr = OwnTransform(c.get());
             } else {
+                if (c->still && t->localPosition() == c->stillPos && t->localRotation() == c->stillRot &&
+                    t->localScale() == c->stillScale && c->c->center == c->stillCenter && !t->parent())
+                    continue;
+                c->still = false;
                 if (at.first || !c->sampled) {
                     btTransform now = SceneTransform(c->c);
                     c->fromPose = c->sampled ? c->toPose : now;
@@ -635,6 +657,13 @@ struct PhysicsWorld::Impl {
             if (!(tr == c->own->getWorldTransform())) {
                 c->own->setWorldTransform(tr);
                 dyn.updateSingleAabb(c->own.get());
+            }
+            if (!c->body && at.first && !t->parent() && c->fromPose == c->toPose) {
+                c->still = true;
+                c->stillPos = t->localPosition();
+                c->stillRot = t->localRotation();
+                c->stillScale = t->localScale();
+                c->stillCenter = c->c->center;
             }
         }
     }
@@ -681,6 +710,32 @@ struct PhysicsWorld::Impl {
         cur.push_back(p);
     }
 
+    // Pairs in order of their instance numbers. Bullet keeps its manifolds in place from step to
+    // step, so the pairs mostly come in the order they came in the last step: then the last
+    // step's sorting order serves again.
+    struct SortKey {
+        uint64_t key;
+        uint32_t at;
+        bool operator<(const SortKey& o) const { return key != o.key ? key < o.key : at < o.at; }
+    };
+    std::vector<uint64_t> keysNow, keysBefore;  // the pairs' keys in the order they came
+    std::vector<SortKey> sortKeys;               // the last sort: its `at` is the order
+    std::vector<Pair> sorted;
+    void SortPairs(std::vector<Pair>& pairs) {
+        keysNow.clear();
+        for (const Pair& p : pairs)
+            keysNow.push_back((uint64_t{static_cast<uint32_t>(p.ida)} << 32) | static_cast<uint32_t>(p.idb));
+        if (keysNow != keysBefore) {
+            sortKeys.clear();
+            for (size_t i = 0; i < keysNow.size(); ++i) sortKeys.push_back({keysNow[i], static_cast<uint32_t>(i)});
+            std::sort(sortKeys.begin(), sortKeys.end());
+            std::swap(keysNow, keysBefore);
+        }
+        sorted.clear();
+        for (const SortKey& k : sortKeys) sorted.push_back(pairs[k.at]);
+        std::swap(pairs, sorted);
+    }
+
     void Collect() {
         cur.clear();
         int n = dispatcher.getNumManifolds();
@@ -711,7 +766,7 @@ struct PhysicsWorld::Impl {
                 AddPair(a, b, m);
             }
         }
-        std::sort(cur.begin(), cur.end());
+        SortPairs(cur);
         cur.erase(std::unique(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), cur.end());
 
         // The step's events in pair order. The same two colliders as another pair than before (the
@@ -800,6 +855,22 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Whether a side has a component a hook could reach (a side that left may: it is asked in
+    // full). Found once a delivery while no hook has run in it (a hook may add components).
+    long deliveryNo = 0;
+    bool hooksMayHaveRun = false;
+    bool Listens(ColliderRec* r) const {
+        if (!r->alive) return true;
+        if (!hooksMayHaveRun && r->listenNo == deliveryNo) return r->listens;
+        GameObject* go = r->c->gameObject();
+        bool any = false;
+        ForComponents(go, r, [&](Component*) { any = true; });
+        if (r->body && !any && r->body->rb->gameObject() != go) ForComponents(r->body->rb->gameObject(), r, [&](Component*) { any = true; });
+        r->listenNo = deliveryNo;
+        r->listens = any;
+        return any;
+    }
+
     // The contact of the pair's first side, seen from its second: the other collider, and normals
     // and relative velocity reversed.
     void Flip(const ColliderRec* other) {
@@ -852,15 +923,24 @@ struct PhysicsWorld::Impl {
     }
 
     void Deliver() {
+        ++deliveryNo;
+        hooksMayHaveRun = false;
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
             const bool exit = e.kind == Kind::Exit;
+            if (!Listens(e.p.a) && !Listens(e.p.b)) {
+                // no hook to call on either side (most contacts of a pile): only whether the pair
+                // started is kept
+                if (e.kind == Kind::Enter && (!Reachable(e.p.a, false) || !Reachable(e.p.b, false))) prev[e.slot].started = false;
+                continue;
+            }
             if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) {
                 // an enter nobody heard: the pair has not started, and ends without an exit
                 if (e.kind == Kind::Enter) prev[e.slot].started = false;
                 continue;
             }
             scratchFor = nullptr;
+            hooksMayHaveRun = true;
             DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
             if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) continue;
             DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/LayerBroadphase.h"
 
 #include <bit>
+#include <cstdint>
 
 namespace {
 // Hands the proxy pairs a tree search finds to the pair cache (which asks the overlap filter).
@@ -22,7 +23,7 @@ LayerBroadphase::~LayerBroadphase() = default;
 
 int LayerBroadphase::SlotOf(int group) {
     const auto g = static_cast<unsigned>(group);
-    return std::popcount(g) == 1 ? std::countr_zero(g) : kOutside;
+    return g != 0 && (g & (g - 1)) == 0 ? std::countr_zero(g) : kOutside;
 }
 
 bool LayerBroadphase::Meets(int a, int b) const {
@@ -47,21 +48,24 @@ void LayerBroadphase::SetMeets(int a, int b, bool meet) {
 btDbvtBroadphase& LayerBroadphase::Tree(int slot) {
     if (!trees_[slot]) {
         trees_[slot] = std::make_unique<btDbvtBroadphase>(&cache_);
+        made_ |= uint64_t{1} << slot;
         trees_[slot]->m_deferedcollide = !Meets(slot, slot);
     }
     return *trees_[slot];
 }
 
 void LayerBroadphase::PairAcross(btDbvtProxy* proxy, int slot) {
+    uint64_t others = made_ & ~(uint64_t{1} << slot);
+    if (slot != kOutside) others &= meets_[slot] | (uint64_t{1} << kOutside);
+    if (!others) return;
     Pairer pairer;
     pairer.cache = &cache_;
-    for (int other = 0; other <= kLayers; ++other) {
-        btDbvtBroadphase* t = trees_[other].get();
-        if (other == slot || !t || !Meets(slot, other)) continue;
-        for (btDbvt& set : t->m_sets)
+    for (; others; others &= others - 1) {
+        btDbvtBroadphase& t = *trees_[std::countr_zero(others)];
+        for (btDbvt& set : t.m_sets)
             if (set.m_root) set.collideTTpersistentStack(set.m_root, proxy->leaf, pairer);
-        parted_ = true;
     }
+    parted_ = true;
 }
 
 btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,

@@ -12,6 +12,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <cstdint>
 #include <memory>
 
 class LayerBroadphase : public btBroadphaseInterface {
@@ -52,6 +53,7 @@ private:
     btHashedOverlappingPairCache cache_;
     std::unique_ptr<btDbvtBroadphase> trees_[kLayers + 1];
     unsigned meets_[kLayers];
+    uint64_t made_ = 0;  // bit per slot whose tree exists
     int lastId_ = 0;  // proxy numbers run across the trees: the pair cache tells pairs by them
     bool parted_ = false;  // a proxy moved across layers since the last pass: pairs may have parted
 };
