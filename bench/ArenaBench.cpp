@@ -4,7 +4,9 @@
 // firing). Per size: the whole frame's cost (ms, the mean of 300 frames of 0.02 s after 150 of
 // warm-up), the bullets out on average, and the fitted exponent of cost against bullets (the
 // slope of log cost over log bullets, least squares over the four sizes, and between the two
-// largest). Goal: 128 towers within the 16.7 ms frame, exponent at most 1.
+// largest) and against towers (least squares). Goal: 128 towers within the 16.7 ms frame,
+// exponent at most 1. (Bullets out grow a little slower than towers: the more towers, the more
+// of them stand near the player's walk, and their bullets fly shorter.)
 // Uses only what every version of the arena has, so the file builds in an older tree too
 // (scripts/physics-cost.sh runs two builds of it side by side).
 #include <benchmark/benchmark.h>
@@ -98,7 +100,7 @@ static void BM_ArenaTowers(benchmark::State& state) {
         figs.clear();
         for (int s : sizes) figs.push_back(RunArena(s));
     }
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, tx = 0, txx = 0, txy = 0;
     for (size_t i = 0; i < figs.size(); ++i) {
         if (!(figs[i].ms > 0) || !(figs[i].bullets > 0)) {
             state.SkipWithError("the arena did not load or fired no bullet");
@@ -112,9 +114,14 @@ static void BM_ArenaTowers(benchmark::State& state) {
         sy += y;
         sxx += x * x;
         sxy += x * y;
+        const double t = std::log(static_cast<double>(sizes[i]));
+        tx += t;
+        txx += t * t;
+        txy += t * y;
     }
     const double m = static_cast<double>(figs.size());
     state.counters["exponent"] = (m * sxy - sx * sy) / (m * sxx - sx * sx);
+    state.counters["exponent_towers"] = (m * txy - tx * sy) / (m * txx - tx * tx);
     state.counters["exponent_top"] =
         std::log(figs[3].ms / figs[2].ms) / std::log(figs[3].bullets / figs[2].bullets);
 }

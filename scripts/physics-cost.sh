@@ -135,11 +135,11 @@ for t in (2, 8, 32, 128):
         line += " %14.3f %10.1f %10.3f" % (om, statistics.median(x["bullets_" + k] for x in old), nm / om)
     print(line)
 def exps(runs):
-    return statistics.median(x["exponent"] for x in runs), statistics.median(x["exponent_top"] for x in runs)
-e = exps(new)
-print("exponent of cost against bullets: %.2f fitted over the four sizes, %.2f between 32 and 128 towers" % e)
+    return tuple(statistics.median(x.get(k, float("nan")) for x in runs) for k in ("exponent", "exponent_top", "exponent_towers"))
+fmt = "%.2f fitted over the four sizes, %.2f between 32 and 128 towers; against towers %.2f"
+print("exponent of cost against bullets: " + fmt % exps(new))
 if old:
-    print("old build:                        %.2f fitted over the four sizes, %.2f between 32 and 128 towers" % exps(old))
+    print("old build:                        " + fmt % exps(old))
 PY
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
