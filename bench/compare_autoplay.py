@@ -9,11 +9,15 @@ exit.
 
     bench/compare_autoplay.py PROGRAM... [--rounds 11] [--seconds 3600]
 
+A PROGRAM may carry options of its own, quoted as one argument: "OLD/salon --assets OLD/assets"
+runs an older build on the content it was made with.
+
 The last program is the reference. Prints each round, then per program the median time, game
 seconds per wall second, and the median of the per-round ratios (reference time / its time: how
 many times faster than the reference it is).
 """
 import argparse
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -25,7 +29,7 @@ import time
 def run_once(program, seconds):
     folder = tempfile.mkdtemp(prefix="salon-pair-")
     try:
-        cmd = [program, "--headless", "--autoplay", "--seconds", str(seconds), "--save-dir", folder]
+        cmd = shlex.split(program) + ["--headless", "--autoplay", "--seconds", str(seconds), "--save-dir", folder]
         start = time.perf_counter()
         done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wall = time.perf_counter() - start

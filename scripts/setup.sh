@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libopengl-dev libgl-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libsqlite3-dev libpcre2-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libstb-dev libpng-dev libtinygltf-dev assimp-utils vorbis-tools fonts-dejavu-core libimgui-dev fonts-noto-color-emoji libfreetype-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   # instruction counts of the physics cost (scripts/physics-cost.sh)
   valgrind
   xvfb xauth xdotool imagemagick sqlite3

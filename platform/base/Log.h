@@ -26,9 +26,15 @@ void Write(LogLevel level, std::string_view text);
 
 // Starts writing to <folder>/log.txt besides the console (the program calls this once it knows
 // the state folder). Safe to call again with another folder. The file's path, or "" when none is open.
+// The file is buffered: warnings and errors are written out at once, other lines within about a
+// second, and all of them at CloseFile, at exit and before a stop signal ends the process.
 void OpenFile(const std::string& folder);
 const std::string& FilePath();
 void CloseFile();
+// Writes the file's buffered lines out now.
+void Flush();
+// Writes them out when the oldest has waited about a second (the world calls it every frame).
+void FlushIfDue();
 // Whether debug lines reach the console and the file (the capture keeps them always); on unless
 // switched off (the program keeps them for --debug runs).
 void SetDebugLines(bool on);

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "platform/base/Log.h"
+
 namespace {
 volatile std::sig_atomic_t gSignal = 0;
 bool gInstalled = false;
@@ -32,6 +34,7 @@ int Which() { return gSignal; }
 void RaiseAgain() {
     const int sig = gSignal;
     if (sig == 0) return;
+    Log::Flush();  // the default action ends the process without running its exit handlers
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);

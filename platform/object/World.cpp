@@ -728,6 +728,7 @@ void World::Step(float dt) {
     RunDestroyQueue();
     CompactFrameLists();
     inFrame_ = false;
+    Log::FlushIfDue();
 }
 
 void World::RunFrames(int frames, float dt) {

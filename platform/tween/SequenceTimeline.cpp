@@ -55,6 +55,18 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     }
     seq.target = list;
     seq.hot->itemCount = count;
+    seq.hot->itemsDone = 0;
+    seq.flags |= ItemsArmed;
+}
+
+void TweenEngine::ArmItems(TweenSlot& seq) {
+    if (!seq.IsSequence() || !seq.Has(Started)) return;
+    TweenHot& h = *seq.hot;
+    auto* items = static_cast<SequenceItem*>(h.target);
+    for (uint32_t i = 0; i < h.itemCount; ++i)
+        if (items[i].hot->Has(Seq) && items[i].hot->Has(Started)) return;
+    h.itemsDone = 0;
+    h.flags |= ItemsArmed;
 }
 
 SequenceItem* TweenEngine::TakeItemBlock(uint32_t count, uint8_t& sizeClass) {
@@ -105,7 +117,10 @@ bool TweenEngine::GotoChild(TweenSlot& c, double x, Mode mode) {
     if (c.Has(Dirty)) Write(c);
     if (mode == Mode::Play) return Report(c, r, forward, false);
     // Sent back to its start by a jump (a restart loop of its parent): its next play is a fresh one.
-    if (x == 0 && c.IsSequence()) c.flags |= Fresh;
+    if (x == 0 && c.IsSequence()) {
+        c.flags |= Fresh;
+        ArmItems(c);
+    }
     return true;
 }
 
@@ -124,7 +139,61 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
     return GotoChild(c, x, mode) && seq.generation == gen;
 }
 
+// Moving on within the first play of a started leaf: only its value and its update callback, the
+// same as the walk in MoveItem does there, without reading its slot. (Its plays span at least one
+// duration, so the walk's upper clamp cannot bite short of the end of this play.) Sets `moved`
+// when it did that; false when the update callback ended the sequence.
+[[gnu::always_inline]] inline bool TweenEngine::StepItem(TweenHot& seq, SequenceItem& item, double t, bool& moved) {
+    TweenHot& h = *item.hot;
+    moved = false;
+    if ((h.flags & (Seq | Started | Fresh)) != Started || h.loop != 0) return true;
+    double x = std::max(t - item.start, 0.0);
+    if (!(x > h.pos && h.duration > 0)) return true;
+    double target = h.pos + (x - h.pos);
+    if (Time::Reached(target, h.duration)) return true;
+    moved = true;
+    h.pos = target;
+    h.flags &= ~Dirty;
+    if (!(h.callbackMask & kUpdateBit) && WriteCommonValue(h, static_cast<float>(target * h.rate))) return true;
+    uint32_t gen = seq.generation;
+    return Step(h, *item.child) && seq.generation == gen;
+}
+
+bool TweenEngine::MoveArmedItems(TweenHot& seq, double t) {
+    // The items finished for good are skipped, and the walk stops at the first item the timeline
+    // has not reached: those after it (sorted by start) have not started, or stand at 0 where the
+    // move would leave them.
+    auto* items = static_cast<SequenceItem*>(seq.target);
+    const uint32_t count = seq.itemCount;
+    // The items' entries (slots reused in play lie anywhere in the pool) and their targets
+    // (transforms, materials) may be scattered: the entries are fetched some items ahead, and
+    // the targets half as far, once their entries have come.
+    constexpr uint32_t kAhead = 4;
+    for (uint32_t i = seq.itemsDone; i < count; ++i) {
+        SequenceItem& item = items[i];
+        if (!Time::Reached(t, item.start)) break;
+        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
+        if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
+        bool moved;
+        if (!StepItem(seq, item, t, moved)) return false;
+        if (moved) continue;
+        if (!MoveItem(seq, item, t, true, Mode::Play)) return false;
+        // Finished for good: at the end of its last play, where every later forward move clamps
+        // it and finds it unmoved.
+        const TweenHot& h = *item.hot;
+        if (i == seq.itemsDone && (h.flags & (Done | Fresh)) == Done && seq.Has(ItemsArmed)) {
+            const double span = item.child->Span();
+            if (t - item.start >= span && item.child->FullPos() == span) ++seq.itemsDone;
+        }
+    }
+    return true;
+}
+
 bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
+    if (forward && mode == Mode::Play && seq.Has(ItemsArmed)) return MoveArmedItems(seq, t);
+    // Any other move than forward play may bring finished items back: the window is off until
+    // the sequence is back at the start of a play.
+    seq.flags &= ~ItemsArmed;
     auto* items = static_cast<SequenceItem*>(seq.target);
     const size_t count = seq.itemCount;
     if (!forward) {
@@ -132,35 +201,15 @@ bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
             if (!MoveItem(seq, items[i], t, forward, mode)) return false;
         return true;
     }
-    uint32_t gen = seq.generation;
     // The items' entries and their targets (transforms, materials) may be scattered: fetch the
     // entries some items ahead and the targets half as far.
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
         if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
         if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
-        SequenceItem& item = items[i];
-        TweenHot& h = *item.hot;
-        if (mode == Mode::Play && (h.flags & (Seq | Started | Fresh)) == Started && h.loop == 0) {
-            // Moving on within the first play of a started leaf: only its value and its update
-            // callback, the same as the walk in MoveItem does there, without reading its slot.
-            // (Its plays span at least one duration, so the walk's upper clamp cannot bite short
-            // of the end of this play.)
-            double x = std::max(t - item.start, 0.0);
-            if (x > h.pos && h.duration > 0) {
-                double target = h.pos + (x - h.pos);
-                if (!Time::Reached(target, h.duration)) {
-                    h.pos = target;
-                    h.flags &= ~Dirty;
-                    if (!(h.callbackMask & kUpdateBit) &&
-                        WriteCommonValue(h, static_cast<float>(target * h.rate)))
-                        continue;
-                    if (!Step(h, *item.child) || seq.generation != gen) return false;
-                    continue;
-                }
-            }
-        }
-        if (!MoveItem(seq, item, t, forward, mode)) return false;
+        bool moved = false;
+        if (mode == Mode::Play && !StepItem(seq, items[i], t, moved)) return false;
+        if (!moved && !MoveItem(seq, items[i], t, forward, mode)) return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -47,11 +48,15 @@ constexpr uint32_t kPlayState = Started | Playing | Backwards | Done | Fresh | D
 struct TweenEngine::Chunk {
     TweenHot hot[kChunk];
     TweenRest rest[kChunk];
+    TweenSetter setters[kChunk];
     alignas(TweenSlot) unsigned char storage[sizeof(TweenSlot) * kChunk];
     TweenSlot* slots() { return reinterpret_cast<TweenSlot*>(storage); }
     static_assert(kChunk == kTweenChunk);
     Chunk() {
-        for (uint32_t i = 0; i < kChunk; ++i) new (&slots()[i]) TweenSlot(hot[i], rest[i]);
+        // Both arrays are whole lines long, so nothing lies between them.
+        static_assert(sizeof(hot) % 64 == 0 && alignof(TweenRest) == 64);
+        assert(reinterpret_cast<char*>(rest) == reinterpret_cast<char*>(hot) + sizeof(hot));
+        for (uint32_t i = 0; i < kChunk; ++i) new (&slots()[i]) TweenSlot(hot[i], rest[i], setters[i]);
     }
     ~Chunk() {
         for (uint32_t i = 0; i < kChunk; ++i) slots()[i].~TweenSlot();
@@ -98,6 +103,9 @@ TweenEngine* TweenEngine::Find(uint32_t serial) {
 
 TweenSlot& TweenEngine::SlotAt(uint32_t index) const { return chunks_[index / kChunk]->slots()[index % kChunk]; }
 TweenHot& TweenEngine::HotAt(uint32_t index) const { return chunks_[index / kChunk]->hot[index % kChunk]; }
+std::function<void(float)>* TweenEngine::FloatSetterAt(uint32_t index) const {
+    return std::get_if<1>(&chunks_[index / kChunk]->setters[index % kChunk]);
+}
 
 TweenSlot* TweenEngine::Lookup(TweenId id, TweenEngine** engine) {
     TweenEngine* e = Find(id.engine);
@@ -127,7 +135,6 @@ int TweenEngine::PlayingCount() const {
 void TweenEngine::Grow() {
     auto base = static_cast<uint32_t>(PoolSize());
     chunks_.push_back(std::make_unique<Chunk>());
-    static_assert(offsetof(Chunk, rest) == offsetof(Chunk, hot) + sizeof(TweenHot) * kChunk);
     TweenSlot* chunk = chunks_.back()->slots();
     free_.reserve(free_.size() + kChunk);
     for (uint32_t i = kChunk; i-- > 0;) {
@@ -365,6 +372,7 @@ bool TweenEngine::Walk(TweenSlot& s, double d, bool forward, Mode mode, WalkResu
                 // Back to the start values before the next play; its items at 0 fire again.
                 if (s.IsSequence() && !MoveTimeline(s, s.duration, 0.0, false, Mode::Jump)) return false;
                 s.flags |= Fresh;
+                ArmItems(s);
             }
             if (s.generation != gen) return false;
             if (s.duration <= 0 && s.loops < 0) return true;  // an endless loop of empty plays: one per update
@@ -469,9 +477,16 @@ void TweenEngine::Update() {
     // it) half as far ahead, once its entry has arrived; the first ones before the walk starts.
     constexpr size_t kAhead = 32, kTargetAhead = 16;
     auto fetchTarget = [this](const RootRef& r) {
-        if (r.hot->plug == TweenPlug::Float) __builtin_prefetch(&SlotAt(r.index));
+        if (r.hot->plug == TweenPlug::Float) __builtin_prefetch(FloatSetterAt(r.index));
         else __builtin_prefetch(r.hot->target);
     };
+    // The commonest case, tried first: a started leaf inside a play, playing forward, neither
+    // waiting nor in a sequence, with no update callback and no link to look at, writing one
+    // float in place or through its setter.
+    constexpr uint32_t kLeanMask = kFastMask | Playing | Unscaled;
+    constexpr uint32_t kLeanWant = kFastWant | Playing;
+    constexpr uint32_t kLeanSequenceMask = kLeanMask | Fresh | LinksGathered;
+    constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
     for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(roots_[i].hot);
     for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) fetchTarget(roots_[i]);
     for (size_t i = 0; i < n; ++i) {
@@ -479,6 +494,41 @@ void TweenEngine::Update() {
         if (i + kTargetAhead < n) fetchTarget(roots_[i + kTargetAhead]);
         const RootRef r = roots_[i];
         TweenHot& h = *r.hot;
+        try {
+            const uint32_t f = h.flags;
+            if (h.generation == r.generation && (f & kLeanMask) == kLeanWant && !(h.callbackMask & Bit(Callback::Update)) &&
+                (!(f & Linked) || !(lifeChanged || Object::LifeEpoch() != epoch))) {
+                double p = h.pos + dt * h.timeScale;
+                if (p < h.duration - TimeEpsilon) {
+                    if (h.plug == TweenPlug::FloatField) {
+                        h.pos = p;
+                        h.flags = f & ~Dirty;
+                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
+                        continue;
+                    }
+                    if (h.plug == TweenPlug::Float) {
+                        h.pos = p;
+                        h.flags = f & ~Dirty;
+                        (*FloatSetterAt(r.index))(h.Mix(EaseValue(h.ease, h.Progress())));
+                        continue;
+                    }
+                }
+            }
+            // Likewise a started sequence inside a play whose links were gathered (AdvanceSequence
+            // tells when the full walk is needed; the checks below then lead to it again).
+            if (h.generation == r.generation && (f & kLeanSequenceMask) == kLeanSequenceWant &&
+                (!(f & Linked) || !(lifeChanged || Object::LifeEpoch() != epoch)) &&
+                AdvanceSequence(h, r.index, h.pos + dt * h.timeScale))
+                continue;
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A tween failed and was killed: ") + e.what());
+            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
+            continue;
+        } catch (...) {
+            Log::Error("A tween failed with an unknown exception and was killed");
+            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
+            continue;
+        }
         if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) continue;
         if (h.Has(Waiting)) {
             if (RestOf(h).firstFrame > frame) continue;
@@ -532,7 +582,7 @@ bool TweenEngine::Step(TweenHot& h, TweenSlot& s) {
     // The common kinds are written from the dense entries alone; a float through a setter calls
     // it here, the other kinds go through their plug.
     h.flags &= ~Dirty;
-    if (h.plug == TweenPlug::Float) (*std::get_if<1>(&s.setter))(h.Mix(EaseValue(h.ease, h.Progress())));
+    if (h.plug == TweenPlug::Float) (*FloatSetterAt(s.index))(h.Mix(EaseValue(h.ease, h.Progress())));
     else if (!WriteCommonValue(h, h.Progress())) WriteTweenValue(h, s);
     if (h.callbackMask & Bit(Callback::Update)) return Fire(s, Callback::Update);
     return true;
@@ -599,6 +649,7 @@ void TweenEngine::Restart(TweenSlot& s, bool includeDelay) {
         if (!JumpTo(s, 0, 0.0)) return;
         if (s.Has(Dirty)) Write(s);
         s.flags |= Fresh;
+        ArmItems(s);
     }
     s.flags &= ~(Done | Backwards);
     if (includeDelay) {
@@ -625,6 +676,7 @@ void TweenEngine::Rewind(TweenSlot& s, bool includeDelay) {
         if (!JumpTo(s, 0, 0.0)) return;
         if (s.Has(Dirty)) Write(s);
         s.flags |= Fresh;
+        ArmItems(s);
     }
     s.flags &= ~(Done | Backwards | Playing);
     if (includeDelay) {

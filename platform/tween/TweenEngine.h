@@ -140,6 +140,8 @@ private:
     void Grow();
     TweenSlot& SlotAt(uint32_t index) const;
     TweenHot& HotAt(uint32_t index) const;
+    // The setter of a float tween through a getter and a setter, in its chunk's dense array.
+    std::function<void(float)>* FloatSetterAt(uint32_t index) const;
 
     // Sequence timeline (SequenceTimeline.cpp).
     double SequenceTime(const TweenHot& s, double p) const;
@@ -153,6 +155,12 @@ private:
     // Moves a started sequence's items (read through its entry) to its timeline position t.
     bool MoveItems(TweenHot& seq, double t, bool forward, Mode mode);
     bool MoveItem(TweenHot& seq, SequenceItem& item, double t, bool forward, Mode mode);
+    bool StepItem(TweenHot& seq, SequenceItem& item, double t, bool& moved);
+    // MoveItems forward in play for an armed sequence (ItemsArmed).
+    bool MoveArmedItems(TweenHot& seq, double t);
+    // Marks a sequence at the start of a play as moving forward from there (ItemsArmed), when
+    // that holds: none of its items is a nested sequence that has started.
+    void ArmItems(TweenSlot& seq);
     bool GotoChild(TweenSlot& child, double x, Mode mode);
     bool StartChild(TweenSlot& child, Mode mode);
     void SortItems(TweenSlot& seq);

@@ -66,6 +66,10 @@ enum : uint32_t {
     Waiting = 1u << 18,     // made recently: its first frame (TweenRest::firstFrame) may not have come yet
     Calls = 1u << 19,       // a sequence with callbacks on its timeline
     QuietKnown = 1u << 20,  // a sequence whose TweenRest::quiet holds its next callback ahead
+    // A started sequence whose items have only moved forward in play since it was armed (at its
+    // start, or back at 0 with no nested sequence started): its first TweenHot::itemsDone items
+    // are finished for good, and every item the timeline has not reached stands still.
+    ItemsArmed = 1u << 21,
 };
 }
 
@@ -115,7 +119,10 @@ struct alignas(64) TweenHot {
         float from0 = 0;     // a leaf's start value (its first component)
         uint32_t itemCount;  // a started sequence's items
     };
-    float to0 = 0;
+    union {
+        float to0 = 0;       // a leaf's end value (its first component)
+        uint32_t itemsDone;  // a started sequence's items finished for good, while ItemsArmed
+    };
     Ease ease = Ease::OutQuad;
     TweenPlug plug = TweenPlug::None;
     LoopType loopType = LoopType::Restart;
@@ -153,18 +160,21 @@ inline TweenRest& RestOf(TweenHot& h) {
     return *reinterpret_cast<TweenRest*>(reinterpret_cast<char*>(&h) + kTweenChunk * sizeof(TweenHot));
 }
 
+// The function a tween through a getter and a setter writes with. Kept in a third dense array of
+// the chunk (same index), so that the per-frame walk over float tweens through setters reads the
+// setters one after another rather than one line of each scattered slot.
+using TweenSetter = std::variant<std::monostate, std::function<void(float)>, std::function<void(::Vector3)>,
+                                 std::function<void(::Color)>, std::function<void(::Quaternion)>>;
+
 struct TweenSlot {
-    TweenSlot(TweenHot& h, TweenRest& r) : hot(&h), rest(&r) {}
+    TweenSlot(TweenHot& h, TweenRest& r, TweenSetter& set) : hot(&h), rest(&r), setter(set) {}
     TweenSlot(const TweenSlot&) = delete;
     TweenSlot& operator=(const TweenSlot&) = delete;
 
-    // The per-frame fields live in the dense arrays; the setter sits right after the pointers to
-    // them, so that a float tween through a setter reads one line of its slot.
+    // The per-frame fields live in the dense arrays.
     TweenHot* const hot;
     TweenRest* const rest;
-    std::variant<std::monostate, std::function<void(float)>, std::function<void(::Vector3)>,
-                 std::function<void(::Color)>, std::function<void(::Quaternion)>>
-        setter;
+    TweenSetter& setter;
     // Names for the fields of this slot's dense entries.
     uint32_t& flags = hot->flags;
     uint32_t& generation = hot->generation;

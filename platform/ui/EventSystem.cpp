@@ -5,10 +5,12 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/object/TypeCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -136,7 +138,9 @@ struct HitWalk {
             if (target && layout.space == RectLayout::Space::Screen && groups.Takes() && target->Raycast(layout.Area(), point))
                 out.push_back({go, target, sortingOrder, order});
         }
-        for (size_t i = 0; i < go->ChildCount(); ++i) Visit(go->ChildObject(i), layout, groups, sortingOrder, onCanvas);
+        // Over the transform's own list (nothing runs during the walk that could change it).
+        const std::vector<Transform*>& children = go->transform()->children();
+        for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), layout, groups, sortingOrder, onCanvas);
     }
 };
 }  // namespace

@@ -279,3 +279,45 @@ TEST(TweenDense, SequencesOnReusedItemBlocksMoveOnlyTheirOwnItems) {
     }
     EXPECT_EQ(TweenEngine::Of(h.world()).AliveCount(), 0);
 }
+
+// A sequence moving forward skips the items that have finished and stops at the first one not
+// reached yet; every other move (a jump, playing backwards, a restart loop, Restart, Rewind) must
+// bring the finished items back. One float goes 0 -> 1 -> 0 -> 1 -> 0 over four one-second items,
+// is taken past two of them, then moved some other way and played on: it must stand where the
+// path says at the end.
+TEST(TweenDense, FinishedSequenceItemsComeBackAfterJumpsBackwardsPlayAndRestarts) {
+    using Move = void (*)(Sequence&);
+    struct Case {
+        const char* name;
+        int loops;
+        int before;  // frames before the moves
+        Move move;   // then frames after each
+        int after;
+        Move then;
+        int last;
+        float expected;
+    };
+    auto none = [](Sequence&) {};
+    const Case cases[] = {
+        {"goto back into the first item", 1, 20, [](Sequence& q) { q.Goto(0.25, true); }, 8, none, 0, 0.75f},
+        {"backwards into the first item, then forward", 1, 20, [](Sequence& q) { q.PlayBackwards(); }, 14,
+         [](Sequence& q) { q.PlayForward(); }, 4, 0.75f},
+        {"a restart loop", 2, 34, none, 0, none, 0, 0.25f},
+        {"restarted", 1, 20, [](Sequence& q) { q.Restart(); }, 10, none, 0, 0.75f},
+        {"rewound and played", 1, 20, [](Sequence& q) { q.Rewind(); }, 0, [](Sequence& q) { q.Play(); }, 10, 0.75f},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.step = kStep;
+        float v = 0;
+        Sequence q = Sequence::Create();
+        for (float end : {1.f, 0.f, 1.f, 0.f}) q.Append(Tween::To(nullptr, &v, end, 1.f).SetEase(Ease::Linear));
+        q.SetLoops(c.loops);
+        h.Frames(c.before);
+        c.move(q);
+        h.Frames(c.after);
+        c.then(q);
+        h.Frames(c.last);
+        EXPECT_EQ(v, c.expected) << c.name;
+    }
+}
