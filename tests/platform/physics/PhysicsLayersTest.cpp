@@ -100,6 +100,30 @@ TEST(PhysicsLayers, TheMatrixChangedWhileTouchingEndsAndRestartsThePair) {
     EXPECT_EQ(probe->exits, 1);
 }
 
+// An object moved onto a layer the other side meets starts its pair at the next step, and moved
+// back onto an ignored one ends it: a bullet's trigger (on a body) and a static box alike.
+TEST(PhysicsLayers, AnObjectMovedToAnotherLayerPairsAsItsNewLayerSays) {
+    for (bool moveTheBullet : {true, false}) {
+        SCOPED_TRACE(moveTheBullet ? "the bullet moves layers" : "the box moves layers");
+        Harness h;
+        // layer 7 meets neither 5 (the bullet's) nor 6 (the box's)
+        Physics::IgnoreLayerCollision(5, 7);
+        Physics::IgnoreLayerCollision(6, 7);
+        GameObject* box = SolidBox(h, "Box", {0, 0, 0}, moveTheBullet ? 6 : 7, false);
+        auto* probe = box->AddComponent<LayerProbe>();
+        GameObject* bullet = Bullet(h, {0, 0, 0}, moveTheBullet ? 7 : 5);
+        GameObject* moved = moveTheBullet ? bullet : box;
+        h.Frames(3);
+        EXPECT_EQ(probe->entries, 0);
+        moved->layer = moveTheBullet ? 5 : 6;
+        h.Frames(3);
+        EXPECT_EQ(probe->entries, 1);
+        moved->layer = 7;
+        h.Frames(3);
+        EXPECT_EQ(probe->exits, 1);
+    }
+}
+
 // A sweep passes what its layer ignores and finds what stands behind it; the nearest of what it
 // meets wins.
 TEST(PhysicsLayers, ASweepPassesIgnoredLayersAndFindsTheNearestItMeets) {
