@@ -1,12 +1,12 @@
 // The combat arena as its towers multiply: the level loaded as the program loads it, towers added
-// as copies of its west tower on a grid over the player's walk (2, 8, 32 and 128 towers in all),
-// the player walking up and back through their fire (made unkillable, so every tower keeps
-// firing). Per size: the whole frame's cost (ms, the mean of 300 frames of 0.02 s after 150 of
+// as copies of its west tower (2, 8, 32 and 128 towers in all), every tower standing in one of two
+// rows either side of the player's walk, half in each, spread evenly along it (x = -3 and 3, z from
+// -6 to 0), so that each size is the same scene with more towers in it; the player walks up and
+// back through their fire (made unkillable, so every tower keeps firing). Per size: the whole frame's cost (ms, the mean of 300 frames of 0.02 s after 150 of
 // warm-up), the bullets out on average, and the fitted exponent of cost against bullets (the
 // slope of log cost over log bullets, least squares over the four sizes, and between the two
 // largest) and against towers (least squares). Goal: 128 towers within the 16.7 ms frame,
-// exponent at most 1. (Bullets out grow a little slower than towers: the more towers, the more
-// of them stand near the player's walk, and their bullets fly shorter.)
+// exponent at most 1.
 // Uses only what every version of the arena has, so the file builds in an older tree too
 // (scripts/physics-cost.sh runs two builds of it side by side).
 #include <benchmark/benchmark.h>
@@ -54,19 +54,21 @@ ArenaFigure RunArena(int towers) {
     GameObject* player = world.Find("Player");
     if (player)
         if (auto* h = player->GetComponent<HealthObject>()) h->hp = h->maxHp = 1000000;
-    // the level's two towers stay; the others stand on a grid over the walk (x -3..3, z -6..0)
+    // the level's two towers and the copies, in the two rows in turn
     std::vector<ShotTower*> have = world.FindObjectsOfType<ShotTower>();
     if (have.empty()) return out;
     GameObject& model = *have.front()->gameObject();
     Transform* parent = model.transform()->parent();
-    const int extra = towers - static_cast<int>(have.size());
-    const int side = static_cast<int>(std::ceil(std::sqrt(std::max(1, extra))));
-    for (int i = 0; i < extra; ++i) {
-        GameObject* t = world.Instantiate(model, parent);
-        t->name = "Tower" + std::to_string(i);
-        const float fx = side > 1 ? static_cast<float>(i % side) / static_cast<float>(side - 1) : 0.5f;
-        const float fz = side > 1 ? static_cast<float>(i / side) / static_cast<float>(side - 1) : 0.5f;
-        t->transform()->SetPosition({-3.f + 6.f * fx, 0, -6.f + 6.f * fz});
+    std::vector<GameObject*> all;
+    for (ShotTower* t : have) all.push_back(t->gameObject());
+    for (int i = static_cast<int>(all.size()); i < towers; ++i) {
+        all.push_back(world.Instantiate(model, parent));
+        all.back()->name = "Tower" + std::to_string(i);
+    }
+    const size_t perRow = all.size() / 2;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const float along = (static_cast<float>(i / 2) + 0.5f) / static_cast<float>(perRow);
+        all[i]->transform()->SetPosition({i % 2 ? 3.f : -3.f, 0, -6.f + 6.f * along});
     }
     // every tower fires twelve times as often as the level's: the air fills with bullets
     for (ShotTower* t : world.FindObjectsOfType<ShotTower>()) t->interval = 0.05f;

@@ -92,8 +92,10 @@ struct BodyRec {
     btCompoundShape compound{false};
     btEmptyShape empty;
     std::vector<ColliderRec*> children;  // solid colliders, in compound order
+    std::vector<ColliderRec*> building;  // the same while the body is rebuilt
     bool shapeDirty = true;
-    bool inWorld = false;
+    bool inWorld = false;   // built for the simulation (after its shape changed: rebuilt)
+    bool inBullet = false;  // in Bullet's world: not a body moved by its transform with only triggers
     // what was last applied to Bullet
     float mass = 1;
     bool kinematic = false, follow = false, gravity = true;
@@ -196,7 +198,7 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders)
             if (c->ownInWorld) dyn.removeCollisionObject(c->own.get());
         for (auto& b : bodies)
-            if (b->inWorld) dyn.removeRigidBody(b->body.get());
+            if (b->inBullet) dyn.removeRigidBody(b->body.get());
     }
 
     bool Ignored(int a, int b) const {
@@ -278,8 +280,8 @@ struct PhysicsWorld::Impl {
     // Takes a body out of the simulation and empties its compound (its manifolds go with it).
     void Detach(BodyRec* b) {
         if (b->inWorld) {
-            dyn.removeRigidBody(b->body.get());
-            b->inWorld = false;
+            if (b->inBullet) dyn.removeRigidBody(b->body.get());
+            b->inWorld = b->inBullet = false;
         }
         while (b->compound.getNumChildShapes() > 0) b->compound.removeChildShapeByIndex(b->compound.getNumChildShapes() - 1);
         b->children.clear();
@@ -538,13 +540,15 @@ struct PhysicsWorld::Impl {
         body->setCcdSweptSphereRadius(rb->ccdSweptSphereRadius >= 0 ? rb->ccdSweptSphereRadius : half * kCcdSphereShare);
     }
 
+    // `b->building` holds its solid colliders in registration order (found for every body to
+    // rebuild in one pass over the colliders).
     void RebuildBody(BodyRec* b) {
         Detach(b);
-        for (auto& c : colliders)
-            if (c->alive && c->body == b && !c->key.trigger && c->shape) {
-                b->compound.addChildShape(btTransform(Bt(c->relRot), Bt(c->relPos)), c->shape.get());
-                b->children.push_back(c.get());
-            }
+        for (ColliderRec* c : b->building) {
+            b->compound.addChildShape(btTransform(Bt(c->relRot), Bt(c->relPos)), c->shape.get());
+            b->children.push_back(c);
+        }
+        b->building.clear();
         btRigidBody* body = b->body.get();
         // one collider centred on the body's origin needs no compound (the common case, and cheaper)
         btCollisionShape* shape = &b->compound;
@@ -570,7 +574,10 @@ struct PhysicsWorld::Impl {
         }
         body->updateInertiaTensor();
         ApplyCcd(b);
-        dyn.addRigidBody(body, LayerBroadphase::GroupOf(b->layer), broadphase.MaskOf(b->layer));
+        // A body its transform moves with no solid collider meets nothing itself (its triggers are
+        // objects of their own, placed from its pose): Bullet need not know it.
+        b->inBullet = b->simulated() || !b->children.empty();
+        if (b->inBullet) dyn.addRigidBody(body, LayerBroadphase::GroupOf(b->layer), broadphase.MaskOf(b->layer));
         ApplyGravity(b);
         b->inWorld = true;
         b->shapeDirty = false;
@@ -616,6 +623,12 @@ struct PhysicsWorld::Impl {
             for (auto& c : colliders) Index(c.get());
             byLayerDirty = false;
         }
+        bool rebuilding = false;
+        for (auto& b : bodies) rebuilding |= b->shapeDirty || !b->inWorld;
+        if (rebuilding)
+            for (auto& c : colliders)
+                if (c->alive && c->body && (c->body->shapeDirty || !c->body->inWorld) && !c->key.trigger && c->shape)
+                    c->body->building.push_back(c.get());
         for (auto& b : bodies) {
             // placed first, so the broadphase meets a new body where it is
             Place(b.get());
