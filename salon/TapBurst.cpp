@@ -6,6 +6,7 @@
 #include "platform/object/Input.h"
 #include "platform/object/Reflect.h"
 #include "platform/object/Transform.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/object/World.h"
 #include "salon/Customer.h"
 #include "salon/CustomerManager.h"
@@ -17,6 +18,8 @@ SALON_REGISTER(TapBurst, Component) {
     t.Field("swell", &TapBurst::swell);
     t.Field("idleSway", &TapBurst::idleSway);
     t.Field("idlePeriod", &TapBurst::idlePeriod);
+    t.Field("trailDuration", &TapBurst::trailDuration);
+    t.Field("trailRise", &TapBurst::trailRise);
 }
 
 void TapBurst::Idle(bool waiting) {
@@ -47,6 +50,57 @@ void TapBurst::Restore() {
 void TapBurst::OnDisable() {
     Restore();
     left_ = 0;
+    StopTrails();
+}
+
+void TapBurst::StartTrails(const std::vector<Customer*>& growing) {
+    StopTrails();
+    for (Customer* guest : growing) {
+        Transform* t = guest->transform()->Find("Guest/Head/Trail");
+        if (!t) continue;
+        Trail trail{Ref<Transform>(t), t->localPosition(), {}};
+        for (LineRenderer* line : t->gameObject()->GetComponentsInChildren<LineRenderer>(true))
+            trail.streaks.push_back({Ref<LineRenderer>(line), line->startColor, line->endColor});
+        t->gameObject()->SetActive(true);
+        trails_.push_back(std::move(trail));
+    }
+    trailLeft_ = trailDuration;
+}
+
+void TapBurst::StepTrails() {
+    if (trails_.empty()) return;
+    trailLeft_ -= world()->deltaTime;
+    if (trailLeft_ <= 0 || trailDuration <= 0) {
+        StopTrails();
+        return;
+    }
+    const float done = 1 - trailLeft_ / trailDuration;  // 0 at the tap, 1 at the end
+    const float fade = 1 - done * done;
+    for (Trail& trail : trails_) {
+        if (Transform* t = trail.transform.Get()) t->SetLocalPosition(trail.base + Vector3{0, trailRise * done, 0});
+        for (Streak& s : trail.streaks)
+            if (LineRenderer* line = s.line.Get()) {
+                line->startColor = {s.start.r, s.start.g, s.start.b, s.start.a * fade};
+                line->endColor = {s.end.r, s.end.g, s.end.b, s.end.a * fade};
+            }
+    }
+}
+
+void TapBurst::StopTrails() {
+    // each trail back where and as the content put it, hidden
+    for (Trail& trail : trails_) {
+        for (Streak& s : trail.streaks)
+            if (LineRenderer* line = s.line.Get()) {
+                line->startColor = s.start;
+                line->endColor = s.end;
+            }
+        if (Transform* t = trail.transform.Get()) {
+            t->SetLocalPosition(trail.base);
+            t->gameObject()->SetActive(false);
+        }
+    }
+    trails_.clear();
+    trailLeft_ = 0;
 }
 
 void TapBurst::Update() {
@@ -57,17 +111,23 @@ void TapBurst::Update() {
                                 Input::GetKeyDown(KeyCode::W));
     if (tap) {
         Restore();
+        std::vector<Customer*> growing;
         for (const Ref<Customer>& c : roster->allCustomers) {
             Customer* guest = c.Get();
             if (!guest || !guest->gameObject()->activeInHierarchy()) continue;
+            bool grows = false;
             for (const Ref<Hair>& h : guest->growHairs) {
                 if (!h) continue;
+                grows = true;
                 for (const Ref<GameObject>& part : h->HairModelChildeList)
                     if (part) strands_.push_back({part->transform(), part->transform()->localScale()});
             }
+            if (grows) growing.push_back(guest);
         }
         left_ = duration;
+        StartTrails(growing);
     }
+    StepTrails();
     if (left_ <= 0) return;
     left_ -= world()->deltaTime;
     if (left_ <= 0) {

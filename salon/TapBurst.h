@@ -1,6 +1,8 @@
 // What a tap that speeds the guests up looks like where the hair grows: every growing strand of
-// every shown guest swells and settles in a fifth of a second. Only the strands' thickness moves:
-// their growth, their count and the faces are the guests' own. Before play starts (the start
+// every shown guest swells and settles in a fifth of a second, and a short speed trail (the head's
+// "Trail": streaks the content draws) rushes up past the hair and fades. Only the strands'
+// thickness and the trail move: their growth, their count and the faces are the guests' own, and
+// nothing draws from the random source. Before play starts (the start
 // screen) the shown guests idle instead: their heads sway gently, until the first tap to start.
 #pragma once
 #include <vector>
@@ -9,6 +11,8 @@
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
+class Customer;
+class LineRenderer;
 class Transform;
 
 class TapBurst : public Component {
@@ -17,6 +21,8 @@ public:
     float duration = 0.22f;
     float swell = 0.5f;  // the strands' extra thickness at the peak
     float idleSway = 2.5f, idlePeriod = 3.2f;  // degrees and seconds of the heads' sway
+    float trailDuration = 0.32f;  // seconds a speed trail shows
+    float trailRise = 0.45f;      // how far it rushes up meanwhile (the head's units)
 
     void Update() override;
     void OnDisable() override;
@@ -29,6 +35,20 @@ private:
     };
     std::vector<Strand> strands_;
     float left_ = 0;
+    struct Streak {
+        Ref<LineRenderer> line;
+        Color start, end;
+    };
+    struct Trail {
+        Ref<Transform> transform;
+        Vector3 base;
+        std::vector<Streak> streaks;
+    };
+    void StartTrails(const std::vector<Customer*>& growing);
+    void StepTrails();
+    void StopTrails();
+    std::vector<Trail> trails_;
+    float trailLeft_ = 0;
     void Idle(bool waiting);
     std::vector<Ref<Transform>> heads_;
     float idleTime_ = 0;

@@ -168,7 +168,15 @@ seat = {
                        # material is a clear base, the second one carries the picture.
                        mesh("Quad", ["FaceBase", "Face"], pos=[0, -0.02, -0.36], scale=[0.5, 0.5, 1], name="Face"),
                        mesh("Quad", "Glasses", pos=[0, 0.05, -0.375], scale=[0.46, 0.46, 1], name="Glasses", active=False),
-                       {"name": "Hairs", "children": hairs}]}]},
+                       {"name": "Hairs", "children": hairs},
+                       # a tap's speed trail: streaks that rush up past the growing hair and fade
+                       # (TapBurst plays it; it is hidden between taps)
+                       {"name": "Trail", "active": False, "children": [
+                           {"name": "Streak%d" % k, "components": [{
+                               "type": "LineRenderer", "useWorldSpace": False, "startWidth": 0.07, "endWidth": 0.02,
+                               "startColor": [1, 0.86, 0.3, 0.95], "endColor": [1, 0.97, 0.8, 0],
+                               "positions": [[x, 0.1 + lift, -0.2], [x, 0.6 + lift, -0.2]]}]}
+                           for k, (x, lift) in enumerate([(-0.32, 0.0), (0.0, 0.14), (0.32, 0.05)])]}]}]},
              {"name": "Scissor", "transform": {"localPosition": [0.72, 2.45, -0.35], "localScale": [1.4, 1.4, 1.4]},
               "components": [
                   {"type": "Animator", "runtimeAnimatorController": {"asset": "Templates/Salon/ScissorAnimator"}},
@@ -235,7 +243,7 @@ for i in range(4):
 # What a framing must show whole or not at all (min x, y, z, max x, y, z, world units): the
 # reception counter, the plant and each seat's chair (an empty one beside the shown guests too):
 # an edge of the picture that cuts one of these reads as a mistake.
-PROPS = [[-6.52, 0, -0.36, -5.48, 1.18, 1.57], [5.45, 0, 0.4, 6.75, 2.1, 1.4]]
+PROPS = [[-6.22, 0, -0.36, -5.18, 1.18, 1.57], [8.05, 0, 0.4, 9.35, 2.1, 1.4]]
 for x in seat_x:
     PROPS.append([x - 0.6, 0, -0.67, x + 0.6, 2.15, 0.56])          # chair
 # The box about a seat that holds its guest whole: chair, guest, hair, scissors, the heap beside
@@ -361,8 +369,9 @@ floor = {
              "_cameraPos3": {"ref": "CameraPoints/Guests3"}, "_cameraPos4": {"ref": "CameraPoints/Guests4"}},
             {"type": "VibratorManager", "cd": 0.5},
             {"type": "SalonSounds", "tapSound": "Tap"},
-            # taps swell the growing strands; before play the heads sway, idling
-            {"type": "TapBurst", "duration": 0.22, "swell": 0.5, "idleSway": 2.5, "idlePeriod": 3.2},
+            # taps swell the growing strands and send a speed trail up past them; before play the heads sway, idling
+            {"type": "TapBurst", "duration": 0.22, "swell": 0.5, "idleSway": 2.5, "idlePeriod": 3.2,
+             "trailDuration": 0.32, "trailRise": 0.35},
             # a gentle loop under the salon, on the music's own volume
             {"type": "MusicLoop", "clip": "Music", "volume": 0.3},
             {"type": "ScenePointManager", "_customerPoints": [{"ref": "Seats/Seat%d" % (i + 1)} for i in range(4)]},

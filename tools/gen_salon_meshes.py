@@ -312,6 +312,9 @@ def heap():
     return m
 
 
+COUNTER_X, PLANT_X = -5.7, 8.7  # the centres of the reception counter and the plant
+
+
 def room():
     """What stands behind the seats, one mesh: a mirror and a shelf per seat on the back wall
     (z 1.6), bottles on the shelves, a counter at the left and a plant at the right end."""
@@ -326,13 +329,14 @@ def room():
             m.lathe([(0.0, 0.0), (0.06, 0.0), (0.065, 0.14), (0.03, 0.2), (0.025, 0.26), (0.0, 0.26)], col,
                     at=(x + dx, 1.19, 1.45), seg=8, rows=1)
     # reception counter at the far left, plant at the far right, each clear of the end seats by
-    # enough that a framing can leave it out whole
-    m.rounded_box([-6.0, 0.55, 0.6], [0.45, 0.55, 0.9], 0.2, counter)
-    m.rounded_box([-6.0, 1.12, 0.6], [0.5, 0.04, 0.95], 0.3, wood)
-    m.lathe([(0.0, 0.0), (0.28, 0.0), (0.36, 0.55), (0.38, 0.6), (0.0, 0.6)], cell_uv("pot"), at=(6.1, 0, 0.9), seg=20)
+    # enough that a framing can leave it out whole; where they stand, no 16:9 window's lens needs
+    # widening past the guests' own to keep them whole (tools/gen_salon_content.py: PROPS)
+    m.rounded_box([COUNTER_X, 0.55, 0.6], [0.45, 0.55, 0.9], 0.2, counter)
+    m.rounded_box([COUNTER_X, 1.12, 0.6], [0.5, 0.04, 0.95], 0.3, wood)
+    m.lathe([(0.0, 0.0), (0.28, 0.0), (0.36, 0.55), (0.38, 0.6), (0.0, 0.6)], cell_uv("pot"), at=(PLANT_X, 0, 0.9), seg=20)
     for k, (dx, dy, dz, r) in enumerate([(0, 1.05, 0, 0.45), (-0.3, 1.4, 0.1, 0.32), (0.28, 1.5, -0.05, 0.3),
                                          (0.05, 1.8, 0.05, 0.28)]):
-        m.blob([6.1 + dx, dy, 0.9 + dz], [r, r * 0.9, r], cell_uv("leaf" if k % 2 == 0 else "leafdark"),
+        m.blob([PLANT_X + dx, dy, 0.9 + dz], [r, r * 0.9, r], cell_uv("leaf" if k % 2 == 0 else "leafdark"),
                seg=12, bump=0.15, seed=k)
     return m
 

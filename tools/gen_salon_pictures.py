@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Renders the salon's colour pictures (guest faces, the coin, button icons, glasses, the emoji
-sheet) from the colour emoji font through FreeType, and writes them as PNG files.
+"""Renders the salon's colour pictures (the coin, button icons, glasses, the emoji sheet) from the
+colour emoji font through FreeType, draws the guests' faces (face_pictures.py), and writes them as
+PNG files.
 
 Standard library only (FreeType is called through ctypes). Needs Debian's fonts-noto-color-emoji
 and libfreetype6 (scripts/setup.sh installs them). Run from anywhere:
@@ -9,8 +10,8 @@ The default output folder is assets/Resources/Textures next to this tool. The fo
 bitmaps are read at their one fixed size (FT_LOAD_COLOR gives premultiplied BGRA) and box-filtered
 down to the picture's size, so the output is the same on every run for the same font file.
 
-The face pictures are the features only: the emoji's yellow face is keyed out so that the eyes,
-brows and mouth lie on the guest's own skin.
+The face pictures are the features only (eyes, brows, mouth, cheeks), so they lie on the guest's
+own skin.
 """
 import ctypes
 import ctypes.util
@@ -18,6 +19,7 @@ import math
 import os
 import sys
 
+import face_pictures
 from content_json import png
 
 GENERATOR = "tools/gen_salon_pictures.py (edit the generator, not this file)"
@@ -119,49 +121,16 @@ class Picture:
         return png(self.w, self.h, self.px, GENERATOR)
 
 
-# The emoji face's own colours: light and deep yellow of its gradient and the orange of its rim.
-FACE_COLOURS = [(255, 226, 90), (252, 200, 50), (240, 170, 30), (226, 130, 10)]
-
-
-def key_out_face(src):
-    """Keeps an emoji face's features: each pixel's opacity is how far its colour lies from the
-    nearest of the face's own colours, so the face goes, dark features, white teeth and red
-    tongues stay, and their anti-aliased edges come out as soft alpha; the edge colour is then
-    un-mixed from that face colour so no yellow fringe is left."""
-    out = []
-    for r, g, b, a in src:
-        best, near = None, None
-        for f in FACE_COLOURS:
-            d = math.sqrt((r - f[0]) ** 2 + (g - f[1]) ** 2 + (b - f[2]) ** 2)
-            if best is None or d < best:
-                best, near = d, f
-        k = min(1.0, max(0.0, (best - 30) / 110.0))
-        if k <= 0:
-            out.append([r, g, b, 0])
-            continue
-        c = [min(255, max(0, round((v - (1 - k) * fv) / k))) for v, fv in zip((r, g, b), near)]
-        out.append(c + [round(a * k)])
-    return out
-
-
-def single(emoji, code, size, face=False):
+def single(emoji, code, size):
     w, h, px = emoji.glyph(code)
-    if face:
-        px = key_out_face(px)
     p = Picture(size, size)
     p.paste(w, h, px, 0, 0, size)
     return p
 
 
-# Guest faces by stage: calm, bored, impatient, angry, then pleased with the fresh cut. The B
-# pictures are the second look of a stage.
-FACES = {
-    "Salon/FaceStage1A": 0x1F642, "Salon/FaceStage1B": 0x1F60A,
-    "Salon/FaceStage2A": 0x1F610, "Salon/FaceStage2B": 0x1F611,
-    "Salon/FaceStage3A": 0x1F612, "Salon/FaceStage3B": 0x1F629,
-    "Salon/FaceStage4": 0x1F620,
-    "Salon/FaceHaircut": 0x1F604,
-}
+# The guests' faces are drawn (face_pictures.py), not taken from the font, whose bitmaps are too
+# small for a face that fills a fifth of a 1080-pixel-wide screen.
+FACE_SIZE = 256
 ICONS = {
     "UI/IconHair": 0x2702,          # scissors
     "UI/IconSpeed": 0x26A1,         # lightning bolt
@@ -182,8 +151,9 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "Resources", "Textures")
     emoji = Emoji()
     pictures = {}
-    for name, code in FACES.items():
-        pictures[name] = single(emoji, code, 128, face=True)
+    for name, shapes in face_pictures.FACES.items():
+        pictures[name] = Picture(FACE_SIZE, FACE_SIZE)
+        pictures[name].px = face_pictures.draw(shapes, FACE_SIZE)
     for name, code in ICONS.items():
         pictures[name] = single(emoji, code, 128)
     sheet = Picture(4 * 64, 2 * 64)

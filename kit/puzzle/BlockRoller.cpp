@@ -295,6 +295,10 @@ Transform* BlockRoller::CreateShadow() {
     return go->transform();
 }
 
+void BlockRoller::OnDestroy() {
+    if (Transform* s = shadows.Get()) world()->Destroy(s->gameObject());
+}
+
 void BlockRoller::SetShadowActive(bool value) {
     isShowShadow = value;
     if (Transform* s = shadows.Get()) s->gameObject()->SetActive(value);

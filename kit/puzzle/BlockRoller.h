@@ -61,6 +61,8 @@ public:
     void Awake() override;  // the rigid body the block needs, added when its object has none
     void Start() override;  // first activation: set-up, the next step, the count at 0
     void OnCollisionEnter(const Collision& collision) override;
+    // The shadow lives under the manager, outside the block: it goes with the block.
+    void OnDestroy() override;
 
     void Init();
     // Builds a reference point at each axis-parallel edge midpoint of the mesh (an editor command).

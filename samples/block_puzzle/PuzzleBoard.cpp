@@ -10,6 +10,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Input.h"
 #include "platform/object/Reflect.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,22 +23,42 @@ SALON_REGISTER(PuzzleBoard, Component) {
     t.Field("shadows", &PuzzleBoard::shadows);
     t.Field("sceneCamera", &PuzzleBoard::sceneCamera);
     t.Field("parking", &PuzzleBoard::parking);
+    t.Field("shadowScale", &PuzzleBoard::shadowScale);
     t.Method("Undo", &PuzzleBoard::Undo);
 }
 
 void PuzzleBoard::Start() {
-    if (IKitGame* game = KitGame::Current()) game->LoadPanel(static_cast<int>(PanelName::ClickedCheck));
+    // The check screen is made once; a board played again finds it as the victory left it (hidden,
+    // rolls refused, no undo) and sets it back as at the level's start.
     ClickCheckPanel* panel = ClickCheckPanel::Instance();
+    if (!panel) {
+        if (IKitGame* game = KitGame::Current()) game->LoadPanel(static_cast<int>(PanelName::ClickedCheck));
+        panel = ClickCheckPanel::Instance();
+    } else {
+        panel->gameObject()->SetActive(true);
+        panel->isCanHitRay = true;
+        panel->SetUndoButtonEnableValue(true);
+    }
     if (!panel) {
         Log::Error("PuzzleBoard " + gameObject()->name + ": no check screen opened; the blocks cannot be rolled");
     } else {
         panel->SetSceneParameter(sceneCamera.Get());
         if (Button* undo = panel->withDrawBtn.Get()) undo->onClick.listeners.Add(this, &PuzzleBoard::Undo);
     }
-    for (const Ref<BlockRoller>& b : blocks)
-        if (BlockRoller* block = b.Get()) block->OnHitWhenRotating.Add(this, &PuzzleBoard::OnBounced);
+    for (const Ref<BlockRoller>& b : blocks) {
+        BlockRoller* block = b.Get();
+        if (!block) continue;
+        block->OnHitWhenRotating.Add(this, &PuzzleBoard::OnBounced);
+        // A shadow posed where another block stands would share that block's faces and stripe
+        // where the two depths tie: drawn a hair inside the box it previews, the block covers it.
+        // Its box stays well inside every cell it would enter, so what a roll meets is the same.
+        block->Init();
+        if (Transform* shadow = block->NextStepShadow()) shadow->SetLocalScale(Vector3::One() * shadowScale);
+    }
+    if (CarSite* site = parking.Get()) site->DisactiveBorderShining(Color{0, 1, 0, 1});
     if (BlockManager* manager = BlockManager::Instance()) {
         manager->Init(blocks, shadows);
+        victoriesBefore_ = manager->victories();
         bound_ = true;
     } else {
         Log::Error("PuzzleBoard " + gameObject()->name + ": no block manager in the scene");
@@ -51,7 +72,7 @@ void PuzzleBoard::OnBounced() {
 
 void PuzzleBoard::Update() {
     const BlockManager* manager = BlockManager::Instance();
-    if (!solvedShown_ && manager && manager->victories() > 0) {
+    if (!solvedShown_ && manager && manager->victories() > victoriesBefore_) {
         solvedShown_ = true;
         if (CarSite* site = parking.Get()) site->DisactiveBorderShining(Color{1, 0.85f, 0.2f, 1});
     }

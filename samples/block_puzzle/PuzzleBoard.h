@@ -24,6 +24,8 @@ public:
     Ref<Camera> sceneCamera;
     // The level's parking spot: it blinks when a roll is bounced and turns gold at victory.
     Ref<CarSite> parking;
+    // The size of the blocks' shadows against the blocks (a little under 1).
+    float shadowScale = 1.f;
 
     void Start() override;
     void Update() override;
@@ -42,4 +44,5 @@ private:
     void OnBounced();
     bool bound_ = false;
     bool solvedShown_ = false;
+    int victoriesBefore_ = 0;  // the manager's count when this board began (it outlives boards)
 };

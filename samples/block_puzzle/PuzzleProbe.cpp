@@ -68,6 +68,13 @@ void WritePuzzle(World& world, nlohmann::ordered_json& state) {
     p["blocks"] = blocks;
     p["undoStack"] = manager->rotatedBlockRollers.size();
     p["victories"] = manager->victories();
+    // the shadow objects under the manager: one per block of the board played, none left behind
+    int shadowObjects = 0;
+    for (const Transform* child : manager->transform()->children()) {
+        const std::string& name = child->gameObject()->name;
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, "_shadow") == 0) ++shadowObjects;
+    }
+    p["shadowObjects"] = shadowObjects;
     const ClickCheckPanel* panel = ClickCheckPanel::Instance();
     p["checkScreen"] = panel && panel->gameObject()->activeInHierarchy();
     p["canHitRay"] = panel && panel->isCanHitRay;

@@ -122,6 +122,8 @@ def screens():
         stretch("Dim", [image("#000000A0", raycast=True)]),
         rect("Title", [1000, 160], [0, 120], components=[label("Solved!", 120, "#FFE27AFF")]),
         rect("Text", [1000, 80], [0, -20], components=[label("Every block is at its target", 48)]),
+        # bound by the level flow when it makes this screen: the level again from its start
+        button("Again", [420, 130], [0, -200], "#E67E22FF", [], "Play again", 52),
     ])
     victory["layer"] = "UI"
     res("Templates/Puzzle/VictoryPanel", victory)
@@ -251,7 +253,9 @@ def level():
         {"name": "LevelFlow", "components": [{
             "type": "PuzzleLevelFlow", "panelSheet": {"asset": "Data/PuzzlePanelData"},
             "UIRoot": {"ref": "UIRoot", "component": "Transform"},
-            "gameConfig": {"asset": "Data/PuzzleGameConfig"}}]},
+            "gameConfig": {"asset": "Data/PuzzleGameConfig"},
+            # the level as written: it waits inactive, and each game plays a fresh copy of it
+            "board": {"ref": "Board"}}]},
         {"name": "BlockManager", "components": [{
             "type": "BlockManager", "temporaryParent": {"ref": "BlockManager/Pivot"}, "shadowMat": shadow}],
          "children": [{"name": "Pivot"}]},
@@ -259,13 +263,15 @@ def level():
             "type": "PuzzleBoard",
             "blocks": [{"ref": "Board/" + b[0], "component": "BlockRoller"} for b in BLOCKS],
             "sceneCamera": {"ref": "Main Camera", "component": "Camera"},
-            "parking": {"ref": "UIRoot/Parking", "component": "CarSite"}}],
+            "parking": {"ref": "UIRoot/Parking", "component": "CarSite"},
+            "shadowScale": 0.98}],
+         "active": False,
          "children": [block(*b) for b in BLOCKS]},
         {"name": "Tiles", "children": tiles()},
         mesh("Base", "Cube", material("Puzzle/Materials/Base", [0.35, 0.27, 0.2, 1])["asset"],
              pos=[r4(centre), -0.09, r4(centre)], scale=[r4(side + 0.3), 0.1, r4(side + 0.3)]),
         {"name": "UIRoot", "rect": True, "layer": "UI",
-         "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+         "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}],
          "children": ui},
     ]}
     write(os.path.join(ASSETS, "Scenes", "BlockPuzzle.json"), scene)

@@ -7,6 +7,7 @@
 #include "effects/RendererColorful.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/Transform.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/object/World.h"
 #include "platform/ui/TextLabel.h"
 #include "runner/StateReport.h"
@@ -43,6 +44,9 @@ void WriteEffects(World& world, nlohmann::ordered_json& state) {
             if (auto* a = go->GetComponent<Animator>()) states[who] = a->GetCurrentStateName();
     e["characters"] = states;
     if (GameObject* door = world.Find("Door")) e["doorScaleY"] = door->transform()->localScale().y;
+    // the pulse's cue: the sparks still out round the door
+    if (GameObject* glow = world.Find("DoorGlow"))
+        if (const ParticleSystem* sparks = glow->GetComponent<ParticleSystem>()) e["doorSparks"] = sparks->particleCount();
     state["effects"] = e;
 }
 

@@ -130,8 +130,8 @@ def person(name, shirt, pos, components, arm=False):
 
 # ---- the scene --------------------------------------------------------------------------------
 
-def board_button(name, text, x, color, target, method, component):
-    return button(name, [230, 110], [x, 0], color, [call(target, method, component)], text)
+def board_button(name, text, x, color, target, method, component, more=()):
+    return button(name, [230, 110], [x, 0], color, [call(target, method, component)] + list(more), text)
 
 
 GROUND_Y = -10.25  # the pieces' centres land at -10 (ten below the crate), resting on the ground
@@ -194,6 +194,18 @@ scene_objects = [
     # stands at the door's foot (it swells upwards); the panel carries the size
     empty("Door", pos=[0, GROUND_Y, 6], components=[{"type": "TransfromAnimation"}],
           children=[mesh("Panel", "Cube", DOOR, pos=[0, 1.3, 0], scale=[1.3, 2.6, 0.2])]),
+    # the pulse's cue, seen after the 0.2 s swell is over: gold sparks thrown off the door's edge
+    # that hang for most of a second, and a warm light at the door that flickers as long
+    empty("DoorGlow", pos=[0, GROUND_Y + 1.3, 6.3], components=[
+        {"type": "CFXRoot", "lgtType": "Shack",
+         "lightShackConfig": {"Enabled": True, "min": 0.4, "max": 2.5, "duration": 0.1, "repeat": 4}},
+        {"type": "ParticleSystem", "duration": 0.3, "loop": False, "playOnAwake": False,
+         "startLifetime": [0.6, 1.0], "startSpeed": [1.2, 2.4], "startSize": [0.2, 0.35], "gravityModifier": 0.15,
+         "simulationSpace": "World", "maxParticles": 60, "rateOverTime": 0,
+         "bursts": [{"time": 0, "count": 48}], "shape": "Sphere", "shapeRadius": 1.0},
+        {"type": "MeshRenderer", "sharedMaterials": [{"asset": SPARK}]}],
+        children=[empty("Lamp", pos=[0, 0, 0.6], components=[{"type": "Light", "lightType": 1,
+                                                               "color": [1, 0.8, 0.45, 1], "intensity": 0, "range": 6}])]),
     person("Greeter", SHIRT_A, [-2, GROUND_Y, -0.5],
            [{"type": "Animator", "runtimeAnimatorController": {"asset": E + "GreeterAnimator"}},
             {"type": "AnimatorTool", "startState": "Wave"}], arm=True),
@@ -210,7 +222,8 @@ ui = [
     rect("Buttons", [1040, 110], [0, 110], anchor=(0.5, 0), children=[
         board_button("Explode", "Burst", -390, "#D35400FF", "UIRoot/Board", "OnExplode", "EffectsBoard"),
         board_button("Shatter", "Shatter", -130, "#8E44ADFF", "UIRoot/Board", "OnShatter", "EffectsBoard"),
-        board_button("DoorPulse", "Door", 130, "#2980B9FF", "Door", "PlayDoorAnimation", "TransfromAnimation"),
+        board_button("DoorPulse", "Door", 130, "#2980B9FF", "Door", "PlayDoorAnimation", "TransfromAnimation",
+                     [call("DoorGlow", "PlayParticleSystem", "CFXRoot")]),
         board_button("Recolour", "Colours", 390, "#27AE60FF", "UIRoot/Board", "OnRecolour", "EffectsBoard"),
     ]),
     {"name": "Board", "components": [{

@@ -256,7 +256,7 @@ def gallery():
          "components": [{"type": "BoxCollider"}]},
         {"name": "GuideManager", "components": [{"type": "GuideManager", "obj_UpSpeedGuide": {"ref": "UIRoot/SpeedGuide"}}]},
         {"name": "UIRoot", "rect": True, "layer": "UI",
-         "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+         "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}],
          "children": ui + ui_children},
     ]}
     write(os.path.join(ASSETS, "Scenes", "KitGallery.json"), scene)

@@ -46,6 +46,7 @@ def play(move, wait="wait 1.3"):
         played.extend(["click %d %d" % (x, y), wait])
     return run(played)
 
+SOLUTION = ["Blue", "Green", "Green", "Red", "Red", "Amber", "Violet"]
 bad = []
 def check(what, ok):
     if not ok:
@@ -91,6 +92,23 @@ check("the check screen and the undo button are gone", not p["checkScreen"] and 
 check("the parking spot turns gold", p["parking"]["border"] == [1, 0.85, 0.2] or
       all(abs(a - b) < 1e-3 for a, b in zip(p["parking"]["border"], [1, 0.85, 0.2])))
 check("the shadows are hidden", not any(b["shadowShown"] for b in p["blocks"]))
+
+# "Play again" on the victory screen: the level from its start, and solvable again
+played.extend(["wait 0.5", "click Again", "wait 0.5"])
+s = run(played)
+p = s["puzzle"]
+again = blocks(s)
+check("played again: the victory screen is closed", s["screens"] == ["ClickedCheck"])
+check("played again: every block where and as it began",
+      all(again[n]["position"] == b0[n]["position"] and again[n]["dir"] == b0[n]["dir"] and again[n]["rolls"] == 0
+          and not again[n]["atTarget"] and again[n]["shadowShown"] for n in b0))
+check("played again: the check screen takes rolls, the undo stack is empty",
+      p["checkScreen"] and p["canHitRay"] and p["undoShown"] and p["undoStack"] == 0)
+check("played again: the parking spot is green again", p["parking"]["border"] == [0, 1, 0])
+check("played again: one shadow per block, none left behind", p["shadowObjects"] == 5)
+for move in SOLUTION:
+    s = play(move)
+check("the level played again is solved again", s["puzzle"]["victories"] == 2 and s["screens"][-1] == "Victory")
 # the sample keeps no save: after all these runs the store holds no key at all
 import sqlite3
 db = sqlite3.connect(work + "/save/prefs.db")

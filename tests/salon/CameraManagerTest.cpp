@@ -38,6 +38,29 @@ TEST_P(CameraFraming, StartUpShowsTheSavedGuestCountsFramingAtOnce) {
     EXPECT_LT(Distance(cam->transform()->position(), Framing(guests)->position()), 1e-4f);
 }
 
+// The share of the window's height seat 1's guest takes, feet to crown, at a window size.
+float GuestHeightShare(SalonGame& g, float w, float h) {
+    g.h.world().input().screenSize = {w, h};
+    g.h.Frames(2);  // the lens follows the window's shape
+    const Camera* cam = Camera::main();
+    const Vector3 seat = g.guest(1).transform()->position();
+    const float feet = cam->WorldToViewportPoint(seat).y;
+    const float crown = cam->WorldToViewportPoint(seat + Vector3{0, 3.3f, 0}).y;
+    return crown - feet;
+}
+
+// A landscape window shows the guests as large a share of its height as the portrait reference
+// does: the lens is not widened past the guests' own needs to keep a prop whole (the counter and
+// the plant stand where no edge of a 16:9 picture meets them).
+TEST_P(CameraFraming, ALandscapeWindowShowsTheGuestsAsTallAsThePortraitReference) {
+    const int guests = GetParam();
+    SalonGame::Saved(guests);
+    ASSERT_TRUE(g.Launch());
+    const float portrait = GuestHeightShare(g, 1080, 1920);
+    const float landscape = GuestHeightShare(g, 1280, 720);
+    EXPECT_GT(landscape, 0.99f * portrait) << guests << " guests: " << landscape << " of the height against " << portrait;
+}
+
 INSTANTIATE_TEST_SUITE_P(Salon, CameraFraming, ::testing::Values(1, 2, 3, 4));
 
 TEST(CameraGlide, BuyingTheSecondGuestGlidesForOneSecondThenStartsThatGuest) {

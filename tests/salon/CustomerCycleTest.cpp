@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Texture2D.h"
 #include "platform/ui/Button.h"
@@ -306,6 +307,29 @@ TEST_F(CustomerSpeedUp, DoubleSpeedShortensTheCycleByTheWindow) {
     // 4 frames: tap 1 down/up, tap 2 down (opens), release; 30 frames at double speed.
     const double gained = c.GrowHairSequence().Elapsed() - before - 42 * dt();
     EXPECT_NEAR(gained, 30 * dt(), 1.5 * dt());
+}
+
+TEST_F(CustomerSpeedUp, ATapSendsASpeedTrailUpPastTheGrowingHairThatLeavesNothingBehind) {
+    SalonGame::Saved(2, 1, 1, 1, 0);
+    ASSERT_TRUE(g.Launch());
+    StartTap();
+    g.h.Frames(5);
+    GameObject* trail = g.guest(1).transform()->Find("Guest/Head/Trail")->gameObject();
+    const Vector3 rest = trail->transform()->localPosition();
+    EXPECT_FALSE(trail->activeSelf()) << "hidden between taps";
+    Tap(salonPoint);
+    EXPECT_TRUE(trail->activeSelf()) << "shown on the tap";
+    g.h.Frames(8);
+    EXPECT_GT(trail->transform()->localPosition().y, rest.y) << "it rushes up";
+    auto* streak = trail->GetComponentInChildren<LineRenderer>(true);
+    ASSERT_NE(streak, nullptr);
+    const float startAlpha = streak->startColor.a;
+    g.h.Frames(4);
+    EXPECT_LT(streak->startColor.a, startAlpha) << "and fades";
+    g.h.Seconds(0.4);
+    EXPECT_FALSE(trail->activeSelf()) << "gone within the third of a second";
+    EXPECT_EQ(trail->transform()->localPosition(), rest);
+    EXPECT_GT(streak->startColor.a, startAlpha) << "its colours back as the content put them, for the next tap";
 }
 
 TEST_F(CustomerSpeedUp, TapsBeforeTheStartTapOrOnMaskedButtonsDoNotCountButKeyWDoes) {

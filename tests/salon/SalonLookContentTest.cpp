@@ -77,6 +77,11 @@ TEST_F(SalonLookContent, FacePicturesAreFeaturesToLieOnTheSkin) {
         EXPECT_GT(shown, all / 50) << name << ": eyes and mouth show";
         EXPECT_LT(shown, all * 6 / 10) << name << ": the emoji's own face is keyed out";
         EXPECT_GE(partial * 10, opaque) << name << ": soft edges, not a jagged sticker";
+        // a face is drawn some 120 pixels wide on a 1080 x 1920 screen with one guest: at twice
+        // that, it is never magnified and keeps sharp edges
+        if (std::string(name) != "Glasses") {
+            EXPECT_GE(std::min(t->width, t->height), 256) << name;
+        }
     }
 }
 
