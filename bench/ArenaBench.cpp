@@ -89,13 +89,19 @@ ArenaFigure RunArena(int towers) {
 }
 }  // namespace
 
-static void BM_ArenaTowers(benchmark::State& state) {
+namespace {
+void Prepare() {
     App::SetAssetFolder(SALON_ASSET_DIR);
     App::SetDebugBuild(false);
     Log::SetConsole(false);
     Log::SetCapture(false);
     ProjectSettings::LoadDefault();
     Prefs::SetCurrent(MakeMemoryPrefStore());
+}
+}  // namespace
+
+static void BM_ArenaTowers(benchmark::State& state) {
+    Prepare();
     const int sizes[] = {2, 8, 32, 128};
     std::vector<ArenaFigure> figs;
     for (auto _ : state) {
@@ -128,3 +134,14 @@ static void BM_ArenaTowers(benchmark::State& state) {
         std::log(figs[3].ms / figs[2].ms) / std::log(figs[3].bullets / figs[2].bullets);
 }
 BENCHMARK(BM_ArenaTowers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One size alone, for counting its frames' instructions (scripts/physics-cost.sh runs each under
+// callgrind, counting inside World::Step).
+static void BM_ArenaTowersAt(benchmark::State& state) {
+    Prepare();
+    ArenaFigure f;
+    for (auto _ : state) f = RunArena(static_cast<int>(state.range(0)));
+    state.counters["ms"] = f.ms;
+    state.counters["bullets"] = f.bullets;
+}
+BENCHMARK(BM_ArenaTowersAt)->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Iterations(1)->Unit(benchmark::kMillisecond);

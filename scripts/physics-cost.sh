@@ -8,9 +8,9 @@
 #     two take steps in turn.
 #  2. Heap allocations per physics step in steady piles of 1,000 and 5,000 boxes (goal: none).
 #  3. The combat arena at 2, 8, 32 and 128 towers: ms per frame (median of ROUNDS), bullets out, and
-#     the exponent of cost against bullets (goal: 128 towers within 16.7 ms, exponent at most 1).
-#     Given OLD_BENCH too, the two builds run in turn, round after round, and each size's ratio is
-#     printed.
+#     the exponent of cost against bullets (goal: 128 towers within 16.7 ms, exponent at most 1),
+#     also from the instructions of the frames under callgrind (each size alone). Given OLD_BENCH
+#     too, the two builds run in turn, round after round, and each size's ratio is printed.
 #
 #   scripts/physics-cost.sh [-r ROUNDS] [-q] BENCH [OLD_BENCH]
 #     -q  leave out the callgrind counts (the slow part, a few minutes)
@@ -49,6 +49,14 @@ if [ "$counts" = 1 ]; then
     [ $((i % 3)) -eq 0 ] && wait
   done
   wait
+  for t in 2 8 32 128; do
+    valgrind --tool=callgrind --callgrind-out-file="$work/ca.$t" --toggle-collect='World::Step(float)' \
+      "$bench" --benchmark_filter="^BM_ArenaTowersAt/$t/" --benchmark_format=json >"$work/ca.$t.json" 2>"$work/ca.$t.err" &
+  done
+  wait
+  for t in 2 8 32 128; do
+    callgrind_annotate --inclusive=yes "$work/ca.$t" 2>/dev/null | grep -m1 -E 'World::Step\(float\) \[' >"$work/ca.$t.txt" || true
+  done
   for c in "${configs[@]}"; do
     n="${c//\//_}"
     callgrind_annotate --inclusive=yes "$work/cg.$n" >"$work/cg.$n.txt" 2>/dev/null || true
@@ -63,7 +71,7 @@ for r in $(seq "$rounds"); do
   [ -n "$old" ] && { if [ $((r % 2)) -eq 1 ]; then order=("$old" "$bench"); else order=("$bench" "$old"); fi; }
   for b in "${order[@]}"; do
     tag=new; [ "$b" = "$old" ] && tag=old
-    "$b" --benchmark_filter='^BM_ArenaTowers' --benchmark_format=json >"$work/arena.$tag.$r.json" 2>/dev/null
+    "$b" --benchmark_filter='^BM_ArenaTowers/' --benchmark_format=json >"$work/arena.$tag.$r.json" 2>/dev/null
   done
 done
 
@@ -140,6 +148,22 @@ fmt = "%.2f fitted over the four sizes, %.2f between 32 and 128 towers; against 
 print("exponent of cost against bullets: " + fmt % exps(new))
 if old:
     print("old build:                        " + fmt % exps(old))
+if counts:
+    xs, ys = [], []
+    for t in (2, 8, 32, 128):
+        try:
+            ins = int(open("%s/ca.%d.txt" % (work, t)).read().split()[0].replace(",", ""))
+            bullets = json.load(open("%s/ca.%d.json" % (work, t)))["benchmarks"][0]["bullets"]
+        except (OSError, ValueError, IndexError, KeyError):
+            continue
+        xs.append(math.log(bullets))
+        ys.append(math.log(ins))
+        print("  %3d towers: %16s instructions in the frames, %6.1f bullets" % (t, "{:,}".format(ins), bullets))
+    if len(xs) == 4:
+        m = len(xs)
+        slope = (m * sum(x * y for x, y in zip(xs, ys)) - sum(xs) * sum(ys)) / (m * sum(x * x for x in xs) - sum(xs) ** 2)
+        top = (ys[3] - ys[2]) / (xs[3] - xs[2])
+        print("exponent of instructions against bullets: %.2f fitted over the four sizes, %.2f between 32 and 128 towers" % (slope, top))
 PY
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
