@@ -56,7 +56,7 @@ Bot::Levels Bot::Read() const {
     if (GameManager* gm = GameManager::Instance()) {
         l = {gm->currentHairCount,         gm->currentGrowSpeedLevel,   gm->currentIncomeLevel,
              gm->currentGuestCount,        gm->currentAddHairLevelMoney, gm->currentUpGrowLevelMoney,
-             gm->currentUpIncomeLevelMoney, gm->currentAddGuestMoney};
+             gm->currentUpIncomeLevelMoney, gm->currentAddGuestMoney, {gm->hairMaxCount, gm->maxGrowSpeedLevel, gm->maxIncomeLevel}};
     }
     return l;
 }
@@ -88,7 +88,7 @@ void Bot::Note(double now, const Levels& levels) {
         GameProbe::Upgrades(world_, views_);
         viewsRead_ = true;
         for (size_t t = 0; t < 3 && t < views_.size(); ++t)
-            if (views_[t].max && m.trackMaxAt[t] < 0) m.trackMaxAt[t] = now;
+            if (Done(t) && m.trackMaxAt[t] < 0) m.trackMaxAt[t] = now;
     }
     const int gold = GameProbe::Gold(world_);
     if (m.capAt < 0 && gold == INT_MAX) m.capAt = now;
@@ -105,16 +105,25 @@ void Bot::Press(Vector2 at) {
     releasePending_ = true;
 }
 
+bool Bot::Done(size_t t) const {
+    // The screen shows a track's maximum at level 10; the purchase refuses a step at the game
+    // manager's own maximum for it, which a tuning may set lower.
+    if (t >= views_.size()) return false;
+    if (views_[t].max) return true;
+    const int levels[] = {last_.hair, last_.speed, last_.income};
+    return t < 3 && haveLast_ && levels[t] >= last_.maximum[t];
+}
+
 const GameProbe::UpgradeView* Bot::Choice() const {
     const GameProbe::UpgradeView* best = nullptr;
     switch (strategy_.buying) {
         case Strategy::Buying::CheapestAffordable:
-            for (const auto& v : views_)
-                if (v.shown && v.clickable && !v.max && (!best || v.price < best->price)) best = &v;
+            for (size_t t = 0; t < views_.size(); ++t)
+                if (const auto& v = views_[t]; v.shown && v.clickable && !Done(t) && (!best || v.price < best->price)) best = &v;
             return best;
         case Strategy::Buying::Cheapest:
-            for (const auto& v : views_)
-                if (v.shown && !v.max && (!best || v.price < best->price)) best = &v;
+            for (size_t t = 0; t < views_.size(); ++t)
+                if (const auto& v = views_[t]; v.shown && !Done(t) && (!best || v.price < best->price)) best = &v;
             return best;
         case Strategy::Buying::IncomePerGold: break;
     }
@@ -143,7 +152,7 @@ const GameProbe::UpgradeView* Bot::Choice() const {
     double bestValue = -1;
     for (size_t t = 0; t < views_.size() && t < 4; ++t) {
         const auto& v = views_[t];
-        if (!v.shown || v.max || v.price <= 0) continue;
+        if (!v.shown || Done(t) || v.price <= 0) continue;
         double value = static_cast<double>(gains[t]) / static_cast<double>(v.price);
         if (value > bestValue) bestValue = value, best = &v;
     }

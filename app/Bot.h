@@ -51,7 +51,7 @@ struct BotMilestones {
     std::array<double, 5> guestAt{-1, -1, -1, -1, -1};
     std::array<double, 5> spentToGuest{-1, -1, -1, -1, -1};  // gold paid in all until then
     std::array<int, 5> purchasesToGuest{-1, -1, -1, -1, -1};
-    std::array<double, 3> trackMaxAt{-1, -1, -1};  // hair, speed, income: first shown at maximum
+    std::array<double, 3> trackMaxAt{-1, -1, -1};  // hair, speed, income: first at maximum (shown or the manager's)
     double capAt = -1;                             // the purse at 2,147,483,647
 };
 
@@ -72,7 +72,10 @@ private:
     struct Levels {
         int hair = 0, speed = 0, income = 0, guests = 0;
         int hairPrice = 0, speedPrice = 0, incomePrice = 0, guestPrice = 0;
+        std::array<int, 3> maximum{10, 10, 10};  // the game manager's maximum of each track
     };
+    // Whether track t (hair, speed, income; the guest never) is at its maximum: nothing more to buy.
+    bool Done(size_t t) const;
     Levels Read() const;
     void Account(const Levels& now);
     void Note(double now, const Levels& levels);

@@ -50,6 +50,13 @@ public:
         unsaved = true;
     }
     void BeginTransaction() override { inner_->BeginTransaction(); }
+    void BeginWaitingTransaction() override { inner_->BeginWaitingTransaction(); }
+    // Held income reaching the file is a write too.
+    bool WriteDue() override {
+        const bool wrote = inner_->WriteDue();
+        if (wrote) unsaved = true;
+        return wrote;
+    }
     bool CommitTransaction() override {
         bool ok = inner_->CommitTransaction();
         if (inner_->TransactionDepth() == 0) unsaved = true;

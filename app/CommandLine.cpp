@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 
 #ifndef SALON_VERSION
 #define SALON_VERSION "0.1.0"
@@ -16,6 +17,8 @@ namespace {
 struct Definition {
     CLI::App cli{"Salon: an idle hair-salon game", "salon"};
     CLI::App* reportCommand = nullptr;
+    CLI::App* sweepCommand = nullptr;
+    std::string shard;
     CLI::Option* listTypes = nullptr;
     double seconds = 0;
     std::string reportFile;
@@ -63,6 +66,17 @@ struct Definition {
         reportCommand->fallthrough();
         reportCommand->add_option("file", line.report.out, "the report file (default salon-report.svg)");
         reportCommand->add_option("--max-seconds", line.report.maxSeconds, "game seconds a strategy plays at most (default 7200)");
+        sweepCommand = cli.add_subcommand("sweep", "a tuning sweep: every variant of a grid of the game manager's tuning played by bot strategies on every core, one CSV row per variant and strategy, a heat map in SVG");
+        sweepCommand->fallthrough();
+        sweepCommand->add_option("grid", line.sweep.grid, "the grid file (JSON: the fields and their values, the seed)")->required();
+        sweepCommand->add_option("out", line.sweep.out, "the CSV file (default: the grid's name with .csv); the SVG map beside it");
+        sweepCommand->add_option("--target", line.sweep.target, "list the variants closest to a curve, e.g. \"guest4=20m,cap=30m,taps=15%\"");
+        sweepCommand->add_option("--shard", shard, "play only part K of N of the variants (K from 1), for a cluster")->type_name("K/N");
+        sweepCommand->add_option("--threads", line.sweep.threads, "threads playing at once (default: one a core)")
+            ->check(CLI::Range(1u, 1024u));
+        sweepCommand->add_option("--from", line.sweep.fromCsv, "draw the map from this sweep CSV (merged shards) instead of playing")
+            ->type_name("CSV");
+        sweepCommand->add_flag("--no-progress", [&line](int64_t) { line.sweep.progress = false; }, "no progress line on the terminal");
     }
 };
 
@@ -101,6 +115,20 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine&
         outcome.out = "salon: --list-types takes text or schema, not \"" + line.listTypes + "\"\n";
         return outcome;
     }
+    line.wantSweep = static_cast<bool>(*d.sweepCommand);
+    if (!d.shard.empty()) {
+        size_t k = 0, n = 0;
+        int used = 0;
+        if (std::sscanf(d.shard.c_str(), "%zu/%zu%n", &k, &n, &used) != 2 || used != static_cast<int>(d.shard.size()) || n == 0 ||
+            k < 1 || k > n || n > 1'000'000) {
+            outcome.status = 2;
+            outcome.out = "salon: --shard takes K/N, part K (from 1) of N parts, not \"" + d.shard + "\"\n";
+            return outcome;
+        }
+        line.sweep.shard = k;
+        line.sweep.shards = n;
+    }
+    line.sweep.assetDir = line.run.assetDir;
     line.wantReport = *d.reportCommand || !d.reportFile.empty();
     if (!d.reportFile.empty()) line.report.out = d.reportFile;
     line.report.assetDir = line.run.assetDir;

@@ -1,5 +1,5 @@
-// The salon program's command line: the options of a run, the `report` subcommand (which takes
-// the program's options wherever they stand), --version and --list-types. Parsing opens and
+// The salon program's command line: the options of a run, the `report` and `sweep` subcommands
+// (which take the program's options wherever they stand), --version and --list-types. Parsing opens and
 // writes nothing; what the values mean is judged afterwards (CheckOptions, the scene's file).
 #pragma once
 #include <string>
@@ -7,11 +7,14 @@
 
 #include "app/GameRun.h"
 #include "app/Report.h"
+#include "app/Sweep.h"
 
 struct CommandLine {
     RunOptions run;
     ReportOptions report;
     bool wantReport = false;    // `report [FILE]` or --report FILE
+    SweepOptions sweep;
+    bool wantSweep = false;     // `sweep GRID.json [OUT]`
     std::string listTypes;      // --list-types[=text|schema]: "" when not asked
 };
 

@@ -160,6 +160,11 @@ void Chart(std::string& svg, double top, const std::string& title, const std::ve
 
 bool PlayStrategy(const Strategy& strategy, const ReportOptions& opt, StrategyResult& out, std::string& why) {
     Resources::UnloadAll();  // each run reads the configuration afresh
+    return PlayStrategyOn(strategy, opt, nullptr, out, why);
+}
+
+bool PlayStrategyOn(const Strategy& strategy, const ReportOptions& opt, const JsonValue* scene, StrategyResult& out,
+                    std::string& why) {
     Prefs::SetCurrent(MakeMemoryPrefStore());
     out = StrategyResult{};
     out.strategy = strategy;
@@ -168,7 +173,8 @@ bool PlayStrategy(const Strategy& strategy, const ReportOptions& opt, StrategyRe
         WorldScope scope{world};
         world.random().Seed(opt.seed);
         HeadlessDriver driver(world, opt.step);
-        if (!SceneLoader::LoadScene(world, kScene)) {
+        if (scene ? !SceneLoader::LoadSceneJson(world, *scene, std::string(kScene) + ".json")
+                  : !SceneLoader::LoadScene(world, kScene)) {
             why = std::string("the scene ") + kScene + " could not be loaded (see the log)";
             return false;
         }

@@ -10,6 +10,8 @@
 
 #include "app/Bot.h"
 
+class JsonValue;
+
 struct ReportOptions {
     std::string out = "salon-report.svg";
     std::string assetDir;       // empty: the program's own
@@ -32,6 +34,11 @@ struct StrategyResult {
 // Plays one strategy from a fresh save (in memory: the player's save is never touched); false with
 // the reason when the game could not be set up.
 bool PlayStrategy(const Strategy& strategy, const ReportOptions& options, StrategyResult& out, std::string& why);
+// The same on a scene given as JSON (the salon's scene with other tuning, for a sweep); null plays
+// the scene file. Everything it touches is its own world's and this thread's, so runs on several
+// threads at once do not meet.
+bool PlayStrategyOn(const Strategy& strategy, const ReportOptions& options, const JsonValue* scene, StrategyResult& out,
+                    std::string& why);
 
 // The table as text, one row a strategy, and the whole report as an SVG document (the footer
 // under it: the tap model and the seed, ReportFooter).

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.wantReport) return RunReport(line.report);
+#ifndef __EMSCRIPTEN__
+    if (line.wantSweep) return RunSweep(line.sweep);
+#endif
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(line.run);  // the page's arguments: its address's ?scene= and the like
 #else

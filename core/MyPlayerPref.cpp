@@ -22,7 +22,7 @@ std::string MyPlayerPref::FormatKey(const std::string& key) { return gameName() 
 
 bool MyPlayerPref::IsHaveKey(const std::string& key) { return PlayerPrefs::HasKey(FormatKey(key)); }
 
-void MyPlayerPref::SetInt(const std::string& key, int value) {
+void MyPlayerPref::SetInt(std::string_view key, int value) {
     // Written at game events in play: the full key is built in a buffer the world keeps (a fresh
     // one with no world).
     std::string local;

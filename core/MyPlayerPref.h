@@ -3,6 +3,7 @@
 // "[a,b,c]". Writes never ask the store for an explicit save.
 #pragma once
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -22,7 +23,9 @@ public:
     // True when the store holds the formatted key, whatever the type of its value.
     static bool IsHaveKey(const std::string& key);
 
-    static void SetInt(const std::string& key, int value);
+    // The key as a view: a game key named by a constant makes no string of its own (a long one
+    // would allocate at each purchase).
+    static void SetInt(std::string_view key, int value);
     // Takes an int and stores it as a float, as the game always has.
     static void SetFloat(const std::string& key, int value);
     // Store the list text as a string; an empty array stores nothing and leaves any earlier value.

@@ -7,6 +7,7 @@
 #include "platform/base/StopSignal.h"
 #include "platform/object/Time.h"
 #include "platform/object/World.h"
+#include "platform/store/PrefStore.h"
 
 bool FrameDriver::Frame() {
     using Clock = std::chrono::steady_clock;
@@ -18,6 +19,8 @@ bool FrameDriver::Frame() {
         if (!RunFrame()) return false;
         stats_.Add(std::chrono::duration<double>(Clock::now() - start).count(), LastDrawCalls());
     }
+    // Income the save holds in memory reaches the file within its second, frame by frame.
+    Prefs::Current().WriteDue();
     if (afterFrame) afterFrame();
     return true;
 }

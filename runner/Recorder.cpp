@@ -62,6 +62,8 @@ public:
     void Save() override { inner_->Save(); }
 
     void BeginTransaction() override { inner_->BeginTransaction(); }
+    void BeginWaitingTransaction() override { inner_->BeginWaitingTransaction(); }
+    bool WriteDue() override { return inner_->WriteDue(); }
     bool CommitTransaction() override {
         bool ok = inner_->CommitTransaction();
         Ended(ok);

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -31,6 +32,22 @@ CoinFlight* CoinFlight::Of(World& world) {
 void CoinFlight::Awake() {
     for (const auto& c : coins)
         if (Image* img = c.Get()) img->color.a = 0;
+    paths_.resize(kPaths);
+}
+
+void CoinFlight::OnDestroy() {
+    TweenEngine* tweens = world() ? world()->FindService<TweenEngine>() : nullptr;
+    if (!tweens) return;
+    for (const auto& c : coins)
+        if (Image* img = c.Get()) tweens->KillTweensOf(img);
+}
+
+void CoinFlight::Fly(size_t path, float t) const {
+    const Path& p = paths_[path];
+    const float u = 1 - t;
+    p.rt->SetAnchoredPosition(p.start * (u * u) + p.bend * (2 * u * t) + p.end * (t * t));
+    p.rt->SetLocalScale(Vector3{1, 1, 1} * (1.1f - 0.35f * t));
+    p.img->color.a = t < 1 ? 1.f : 0.f;
 }
 
 void CoinFlight::Launch(Vector3 from, float flight) {
@@ -53,15 +70,11 @@ void CoinFlight::Launch(Vector3 from, float flight) {
         // a curve bending out to one side and the other in turn, then straight in to the counter
         const Vector2 bend = (start + end) * 0.5f + Vector2{(k % 2 ? 1.f : -1.f) * 140.f * (k + 1) / n, 60.f};
         rt->SetAnchoredPosition(start);
+        if (paths_.size() != kPaths) paths_.resize(kPaths);
+        const size_t path = nextPath_++ % kPaths;
+        paths_[path] = Path{rt, img, start, end, bend};
         Tween::To(
-            img, [] { return 0.f; },
-            [rt, img, start, end, bend](float t) {
-                const float u = 1 - t;
-                rt->SetAnchoredPosition(start * (u * u) + bend * (2 * u * t) + end * (t * t));
-                rt->SetLocalScale(Vector3{1, 1, 1} * (1.1f - 0.35f * t));
-                img->color.a = t < 1 ? 1.f : 0.f;
-            },
-            1.f, flight - delay)
+            img, [] { return 0.f; }, [this, path](float t) { Fly(path, t); }, 1.f, flight - delay)
             .SetDelay(delay)
             .SetEase(Ease::InQuad);
     }

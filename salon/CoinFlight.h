@@ -25,11 +25,26 @@ public:
     float punchScale = 1.15f, punchTime = 0.22f;
 
     void Awake() override;
+    // The coins' flights read this component's paths: they end with it.
+    void OnDestroy() override;
     // Sends coins from the world point `from` so that the last lands `flight` seconds from now.
     void Launch(Vector3 from, float flight);
     // The world's coin flight, if its upgrade screen has one.
     static CoinFlight* Of(World& world);
 
 private:
+    // One coin's flight: where it goes, read by its tween each frame. The tween holds only the
+    // entry's number, small enough to be kept without an allocation; the entries are a ring
+    // far longer than the coins that can be in the air at once (a few per payment, half a second).
+    struct Path {
+        RectTransform* rt = nullptr;
+        Image* img = nullptr;
+        Vector2 start, end, bend;
+    };
+    static constexpr size_t kPaths = 64;
+    void Fly(size_t path, float t) const;
+
     size_t next_ = 0;
+    size_t nextPath_ = 0;
+    std::vector<Path> paths_;
 };

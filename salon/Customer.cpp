@@ -88,6 +88,15 @@ bool Customer::IsEarlierGuest() const {
     return gm && _customerID < gm->currentGuestCount;
 }
 
+void Customer::Prepare() {
+    activeHairs.reserve(kFullHairCount);
+    growHairs.reserve(kFullHairCount);
+    for (const auto& r : inactiveHairs)
+        if (Hair* h = r.Get()) h->Prepare();
+    if (Hair* m = _messyHair.Get()) m->Prepare();
+    if (HairHeap* heap = hairHeap.Get()) heap->Prepare();
+}
+
 void Customer::Start() {
     GameManager* gm = GameManager::Instance();
     InitHair(gm ? gm->currentHairCount : 0);

@@ -59,6 +59,9 @@ public:
     void AddHairHeap();
     void ResetAllGrowHair();
     void PlayCutHairEffect();
+    // Makes at load what showing this guest, buying its strands and cutting them would allocate
+    // (its lists' room, every strand's materials and effects: Hair::Prepare).
+    void Prepare();
     // Gold paid for one cut of this guest, with the game's values of this moment.
     float CalculateHairIncome() const;
 

@@ -6,13 +6,34 @@
 #include "platform/base/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Reflect.h"
+#include "platform/tween/TweenEngine.h"
 #include "salon/Customer.h"
+
+namespace {
+constexpr int kSequencesPerGuest = 8;
+}
 
 SALON_REGISTER(CustomerManager, Component) {
     t.Field("isCanUpGrowSpeed", &CustomerManager::isCanUpGrowSpeed);
     t.Field("currentCustomer", &CustomerManager::currentCustomer);
     t.Field("allCustomers", &CustomerManager::allCustomers);
     t.Method("AllCustomerStartGrowHair", &CustomerManager::AllCustomerStartGrowHair);
+}
+
+void CustomerManager::Awake() {
+    SingletonMono<CustomerManager>::Awake();
+    _cuttingCustomers.reserve(allCustomers.size());
+    for (const auto& r : allCustomers)
+        if (Customer* c = r.Get()) c->Prepare();
+}
+
+void CustomerManager::Start() {
+    // Every guest runs a few sequences at once (growth, reward, coins): room for all seats'. The
+    // scene's first tweens have made the engine by now (made here, it would step in another
+    // place among the frame's steps).
+    if (World* w = world())
+        if (TweenEngine* tweens = w->FindService<TweenEngine>())
+            tweens->ReserveSequences(kSequencesPerGuest * static_cast<int>(allCustomers.size()));
 }
 
 void CustomerManager::ShowCustomer(int count) {

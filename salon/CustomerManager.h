@@ -27,6 +27,12 @@ public:
 
     const std::vector<Ref<Customer>>& CuttingCustomers() const { return _cuttingCustomers; }
 
+    // At load: every seat's guest, shown or not, is prepared (Customer::Prepare), so that buying
+    // guests and strands and their first cuts allocate nothing in play.
+    void Awake() override;
+    // At the first frame: room in the tween engine for the guests' sequences.
+    void Start() override;
+
 private:
     std::vector<Ref<Customer>> _cuttingCustomers;
 };

@@ -30,7 +30,8 @@ void Credit(float income) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const int old = gm->gold;
-    PrefTransaction save;  // one payment, one commit
+    // One payment, one commit; income may wait up to a second before it is durable.
+    PrefTransaction save(PrefTransaction::Durable::WithinMostWait);
     gm->GameMangerGoldUpdate(Mathf::CeilToInt(income));
     save.Commit();
     UpgradePanel* panel = UpgradePanel::Instance();

@@ -19,9 +19,29 @@ SALON_REGISTER(Hair, Component) {
     t.Method("PlayCutEffect", &Hair::PlayCutEffect);
 }
 
+void Hair::Prepare() {
+    if (Material* tpl = colorMat.Get(); tpl && !ownMaterial_) {
+        ownMaterial_ = tpl->Clone();
+        ownMaterial_->SetColor(hairColor);
+    }
+    for (const auto& effect : _CutEffectList)
+        if (ParticleSystem* ps = effect.Get()) ps->Prepare();
+    TintCutEffects();
+}
+
+void Hair::TintCutEffects() {
+    for (const auto& effect : _CutEffectList) {
+        ParticleSystem* ps = effect.Get();
+        if (!ps) continue;
+        auto* r = ps->gameObject()->GetComponent<Renderer>();
+        // The renderer's own material, so strands of other colours keep theirs.
+        if (Material* mat = r ? r->material() : nullptr) mat->SetColor("_TintColor", hairColor);
+    }
+}
+
 void Hair::Start() {
     if (Material* tpl = colorMat.Get()) {
-        ownMaterial_ = tpl->Clone();
+        if (!ownMaterial_) ownMaterial_ = tpl->Clone();
         ownMaterial_->SetColor(hairColor);
         for (const auto& part : HairModelChildeList) {
             GameObject* go = part.Get();

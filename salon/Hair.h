@@ -26,10 +26,16 @@ public:
     // Own copy of the material in the strand's colour on every visible part, then the initial length.
     void Start() override;
     void PlayCutEffect();
+    // Makes at load, for a strand not shown yet, what its first showing and first cut would: its
+    // own material, its cut effects' particle buffers and tinted materials. They then allocate
+    // nothing; what they do stays the same.
+    void Prepare();
+    // Each cut effect's renderer gets its own material in the strand's colour.
+    void TintCutEffects();
 
     // Sets the model to the initial length (messy: all axes; ordinary: Y only, X and Z as they are).
     void ApplyInitialLength();
-    // The material this strand made for its parts; null before its first activation.
+    // The material this strand made for its parts; null before it was prepared or first shown.
     Material* OwnMaterial() const { return ownMaterial_.get(); }
 
 private:

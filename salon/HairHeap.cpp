@@ -12,6 +12,12 @@ SALON_REGISTER(HairHeap, Component) {
     t.Method("AddHairScale", &HairHeap::AddHairScale);
 }
 
+void HairHeap::Prepare() {
+    for (const auto& part : hairHeapList)
+        if (GameObject* go = part.Get())
+            if (auto* r = go->GetComponent<Renderer>()) r->material();
+}
+
 void HairHeap::ShowHairHeap() {
     for (const auto& part : hairHeapList) {
         GameObject* go = part.Get();

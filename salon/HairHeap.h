@@ -14,5 +14,8 @@ public:
     std::vector<Ref<GameObject>> hairHeapList;  // each with a renderer whose main colour fades
 
     void ShowHairHeap();
+    // Each part's own material made at load (its first showing would make it): showing the heap
+    // later allocates nothing.
+    void Prepare();
     void AddHairScale();
 };

@@ -58,17 +58,29 @@ void TapBurst::StartTrails(const std::vector<Customer*>& growing) {
     for (Customer* guest : growing) {
         Transform* t = guest->transform()->Find("Guest/Head/Trail");
         if (!t) continue;
-        Trail trail{Ref<Transform>(t), t->localPosition(), {}};
-        for (LineRenderer* line : t->gameObject()->GetComponentsInChildren<LineRenderer>(true))
-            trail.streaks.push_back({Ref<LineRenderer>(line), line->startColor, line->endColor});
+        Trail* trail = nullptr;
+        for (Trail& kept : trails_)
+            if (kept.transform.Get() == t) trail = &kept;
+        if (!trail) {
+            // the first tap on this guest: its streaks as the content put them (every later
+            // trail ends by putting them back so)
+            Trail made{Ref<Transform>(t), {}, {}};
+            for (LineRenderer* line : t->gameObject()->GetComponentsInChildren<LineRenderer>(true))
+                made.streaks.push_back({Ref<LineRenderer>(line), line->startColor, line->endColor});
+            trails_.push_back(std::move(made));
+            trail = &trails_.back();
+        }
+        if (trail->shown) continue;  // (a guest listed twice)
+        trail->base = t->localPosition();
+        trail->shown = true;
+        ++shownTrails_;
         t->gameObject()->SetActive(true);
-        trails_.push_back(std::move(trail));
     }
     trailLeft_ = trailDuration;
 }
 
 void TapBurst::StepTrails() {
-    if (trails_.empty()) return;
+    if (shownTrails_ == 0) return;
     trailLeft_ -= world()->deltaTime;
     if (trailLeft_ <= 0 || trailDuration <= 0) {
         StopTrails();
@@ -77,6 +89,7 @@ void TapBurst::StepTrails() {
     const float done = 1 - trailLeft_ / trailDuration;  // 0 at the tap, 1 at the end
     const float fade = 1 - done * done;
     for (Trail& trail : trails_) {
+        if (!trail.shown) continue;
         if (Transform* t = trail.transform.Get()) t->SetLocalPosition(trail.base + Vector3{0, trailRise * done, 0});
         for (Streak& s : trail.streaks)
             if (LineRenderer* line = s.line.Get()) {
@@ -89,6 +102,8 @@ void TapBurst::StepTrails() {
 void TapBurst::StopTrails() {
     // each trail back where and as the content put it, hidden
     for (Trail& trail : trails_) {
+        if (!trail.shown) continue;
+        trail.shown = false;
         for (Streak& s : trail.streaks)
             if (LineRenderer* line = s.line.Get()) {
                 line->startColor = s.start;
@@ -99,7 +114,7 @@ void TapBurst::StopTrails() {
             t->gameObject()->SetActive(false);
         }
     }
-    trails_.clear();
+    shownTrails_ = 0;
     trailLeft_ = 0;
 }
 
@@ -111,7 +126,8 @@ void TapBurst::Update() {
                                 Input::GetKeyDown(KeyCode::W));
     if (tap) {
         Restore();
-        std::vector<Customer*> growing;
+        std::vector<Customer*>& growing = growing_;
+        growing.clear();
         for (const Ref<Customer>& c : roster->allCustomers) {
             Customer* guest = c.Get();
             if (!guest || !guest->gameObject()->activeInHierarchy()) continue;

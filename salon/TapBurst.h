@@ -39,15 +39,20 @@ private:
         Ref<LineRenderer> line;
         Color start, end;
     };
+    // A guest's trail, found and read once (its streaks and their colours as the content gives
+    // them) and kept for every later tap, so that a tap allocates nothing.
     struct Trail {
         Ref<Transform> transform;
         Vector3 base;
         std::vector<Streak> streaks;
+        bool shown = false;
     };
     void StartTrails(const std::vector<Customer*>& growing);
     void StepTrails();
     void StopTrails();
     std::vector<Trail> trails_;
+    size_t shownTrails_ = 0;
+    std::vector<Customer*> growing_;  // the guests of a tap, kept between taps
     float trailLeft_ = 0;
     void Idle(bool waiting);
     std::vector<Ref<Transform>> heads_;

@@ -5,9 +5,12 @@
 # the same save and must:
 #   - start, and open the save without finding it damaged (nothing moved aside),
 #   - leave a save that passes SQLite's integrity check,
-#   - have lost nothing credited before the kill: the progress printed by the killed run ("state"
-#     right before the kill) is never ahead of what the restart restores (level, guests and the
-#     upgrade tracks compared in that order; with the same purchases, the gold is no less).
+#   - have lost no purchase, level or guest, and no income more than a second old: the progress
+#     printed by the killed run ("state", then the kill) is never ahead of what the restart
+#     restores (level, guests and the upgrade tracks compared in that order). Income up to one
+#     second old may be lost (the store holds it in memory that long): every other kill comes
+#     right after the state, inside that second, and compares only the purchases; the others come
+#     1.2 s after it, and with the same purchases the gold restored is no less than the state's.
 # One kill in ten lands during start-up instead (a few milliseconds after the program starts).
 #
 #   scripts/crash-loop.sh 10     the short loop of the test suite (app.CrashLoop)
@@ -27,8 +30,8 @@ trap 'rm -rf "$work"' EXIT
 RANDOM="${SALON_CRASH_SEED:-$$}"
 
 # Compares two state documents: prints "ok" or what was lost.
-compare() {  # before.json after.json
-  python3 - "$1" "$2" <<'EOF'
+compare() {  # before.json after.json inside|after (the kill inside the income's second or after it)
+  python3 - "$1" "$2" "$3" <<'EOF'
 import json, sys
 def progress(path):
     g = json.load(open(path))["gameManager"]
@@ -37,7 +40,7 @@ def progress(path):
 (before, gold_before), (after, gold_after) = progress(sys.argv[1]), progress(sys.argv[2])
 if after < before:
     print(f"purchases lost: before the kill {before}, restored {after}")
-elif after == before and gold_after < gold_before:
+elif sys.argv[3] == "after" and after == before and gold_after < gold_before:
     print(f"gold lost: before the kill {gold_before}, restored {gold_after}")
 else:
     print("ok")
@@ -67,7 +70,7 @@ restart() {  # save out
   fi
 }
 
-killed=0 startup=0 lost=0 damaged=0
+killed=0 startup=0 lost=0 damaged=0 late=0
 one_kill() {  # save
   local save="$1" before="$work/before.json" after="$work/after.json" log="$work/run.out" pid
   if [ $((RANDOM % 10)) -eq 0 ]; then
@@ -93,6 +96,12 @@ one_kill() {  # save
     kill -0 "$pid" 2> /dev/null || break
     sleep 0.005
   done
+  local when=inside
+  if [ $((killed % 2)) -eq 1 ]; then
+    when=after
+    late=$((late + 1))
+    sleep 1.2
+  fi
   kill -9 "$pid" 2> /dev/null || true
   wait "$pid" 2> /dev/null || true
   killed=$((killed + 1))
@@ -107,10 +116,10 @@ one_kill() {  # save
     return
   fi
   local verdict
-  verdict="$(compare "$before" "$after")"
+  verdict="$(compare "$before" "$after" "$when")"
   if [ "$verdict" != ok ]; then
     lost=$((lost + 1))
-    echo "kill $killed (at $at s): $verdict"
+    echo "kill $killed (at $at s, $when the income's second): $verdict"
   fi
 }
 
@@ -132,5 +141,5 @@ for _ in $(seq 1 $((kills - half))); do one_kill "$early_chain"; done
 final="$work/final.json"
 restart "$fresh_chain" "$final" > /dev/null || true
 gold_fresh="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["gameManager"]["gold"])' "$final" 2> /dev/null || echo '?')"
-echo "crash-loop: $kills kills ($startup during start-up), $damaged left a save that did not restart cleanly, $lost lost progress; the last fresh chain ended with $gold_fresh gold"
+echo "crash-loop: $kills kills ($startup during start-up, $late more than a second after the state), $damaged left a save that did not restart cleanly, $lost lost progress; the last fresh chain ended with $gold_fresh gold"
 [ "$damaged" -eq 0 ] && [ "$lost" -eq 0 ]

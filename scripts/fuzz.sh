@@ -46,7 +46,7 @@ seed FuzzJsonAsset $(find "$root/assets" "$root/tests/fixtures" -name '*.json') 
 # The readers' comparison starts from the small assets (the meshes are large and alike).
 seed FuzzJsonReaders $(find "$root/assets" "$root/tests/fixtures" -name '*.json' -size -16k) "$root"/fuzz/seeds/FuzzJsonAsset/*
 seed FuzzCsvTable $(find "$root/assets" "$root/tests/fixtures" -name '*.csv')
-for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile FuzzContentFiles FuzzReplayBody FuzzClipFile; do
+for t in FuzzBracketList FuzzConsole FuzzMoneyText FuzzReplayFile FuzzContentFiles FuzzReplayBody FuzzClipFile FuzzSweepInputs; do
   seed "$t" "$root"/fuzz/seeds/"$t"/*
 done
 # Pictures: every texture of the game; clips: every sound of the game.

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth xdotool imagemagick sqlite3
   clang libclang-rt-14-dev llvm
   ccache
+  # the tuning sweep's cluster driver (tools/sweep_dask.py): Dask's scheduler and workers
+  python3-distributed
   # the web build (scripts/web.sh): the compiler, what builds the web libraries from Debian's
   # source packages (xz and lbzip2 unpack them: zlib's comes as bzip2; make and tclsh make SQLite's
   # single source file), and the browser its test drives

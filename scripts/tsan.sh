@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The ThreadSanitizer job: the libraries and the test of worlds on threads (tests/salon/
-# WorldsApartTest.cpp, two salon worlds stepping at once on two threads) built with clang and
-# -fsanitize=thread in build-tsan/ (or $SALON_TSAN_BUILD), then that test. Any race fails the job.
+# The ThreadSanitizer job: the libraries and the tests of worlds on threads (tests/salon/
+# WorldsApartTest.cpp, two salon worlds stepping at once on two threads; tests/app/
+# SweepSplitTest.cpp, a small tuning sweep on threads against shards) built with clang and
+# -fsanitize=thread in build-tsan/ (or $SALON_TSAN_BUILD), then those tests. Any race fails the job.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SALON_TSAN_BUILD:-$root/build-tsan}"

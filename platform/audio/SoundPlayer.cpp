@@ -42,8 +42,8 @@ struct State {
     Voice voices[kVoices];
     uint64_t played = 0;
     std::atomic<int> playCount{0};
-    // The device is the machine's: worlds on two threads play at once. Held by Play and PlayMusic
-    // (the clips and the voices); the mixer's thread keeps to SDL's device lock.
+    // The device is the machine's: worlds on two threads play at once. Held by Play, PlayMusic and
+    // StopMusic (the clips, the voices, the music); the mixer's thread keeps to SDL's device lock.
     std::mutex playing;
     // the music: one clip looped on a voice of its own, at its own volume
     const Clip* music = nullptr;
@@ -171,6 +171,8 @@ bool SoundPlayer::PlayMusic(std::string_view name) {
 
 void SoundPlayer::StopMusic() {
     State& s = S();
+    // worlds on several threads end their music loops at once (a sweep's runs, device or none)
+    std::lock_guard<std::mutex> lock(s.playing);
     if (s.device) SDL_LockAudioDevice(s.device);
     s.music = nullptr;
     if (s.device) SDL_UnlockAudioDevice(s.device);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/base/App.h"
+#include "platform/base/SharedContent.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,11 @@ bool ReadAssetFile(const std::string& relative, std::vector<uint8_t>& out, std::
 
 bool ReadConfinedFile(const std::string& folder, const std::string& relative, std::vector<uint8_t>& out,
                       std::string& why, size_t maxBytes) {
+    if (const SharedContent::File* shared = SharedContent::Find(folder, relative); shared && shared->bytes.size() <= maxBytes) {
+        out = shared->bytes;
+        if (Watcher()) Watcher()(shared->realPath, out);
+        return true;
+    }
     std::error_code ec;
     const fs::path realFolder = fs::canonical(folder, ec);
     if (ec) {
@@ -112,6 +118,7 @@ bool ReadConfinedFile(const std::string& folder, const std::string& relative, st
         got += static_cast<size_t>(n);
     }
     out.resize(got);
+    SharedContent::Noted(folder, relative, real.string(), out);
     if (Watcher()) Watcher()(real.string(), out);
     return true;
 }

@@ -7,14 +7,12 @@ namespace {
 std::atomic<int> g_nextInstanceId{0};
 }
 
-Object::Object() : instanceId_(g_nextInstanceId.fetch_add(1, std::memory_order_relaxed) + 1) {}
+// The life token is made with the object (at load, for a scene's objects), not at the first
+// reference: activating an object, which refers to it and its components, allocates nothing.
+Object::Object()
+    : instanceId_(g_nextInstanceId.fetch_add(1, std::memory_order_relaxed) + 1), life_(std::make_shared<LifeToken>()) {}
 
 Object::~Object() {
     BumpLifeEpoch();
-    if (life_) life_->alive = false;
-}
-
-const std::shared_ptr<LifeToken>& Object::Life() const {
-    if (!life_) life_ = std::make_shared<LifeToken>();
-    return life_;
+    life_->alive = false;
 }

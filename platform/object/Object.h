@@ -25,7 +25,7 @@ public:
 
     // True once Destroy was called on it (it is gone at the end of the frame).
     bool IsDestroying() const { return destroying_; }
-    const std::shared_ptr<LifeToken>& Life() const;
+    const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
     // Changes whenever any object is marked for destruction or dies: code watching many objects
     // need not look at them again while it stands still.
@@ -38,7 +38,7 @@ private:
     friend class World;
     int instanceId_;
     bool destroying_ = false;
-    mutable std::shared_ptr<LifeToken> life_;
+    std::shared_ptr<LifeToken> life_;
 };
 
 template <class T>

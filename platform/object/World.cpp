@@ -77,7 +77,9 @@ void CollectActive(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-World::World() : serial_(++g_nextWorldSerial) {}
+// Room for the timers a scene keeps at once (its Invoke calls), so that scheduling one in play
+// does not grow the list.
+World::World() : serial_(++g_nextWorldSerial) { timed_.reserve(64); }
 
 World::~World() {
     WorldScope scope(*this);  // the hooks and services torn down below see this world

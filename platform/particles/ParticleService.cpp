@@ -5,10 +5,24 @@
 #include "platform/particles/ParticleSystem.h"
 
 ParticleService::ParticleService(World& world) {
+    // Room for a scene's systems from the start: activating one in play does not grow the lists.
+    running_.reserve(kRoom);
+    busy_.reserve(kRoom);
     world.AddSystem(FramePhase::Animators, [this](World& w) { Step(w); });
 }
 
-void ParticleService::Add(ParticleSystem* system) { system->serviceOrder_ = nextOrder_++; }
+void ParticleService::Add(ParticleSystem* system) {
+    system->serviceOrder_ = nextOrder_++;
+    Expect(system);
+}
+
+void ParticleService::Expect(ParticleSystem* system) {
+    if (system->expected_) return;
+    system->expected_ = true;
+    if (++expected_ <= kRoom) return;
+    for (std::vector<ParticleSystem*>* list : {&running_, &busy_})
+        if (list->capacity() < expected_) list->reserve(std::max(expected_, 2 * list->capacity()));
+}
 
 void ParticleService::Insert(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor) {
     auto at = std::lower_bound(list.begin(), list.end(), system->serviceOrder_,

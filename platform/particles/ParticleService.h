@@ -25,6 +25,9 @@ public:
     void Step(World& world);
     // Systems active and enabled now.
     size_t Count() const { return running_.size(); }
+    // Room in the lists for a system that is not active yet, made at load so that its first
+    // activation and play allocate nothing.
+    void Expect(ParticleSystem* system);
 
 private:
     // Into a list kept in creation order; a change during the step keeps the walk on the entry
@@ -32,7 +35,9 @@ private:
     void Insert(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor);
     void Erase(std::vector<ParticleSystem*>& list, ParticleSystem* system, long* cursor);
 
+    static constexpr size_t kRoom = 128;
     int nextOrder_ = 0;
+    size_t expected_ = 0;  // systems added or expected: the lists' room
     std::vector<ParticleSystem*> running_;  // active and enabled, in creation order
     std::vector<ParticleSystem*> busy_;     // those of them that may have work, in creation order
     long cursor_ = -1;                      // the entry of busy_ being stepped

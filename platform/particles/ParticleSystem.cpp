@@ -103,6 +103,15 @@ void ParticleSystem::Reserve() {
     if (particles_.capacity() < cap) particles_.reserve(cap);
 }
 
+void ParticleSystem::Prepare() {
+    Reserve();
+    if (burstCyclesDone_.capacity() < bursts.size()) burstCyclesDone_.reserve(bursts.size());
+    // Only a service that exists already: making it here would place its step among the frame's
+    // steps earlier than the first system's activation does (it starts with room of its own).
+    if (World* w = world())
+        if (ParticleService* service = w->FindService<ParticleService>()) service->Expect(this);
+}
+
 template <class F>
 void ParticleSystem::ForEachChildSystem(F&& fn) {
     struct Walk {

@@ -103,6 +103,10 @@ public:
     // One step of `dt` seconds; the particle service calls it in the animators phase.
     void Simulate(float dt);
 
+    // Makes at load what the first play would (its particle buffer, its room in the world's
+    // lists), for a system that is not active yet: playing it later allocates nothing.
+    void Prepare();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -116,6 +120,7 @@ private:
     int serviceOrder_ = 0;  // creation order within its world's particle service
     bool running_ = false;  // listed by the service as active and enabled
     bool busy_ = false;     // listed by the service as having work
+    bool expected_ = false;  // counted in the service's lists' room
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEachChildSystem(F&& fn);

@@ -25,10 +25,31 @@ namespace {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+bool Renderer::IsOwn(size_t slot) const {
+    if (slot < 64) return (own_ >> slot) & 1;
+    return slot - 64 < ownMore_.size() && ownMore_[slot - 64];
+}
+
+void Renderer::SetOwn(size_t slot, bool own) {
+    if (slot < 64) {
+        own_ = own ? own_ | (uint64_t{1} << slot) : own_ & ~(uint64_t{1} << slot);
+        return;
+    }
+    if (ownMore_.size() <= slot - 64) {
+        if (!own) return;
+        ownMore_.resize(slot - 64 + 1, false);
+    }
+    ownMore_[slot - 64] = own;
+}
+
+void Renderer::ClearOwn() {
+    own_ = 0;
+    ownMore_.clear();
+}
+
 void Renderer::MakeOwn(size_t slot) {
-    if (slot < own_.size() && own_[slot]) return;
-    if (own_.size() < slots_.size()) own_.resize(slots_.size(), false);
-    own_[slot] = true;
+    if (IsOwn(slot)) return;
+    SetOwn(slot, true);
     Material* shared = slots_[slot].Get();
     if (!shared) return;
     copies_.push_back(shared->Clone());
@@ -49,9 +70,8 @@ Material* Renderer::material(size_t slot) {
 
 void Renderer::SetMaterial(Material* m) {
     if (slots_.empty()) slots_.emplace_back();
-    if (own_.size() < slots_.size()) own_.resize(slots_.size(), false);
     slots_[0] = m;
-    own_[0] = true;
+    SetOwn(0, true);
 }
 
 std::vector<Material*> Renderer::materials() {
@@ -66,7 +86,8 @@ std::vector<Material*> Renderer::materials() {
 
 void Renderer::SetMaterials(const std::vector<Material*>& list) {
     slots_.assign(list.begin(), list.end());
-    own_.assign(list.size(), true);
+    ClearOwn();
+    for (size_t i = 0; i < list.size(); ++i) SetOwn(i, true);
 }
 
 Material* Renderer::sharedMaterial() const { return slots_.empty() ? nullptr : slots_[0].Get(); }
@@ -74,7 +95,7 @@ Material* Renderer::sharedMaterial() const { return slots_.empty() ? nullptr : s
 void Renderer::SetSharedMaterial(Material* m) {
     if (slots_.empty()) slots_.emplace_back();
     slots_[0] = m;
-    if (!own_.empty()) own_[0] = false;
+    SetOwn(0, false);
 }
 
 std::vector<Material*> Renderer::sharedMaterials() const {
@@ -90,7 +111,7 @@ void Renderer::sharedMaterials(std::vector<Material*>& out) const {
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& list) {
     slots_.assign(list.begin(), list.end());
-    own_.clear();
+    ClearOwn();
 }
 
 const Mesh* Renderer::DrawnMesh() const {

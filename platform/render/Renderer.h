@@ -9,6 +9,7 @@
 // A material given to an ordinary setter is used as it is, not copied again (a copy a component
 // made for several renderers stays one material).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,15 @@ public:
 
 private:
     void MakeOwn(size_t slot);
+    // Slot i holds the renderer's own material: a bit of `own_` for the first 64 slots (marking
+    // one never allocates), `ownMore_` past them (missing entries: shared).
+    bool IsOwn(size_t slot) const;
+    void SetOwn(size_t slot, bool own);
+    void ClearOwn();
 
     std::vector<Ref<Material>> slots_;
-    std::vector<bool> own_;  // slot i holds the renderer's own material (missing entries: shared)
+    uint64_t own_ = 0;
+    std::vector<bool> ownMore_;
     std::vector<std::unique_ptr<Material>> copies_;  // the copies this renderer made, for its life
 };
 

@@ -151,7 +151,10 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Prefs::Current().DeleteKey
 void PlayerPrefs::DeleteAll() { Prefs::Current().DeleteAll(); }
 void PlayerPrefs::Save() { Prefs::Current().Save(); }
 
-PrefTransaction::PrefTransaction(PrefStore& store) : store_(&store) { store_->BeginTransaction(); }
+PrefTransaction::PrefTransaction(PrefStore& store, Durable durable) : store_(&store) {
+    if (durable == Durable::WithinMostWait) store_->BeginWaitingTransaction();
+    else store_->BeginTransaction();
+}
 
 PrefTransaction::~PrefTransaction() { Rollback(); }
 

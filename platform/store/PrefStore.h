@@ -42,6 +42,19 @@ public:
     virtual void RollbackTransaction() = 0;
     // Begun and not yet ended transactions (0 outside any).
     virtual int TransactionDepth() const = 0;
+
+    // ---- Writes that may wait (the game's income): a transaction begun this way is kept whole,
+    // all or nothing, like any other, but a store on disk may hold it in memory after its commit,
+    // for at most kMostWait, before it is durable. Every read sees it at once; the next write
+    // outside a transaction, the next transaction begun the ordinary way, DeleteAll, Save and
+    // closing the store make it durable first, and WriteDue (called once a frame) does when it
+    // is due. Nested inside another transaction it is part of that one. A store that keeps
+    // nothing in memory makes it durable at its commit, as any other.
+    static constexpr double kMostWait = 1.0;  // seconds
+    virtual void BeginWaitingTransaction() { BeginTransaction(); }
+    // Makes the held writes durable once the oldest of them has waited long enough that the next
+    // frame could pass kMostWait; true when it wrote.
+    virtual bool WriteDue() { return false; }
 };
 
 // A store that lives and dies with the process (tests, and the fallback when no file can be used).
@@ -75,7 +88,10 @@ public:
 // committed (an exception or an early return keeps the store as it was before the scope).
 class PrefTransaction {
 public:
-    explicit PrefTransaction(PrefStore& store = Prefs::Current());
+    // Durable when the commit returns, or (income) within PrefStore::kMostWait of it.
+    enum class Durable { AtCommit, WithinMostWait };
+    explicit PrefTransaction(PrefStore& store = Prefs::Current(), Durable durable = Durable::AtCommit);
+    explicit PrefTransaction(Durable durable) : PrefTransaction(Prefs::Current(), durable) {}
     ~PrefTransaction();
     // Ends the transaction; false when it was doomed and rolled back. Later calls do nothing.
     bool Commit();

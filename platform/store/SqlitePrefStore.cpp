@@ -22,6 +22,7 @@
 
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/store/SqliteMemory.h"
 
 namespace fs = std::filesystem;
 
@@ -71,26 +72,61 @@ struct Written {
     std::string s;
 };
 
-// Writes kept in memory, by key; `cleared` when every key went before them.
+// Writes kept in memory, by key; `cleared` when every key went before them. The entries past
+// `count` keep their storage for the next writes, so that a store which holds the same few keys
+// again and again (the income between two writes to the file) allocates nothing.
 struct Overlay {
-    std::map<std::string, Written> values;
+    struct Entry {
+        std::string key;
+        Written w;
+    };
+    std::vector<Entry> entries;
+    size_t count = 0;
     bool cleared = false;
-    bool empty() const { return values.empty() && !cleared; }
-    void Put(const std::string& key, Written w) { values[key] = std::move(w); }
+
+    bool empty() const { return count == 0 && !cleared; }
+    size_t size() const { return count; }
+    const Entry* begin() const { return entries.data(); }
+    const Entry* end() const { return entries.data() + count; }
+
+    void Put(const std::string& key, const Written& w) {
+        Entry* e = Slot(key);
+        if (!e) {
+            if (count == entries.size()) entries.emplace_back();
+            e = &entries[count++];
+            e->key.assign(key);
+        }
+        e->w.kind = w.kind;
+        e->w.i = w.i;
+        e->w.f = w.f;
+        e->w.s.assign(w.s);
+    }
     void Clear() {
-        values.clear();
+        count = 0;
         cleared = true;
     }
+    // Empty again, its storage kept.
+    void Reset() {
+        count = 0;
+        cleared = false;
+    }
     // Later writes over earlier ones.
-    void Merge(Overlay&& later) {
+    void Merge(const Overlay& later) {
         if (later.cleared) Clear();
-        for (auto& [k, w] : later.values) values[k] = std::move(w);
+        for (const Entry& e : later) Put(e.key, e.w);
     }
     // The value `key` has here: null with `known` false when the overlay does not know the key.
     const Written* Find(const std::string& key, bool& known) const {
-        auto it = values.find(key);
-        known = it != values.end() || cleared;
-        return it == values.end() ? nullptr : &it->second;
+        const Entry* e = const_cast<Overlay*>(this)->Slot(key);
+        known = e || cleared;
+        return e ? &e->w : nullptr;
+    }
+
+private:
+    Entry* Slot(const std::string& key) {
+        for (size_t i = 0; i < count; ++i)
+            if (entries[i].key == key) return &entries[i];
+        return nullptr;
     }
 };
 
@@ -102,14 +138,17 @@ public:
         if (_open) Step(_rollback.get());
         _depth = 0;
         _open = false;
-        _tx = Overlay{};
+        _waiting = false;
+        _tx.Reset();
+        // Held income goes to the file first, as at every close.
+        WriteLate();
         // A clean close: everything into the database file, then that file becomes the backup.
         if (_keepBackup) {
             Save();
             if (_pending.empty()) WriteBackup();
         }
         if (!_pending.empty())
-            Log::Error("preference store " + _path + ": " + std::to_string(_pending.values.size()) +
+            Log::Error("preference store " + _path + ": " + std::to_string(_pending.size()) +
                        " values could not be written before the game closed (" + sqlite3_errmsg(_db) + ")");
         if (_lockFd >= 0) ::close(_lockFd);
         // Statements go before the connection.
@@ -301,7 +340,11 @@ public:
         _knownInts.clear();
         // Nothing deleted may come back: the backup of the last clean close goes too.
         RemoveBackup(_path);
+        // Held income goes with every other value.
+        if (_depth == 0) _late.Reset();
         if (_depth > 0) _tx.Clear();
+        // Inside a transaction that may wait, the deletion waits with it.
+        if (_waiting) return;
         if (!_pending.empty()) {
             if (_depth == 0) {
                 _pending.Clear();
@@ -321,7 +364,9 @@ public:
             _saveAfterCommit = true;
             return;
         }
-        // What could not be written before goes first; while it cannot, the file stays as it is.
+        // Held income and what could not be written before go first; while they cannot, the
+        // file stays as it is.
+        WriteLate();
         if (!_pending.empty() && !Flush()) return;
         sqlite3_stmt* s = _checkpoint.get();
         ResetGuard guard{s};
@@ -351,14 +396,17 @@ public:
     // taken with BEGIN IMMEDIATE at the first write that changes the file, so the write lock is
     // held before anything is written and no write inside can meet a busy database halfway; a
     // transaction that changes nothing takes no lock and commits nothing.
-    void BeginTransaction() override {
-        if (_depth++ > 0) return;
-        _doomed = false;
-        _beginFailed = false;
-        _open = false;
-        _rolledBack = false;
-        _txFailed = false;
-        _tx = Overlay{};
+    void BeginTransaction() override { Begin(false); }
+
+    // A transaction that may wait is never written on its own: its commit adds its writes to the
+    // held income (`_late`), which reaches the file in one SQLite transaction, before any other
+    // write, or from WriteDue.
+    void BeginWaitingTransaction() override { Begin(true); }
+
+    bool WriteDue() override {
+        if (_late.empty() || _depth > 0) return false;
+        if (std::chrono::steady_clock::now() < _lateSince + kWriteAfter) return false;
+        return WriteLate();
     }
 
     bool CommitTransaction() override {
@@ -367,6 +415,7 @@ public:
             return false;
         }
         if (--_depth > 0) return !_doomed;
+        if (_waiting) return CommitWaiting();
         bool committed = !_doomed;
         if (_open && !_doomed) {
             committed = Exec(_commit.get(), "commit");
@@ -380,9 +429,9 @@ public:
         if (!committed) _knownInts.clear();
         // One that the game meant to keep but that could not be written (or was held in memory
         // from the start) is kept, all of it, to be written together once writing works.
-        Overlay tx = std::exchange(_tx, Overlay{});
         const bool held = !_pending.empty() || _txFailed;
-        if (held && !_rolledBack) _pending.Merge(std::move(tx));
+        if (held && !_rolledBack) _pending.Merge(_tx);
+        _tx.Reset();
         _open = false;
         _doomed = false;
         _beginFailed = false;
@@ -404,6 +453,59 @@ public:
     int TransactionDepth() const override { return _depth; }
 
 private:
+    // Held income is written once it is this old: a frame late, it is still well within kMostWait.
+    static constexpr std::chrono::milliseconds kWriteAfter{static_cast<int>(kMostWait * 500)};
+
+    void Begin(bool waiting) {
+        if (_depth > 0) {
+            ++_depth;  // nested: part of the outermost, as it was begun
+            return;
+        }
+        // An ordinary transaction (a purchase, a level) is durable at its end, and so is all the
+        // income before it.
+        if (!waiting) WriteLate();
+        _depth = 1;
+        _waiting = waiting;
+        _doomed = false;
+        _beginFailed = false;
+        _open = false;
+        _rolledBack = false;
+        _txFailed = false;
+        _tx.Reset();
+    }
+
+    // The outermost end of a transaction that may wait: nothing of it is in the file yet.
+    bool CommitWaiting() {
+        const bool kept = !_doomed;
+        if (kept && !_tx.empty()) {
+            if (!_pending.empty()) {
+                _pending.Merge(_tx);  // writing fails: held with the rest, written with it
+            } else {
+                if (_late.empty()) _lateSince = std::chrono::steady_clock::now();
+                _late.Merge(_tx);
+            }
+        }
+        _tx.Reset();
+        _waiting = false;
+        _open = false;
+        _doomed = false;
+        _beginFailed = false;
+        if (std::exchange(_saveAfterCommit, false)) Save();
+        else if (!_pending.empty() && std::chrono::steady_clock::now() >= _nextFlush) Flush();
+        else WriteDue();
+        return kept;
+    }
+
+    // The held income into the file, in one transaction; true when it wrote. When that fails it
+    // is held like any other write that could not reach the file.
+    bool WriteLate() {
+        if (_late.empty() || _depth > 0) return false;
+        if (_pending.empty()) std::swap(_pending, _late);
+        else _pending.Merge(_late);
+        _late.Reset();
+        return Flush();
+    }
+
     // Steps a statement that returns no rows; false when it fails.
     static bool Step(sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
@@ -438,21 +540,28 @@ private:
     // The value `key` has among the writes not yet in the file (the open transaction's first).
     const Written* Kept(const std::string& key, bool& known) const {
         known = false;
-        if (_pending.empty()) return nullptr;
-        if (_depth > 0) {
+        if (_pending.empty() && _late.empty() && !_waiting) return nullptr;
+        if (_depth > 0 && (_waiting || !_pending.empty())) {
             const Written* w = _tx.Find(key, known);
             if (known) return w;
         }
-        return _pending.Find(key, known);
+        if (!_pending.empty()) {
+            const Written* w = _pending.Find(key, known);
+            if (known) return w;
+        }
+        return _late.Find(key, known);
     }
 
     // Every write inside a transaction is noted, in case the transaction does not reach the file.
     // While writes are held, a write is held too (true); else false, for the file.
-    bool Keep(const std::string& key, Written w) {
+    bool Keep(const std::string& key, const Written& w) {
+        // A write outside a transaction is durable at once, and so is the income before it.
+        if (_depth == 0) WriteLate();
         if (_depth > 0) _tx.Put(key, w);
+        if (_waiting) return true;
         if (_pending.empty()) return false;
         if (_depth == 0) {
-            _pending.Put(key, std::move(w));
+            _pending.Put(key, w);
             // while the disk stays full, a try every quarter second is enough (a fast headless
             // run writes the purse thousands of times a second)
             if (std::chrono::steady_clock::now() >= _nextFlush) Flush();
@@ -464,13 +573,13 @@ private:
     // its end holds all of it.)
     // Only a failure that passes (a full disk, the file busy or unreadable for a while) is held:
     // a write the file refuses for good (a constraint) would block every later one.
-    void KeepFailed(const std::string& key, Written w) {
+    void KeepFailed(const std::string& key, const Written& w) {
         if (!Passing()) return;
         if (_depth > 0) {
             _txFailed = true;
             return;
         }
-        _pending.Put(key, std::move(w));
+        _pending.Put(key, w);
     }
 
     bool Passing() const {
@@ -496,7 +605,7 @@ private:
             return false;
         }
         bool ok = !_pending.cleared || Step(_deleteAll.get());
-        for (const auto& [key, w] : _pending.values) {
+        for (const auto& [key, w] : _pending) {
             if (!ok) break;
             sqlite3_stmt* s = w.kind == Written::Deleted ? _delete.get() : BeginSet(key, w.kind == Written::Int ? kInt : w.kind == Written::Float ? kFloat : kString);
             BindKey(s, key);
@@ -512,14 +621,24 @@ private:
             const bool passing = Passing();
             if (!sqlite3_get_autocommit(_db)) Step(_rollback.get());
             if (!passing) {
-                Log::Error("preference store " + _path + ": " + std::to_string(_pending.values.size()) +
+                Log::Error("preference store " + _path + ": " + std::to_string(_pending.size()) +
                            " held values are refused by the file for good and are dropped");
-                _pending = Overlay{};
+                _pending.Reset();
             }
             return false;
         }
-        _pending = Overlay{};
-        _knownInts.clear();
+        // The file holds what was written: its integers are known again (none when it was cleared).
+        if (_pending.cleared) _knownInts.clear();
+        for (const auto& [key, w] : _pending) {
+            if (w.kind != Written::Int) {
+                _knownInts.erase(key);
+            } else if (auto it = _knownInts.find(key); it != _knownInts.end()) {
+                it->second = w.i;
+            } else {
+                _knownInts.emplace(key, w.i);
+            }
+        }
+        _pending.Reset();
         Recovered();
         return true;
     }
@@ -646,6 +765,11 @@ private:
     bool _txFailed = false;    // a write of it could not reach the file
     Overlay _tx;               // the outermost transaction's writes
     Overlay _pending;          // writes held until they can be written
+    // Income held by choice (transactions that may wait), since `_lateSince`: never at the same
+    // time as `_pending`, which takes it over when it cannot be written.
+    Overlay _late;
+    std::chrono::steady_clock::time_point _lateSince;
+    bool _waiting = false;  // the outermost transaction may wait
     int _lockFd = -1;
     std::chrono::steady_clock::time_point _nextFlush;  // no try to write what is held before this
     std::unordered_set<std::string> _warned;
@@ -933,6 +1057,8 @@ bool TakeLock(const std::string& path, SaveLock& lock, std::string& why) {
 }  // namespace
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
+    // Before SQLite's first use: its memory recycled, so that play allocates nothing.
+    SqliteMemory::Install();
     std::string folder = fs::path(path).parent_path().string();
     if (!folder.empty() && !App::EnsureFolder(folder)) {
         Log::Error("preference store " + path + ": its folder cannot be created (" + std::strerror(errno) +

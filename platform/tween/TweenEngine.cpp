@@ -149,6 +149,19 @@ void TweenEngine::Reserve(int slots) {
     if (roots_.capacity() < static_cast<size_t>(slots)) roots_.reserve(static_cast<size_t>(slots));
 }
 
+void TweenEngine::ReserveSequences(int sequences) {
+    if (freeSequences_.capacity() < static_cast<size_t>(sequences)) freeSequences_.reserve(static_cast<size_t>(sequences));
+    while (static_cast<int>(freeSequences_.size()) < sequences) {
+        if (free_.empty()) Grow();
+        TweenSlot* s = free_.back();
+        free_.pop_back();
+        Room(s->items, kSequenceRoom);
+        Room(s->links, kSequenceRoom);
+        Room(s->calls, kSequenceRoom / 2);
+        freeSequences_.push_back(s);
+    }
+}
+
 TweenSlot& TweenEngine::NewSlot(TweenPlug plug, Object* target, double duration) {
     bool sequence = plug == TweenPlug::None;
     // Sequences take slots that were sequences before, whose lists already have room.

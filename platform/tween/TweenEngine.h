@@ -42,6 +42,9 @@ public:
     int PoolSize() const { return static_cast<int>(chunks_.size() * kChunk); }
     // Grows the pool so that `slots` tweens can live at once without growing it later.
     void Reserve(int slots);
+    // Makes `sequences` free slots sequences with room in their lists (items, links, callbacks),
+    // so that a game which knows how many sequences it runs at once allocates none in play.
+    void ReserveSequences(int sequences);
     // Kills every top-level tween and sequence (each fires its kill callback).
     void KillAll(bool complete = false);
     // Kills the top-level tweens and sequences whose target or owner is `object`; returns how many.

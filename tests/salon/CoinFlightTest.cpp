@@ -44,3 +44,21 @@ TEST(CoinFlight, CoinsLandWithTheCreditAndTheCounterPunches) {
     g.h.Seconds(1);
     EXPECT_FLOAT_EQ(counter->localScale().x, 1.f) << "and settles back";
 }
+
+// The coins' flights read the paths the component keeps: removing the component mid-flight ends
+// them with it, and the coins stay where they were.
+TEST(CoinFlight, FlightsEndWithTheComponent) {
+    SalonGame g;
+    SalonGame::Saved(1, 1, 1, 1, 100);
+    ASSERT_TRUE(g.Launch());
+    MainMenuPanel::Instance()->OnTapToStartPressed();
+    g.h.Frames(30);
+    CoinFlight* flight = CoinFlight::Of(g.h.world());
+    ASSERT_NE(flight, nullptr);
+    std::vector<Ref<Image>> coins = flight->coins;
+    g.guest(1)._goldHUD->ShowGold(2.5f);
+    g.h.Frames(10);
+    Destroy(flight);
+    g.h.Frames(30);  // would have moved the coins through the gone component's paths
+    for (const auto& c : coins) EXPECT_NE(c.Get(), nullptr) << "the coins themselves stay";
+}
