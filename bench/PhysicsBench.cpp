@@ -1,13 +1,15 @@
-// Physics: 1,000 boxes settling on a floor, through the engine's physics layer and on Bullet
-// directly in the same run (the layer's cost per step as a ratio, goal at most 1.10; continuous
-// collision set alike on both), heap allocations per physics step once the pile is steady (goal:
-// none), and the combat arena's physics step while its player walks through the towers' fire.
-// The settle and the arena use only what every version of the layer has, so the file builds in an
-// older tree too: scripts/physics-cost.sh runs two builds of it side by side.
+// Physics: piles of 100, 1,000 and 5,000 boxes settling on a floor, with and without 200 trigger
+// boxes on it, through the engine's physics layer and on Bullet directly in the same run, step by
+// step in turn (the layer's cost per step as a ratio, goal at most 1.05; continuous collision set
+// alike on both), heap allocations per physics step once a pile is steady (goal: none), and the
+// combat arena's physics step while its player walks through the towers' fire.
+// scripts/physics-cost.sh runs them round after round and prints the medians.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -42,15 +44,31 @@ extern "C" void* malloc(size_t n) {
 
 namespace {
 constexpr int kSettleSteps = 150;  // 3 s of 0.02 s steps: the pile lands and mostly settles
-const Vector3 kFloor{60, 1, 60};
+const Vector3 kFloor{80, 1, 80};
+const Vector3 kTrigger{1.2f, 0.8f, 1.2f};
 
-// 10 x 10 columns of 10 boxes, slightly staggered so they tumble.
+// Columns of ten boxes (a square of at least 10 x 10 columns), slightly staggered so they tumble.
 std::vector<Vector3> Pile(int count) {
+    const int columns = std::max(100, (count + 9) / 10);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(columns))));
     std::vector<Vector3> out;
     for (int i = 0; i < count; ++i) {
-        int col = i % 100, level = i / 100;
-        out.push_back({(col % 10) * 1.5f - 7.f + 0.05f * level, 0.6f + level * 1.2f, (col / 10) * 1.5f - 7.f + 0.03f * (level % 3)});
+        int col = i % columns, level = i / columns;
+        out.push_back({(col % side) * 1.5f - 0.7f * static_cast<float>(side) + 0.05f * level, 0.6f + level * 1.2f,
+                       (col / side) * 1.5f - 0.7f * static_cast<float>(side) + 0.03f * (level % 3)});
     }
+    return out;
+}
+
+// Trigger boxes standing on the floor in a grid over the pile, for the lowest boxes to rest in.
+std::vector<Vector3> Triggers(int count, int boxes) {
+    const int columns = std::max(100, (boxes + 9) / 10);
+    const float half = 0.75f * std::ceil(std::sqrt(static_cast<float>(columns)));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    std::vector<Vector3> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({-half + 2 * half * static_cast<float>(i % side) / static_cast<float>(side), kTrigger.y * 0.5f,
+                       -half + 2 * half * static_cast<float>(i / side) / static_cast<float>(side)});
     return out;
 }
 
@@ -67,7 +85,7 @@ struct LayerScene {
     World world;
     WorldScope scope{world};
     PhysicsWorld* physics = nullptr;
-    explicit LayerScene(int count, bool hooks = false) {
+    explicit LayerScene(int count, int triggers = 0, bool hooks = false) {
         GameObject* floor = world.CreateGameObject("Floor");
         floor->transform()->SetPosition({0, -kFloor.y * 0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize(kFloor);
@@ -78,6 +96,14 @@ struct LayerScene {
             box->AddComponent<BoxCollider>();
             box->AddComponent<Rigidbody>();
         }
+        for (Vector3 p : Triggers(triggers, count)) {
+            GameObject* t = world.CreateGameObject("Trigger");
+            t->transform()->SetPosition(p);
+            auto* c = t->AddComponent<BoxCollider>();
+            c->SetSize(kTrigger);
+            c->isTrigger = true;
+            if (hooks) t->AddComponent<StayCounter>();
+        }
         physics = &world.Service<PhysicsWorld>();
     }
 };
@@ -85,75 +111,58 @@ struct LayerScene {
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 }  // namespace
 
-// The engine's layer: ms per settle of 150 steps.
-static void BM_PhysicsSettle_Layer(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<LayerScene>(static_cast<int>(state.range(0)));
-        scene->physics->StepOnce();  // the first step puts the bodies into the simulation
-        state.ResumeTiming();
-        for (int i = 0; i < kSettleSteps; ++i) scene->physics->StepOnce();
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_PhysicsSettle_Layer)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same pile on Bullet directly.
-static void BM_PhysicsSettle_BulletDirect(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<BulletReference>(kFloor, Pile(static_cast<int>(state.range(0))));
-        scene->Step(0.02f);
-        state.ResumeTiming();
-        for (int i = 0; i < kSettleSteps; ++i) scene->Step(0.02f);
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_PhysicsSettle_BulletDirect)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Both in one iteration, alternating, so the ratio comes from one run on one machine state.
+// Both in one iteration, a step of each in turn (which goes first alternates), so the ratio comes
+// from one run on one machine state. Arguments: boxes, trigger boxes.
 static void BM_PhysicsLayerOverhead(benchmark::State& state) {
+    const int boxes = static_cast<int>(state.range(0)), triggers = static_cast<int>(state.range(1));
     double layer = 0, direct = 0;
     bool samePoses = true;
     for (auto _ : state) {
-        auto a = std::make_unique<LayerScene>(1000);
-        auto b = std::make_unique<BulletReference>(kFloor, Pile(1000));
+        auto a = std::make_unique<LayerScene>(boxes, triggers);
+        auto b = std::make_unique<BulletReference>(kFloor, Pile(boxes), kTrigger, Triggers(triggers, boxes));
         a->physics->StepOnce();  // the first step puts the layer's bodies into the simulation
         b->Step(0.02f);
         for (int i = 0; i < kSettleSteps; ++i) {
-            auto t0 = std::chrono::steady_clock::now();
-            a->physics->StepOnce();
-            auto t1 = std::chrono::steady_clock::now();
-            b->Step(0.02f);
-            auto t2 = std::chrono::steady_clock::now();
-            layer += Seconds(t1 - t0);
-            direct += Seconds(t2 - t1);
+            for (int k = 0; k < 2; ++k) {
+                const bool layerNow = (k == 0) == (i % 2 == 0);
+                auto t0 = std::chrono::steady_clock::now();
+                if (layerNow)
+                    a->physics->StepOnce();
+                else
+                    b->Step(0.02f);
+                (layerNow ? layer : direct) += Seconds(std::chrono::steady_clock::now() - t0);
+            }
         }
         // the two simulate the same scene: the ratio compares like with like
         size_t i = 0;
         for (const auto& r : a->world.roots())
             if (r->name == "Box") samePoses = samePoses && r->transform()->position() == b->Position(i++);
     }
-    state.counters["layer_ms_per_step"] = layer * 1e3 / (static_cast<double>(state.iterations()) * kSettleSteps);
-    state.counters["bullet_ms_per_step"] = direct * 1e3 / (static_cast<double>(state.iterations()) * kSettleSteps);
+    const double steps = static_cast<double>(state.iterations()) * kSettleSteps;
+    state.counters["layer_ms_per_step"] = layer * 1e3 / steps;
+    state.counters["bullet_ms_per_step"] = direct * 1e3 / steps;
     state.counters["layer_over_bullet"] = layer / direct;
     state.counters["same_poses"] = samePoses ? 1 : 0;
 }
-BENCHMARK(BM_PhysicsLayerOverhead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhysicsLayerOverhead)
+    ->ArgsProduct({{100, 1000, 5000}, {0, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
-// Heap allocations per step once the pile has settled (contacts go on, hooks are delivered).
+// Heap allocations per step once a pile has settled (contacts go on, hooks are delivered, the
+// triggers' stays too). Arguments: boxes, trigger boxes.
 static void BM_PhysicsSteadyStepAllocations(benchmark::State& state) {
-    LayerScene scene(1000, true);
+    LayerScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
     for (int i = 0; i < 600; ++i) scene.physics->StepOnce();
     long before = gMallocs.load();
     for (auto _ : state) scene.physics->StepOnce();
     state.counters["allocs_per_step"] = static_cast<double>(gMallocs.load() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PhysicsSteadyStepAllocations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsSteadyStepAllocations)
+    ->Args({1000, 200})
+    ->Args({5000, 200})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 // The combat arena in play: the level loaded as the program loads it, the player walking up into
 // the west tower's fire and back (made unkillable, so the towers keep firing), bullets flying,

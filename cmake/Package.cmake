@@ -16,10 +16,11 @@ foreach(layer ${SALON_EXPORTED_LAYERS})
   install(TARGETS ${layer} ${layer}_whole EXPORT SalonTargets
     ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
 endforeach()
-# The headers of every folder of the exported layers.
+# The headers of every folder of the exported layers; platform/physics/bullet holds the physics'
+# own parts built on Bullet, whose headers include Bullet's, and stays out.
 foreach(dir platform kit effects core screens salon runner)
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/${dir}" DESTINATION "${SALON_INSTALL_INCLUDEDIR}" COMPONENT dev
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h" PATTERN "bullet" EXCLUDE)
 endforeach()
 install(EXPORT SalonTargets NAMESPACE Salon:: DESTINATION "${SALON_CMAKE_DIR}" COMPONENT dev)
 export(EXPORT SalonTargets NAMESPACE Salon:: FILE "${PROJECT_BINARY_DIR}/SalonTargets.cmake")

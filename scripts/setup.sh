@@ -8,6 +8,8 @@ packages=(
   libbullet-dev libsqlite3-dev libpcre2-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libstb-dev libpng-dev libtinygltf-dev assimp-utils vorbis-tools fonts-dejavu-core libimgui-dev fonts-noto-color-emoji libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  # instruction counts of the physics cost (scripts/physics-cost.sh)
+  valgrind
   xvfb xauth xdotool imagemagick sqlite3
   clang libclang-rt-14-dev llvm
   ccache

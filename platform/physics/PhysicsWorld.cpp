@@ -7,6 +7,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
 
@@ -18,6 +19,8 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/bullet/LayerBroadphase.h"
+#include "platform/physics/bullet/PoolDispatcher.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/DebugLines.h"
 
@@ -67,9 +70,18 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
     bool ownInWorld = false;
     int layer = 0;
+    long order = 0;  // registration number: earlier colliders come first where queries meet a tie
     // static colliders of their own: the pose sampled at the previous and at this frame's advance
     btTransform fromPose, toPose;
     bool sampled = false;
+    // a static collider at the root that stands still where it was sampled: the local pose (and
+    // centre) it stands at, to pass it over until its transform changes
+    bool still = false;
+    Vector3 stillPos, stillScale, stillCenter;
+    Quaternion stillRot;
+    // whether a hook could reach a component of its side, as found in delivery number `listenNo`
+    long listenNo = -1;
+    bool listens = false;
     bool solidChild() const { return body && !key.trigger; }
 };
 
@@ -80,8 +92,10 @@ struct BodyRec {
     btCompoundShape compound{false};
     btEmptyShape empty;
     std::vector<ColliderRec*> children;  // solid colliders, in compound order
+    std::vector<ColliderRec*> building;  // the same while the body is rebuilt
     bool shapeDirty = true;
-    bool inWorld = false;
+    bool inWorld = false;   // built for the simulation (after its shape changed: rebuilt)
+    bool inBullet = false;  // in Bullet's world: not a body moved by its transform with only triggers
     // what was last applied to Bullet
     float mass = 1;
     bool kinematic = false, follow = false, gravity = true;
@@ -139,8 +153,8 @@ struct PhysicsWorld::Impl {
 
     World& world;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PoolDispatcher dispatcher{&config};
+    LayerBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
@@ -150,6 +164,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;
     bool attachDirty = false, hasDead = false, refreshAll = false;
     unsigned ignore[32] = {};  // bit b of ignore[a]: layers a and b never meet
+    // The colliders by layer, for the sweeps: each under its layer as of its registration or the
+    // last step (a sweep between steps meets a collider under that layer); rebuilt at the step
+    // when a collider left or changed its layer.
+    std::vector<ColliderRec*> byLayer[32];
+    bool byLayerDirty = false;
+    long nextOrder = 0;
+    std::vector<ColliderRec*> sweeping;  // the sweeping body's colliders
     std::vector<Pair> prev, cur;
     std::vector<Event> events;
     Collision scratch;
@@ -159,8 +180,15 @@ struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(w) {
         filter.impl = this;
         dyn.getPairCache()->setOverlapFilterCallback(&filter);
+        // Bounds are brought up to date for what moves only: bodies awake (kinematic ones always
+        // are) and, from Sync, static colliders moved by their transforms. Bullet's default
+        // re-sets every bound every step, and its broadphase then searches each unmoved proxy
+        // anew every other step.
+        dyn.setForceUpdateAllAabbs(false);
         prev.reserve(256);
         cur.reserve(256);
+        sorted.reserve(256);
+        sortKeys.reserve(256);
         events.reserve(256);
         scratch.contacts.reserve(8);
     }
@@ -170,7 +198,7 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders)
             if (c->ownInWorld) dyn.removeCollisionObject(c->own.get());
         for (auto& b : bodies)
-            if (b->inWorld) dyn.removeRigidBody(b->body.get());
+            if (b->inBullet) dyn.removeRigidBody(b->body.get());
     }
 
     bool Ignored(int a, int b) const {
@@ -252,8 +280,8 @@ struct PhysicsWorld::Impl {
     // Takes a body out of the simulation and empties its compound (its manifolds go with it).
     void Detach(BodyRec* b) {
         if (b->inWorld) {
-            dyn.removeRigidBody(b->body.get());
-            b->inWorld = false;
+            if (b->inBullet) dyn.removeRigidBody(b->body.get());
+            b->inWorld = b->inBullet = false;
         }
         while (b->compound.getNumChildShapes() > 0) b->compound.removeChildShapeByIndex(b->compound.getNumChildShapes() - 1);
         b->children.clear();
@@ -283,6 +311,7 @@ struct PhysicsWorld::Impl {
             leaving.push_back(std::move(c));
         }
         std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return !c; });
+        byLayerDirty = true;
         bool deadBody = false;
         for (auto& b : bodies) deadBody |= !b->alive;
         if (deadBody) {
@@ -435,7 +464,12 @@ struct PhysicsWorld::Impl {
         if (c->body) {
             Vector3 p;
             Quaternion r;
-            RelativePose(c->c, c->body, p, r);
+            if (c->c->transform() == c->body->rb->transform()) {  // on the body's own object: the scale is the key's
+                p = Vector3::Scale(key.scale, c->c->center);
+                r = Quaternion::Identity();
+            } else {
+                RelativePose(c->c, c->body, p, r);
+            }
             if (!(p == c->relPos) || !(r == c->relRot)) {
                 c->relPos = p;
                 c->relRot = r;
@@ -444,6 +478,7 @@ struct PhysicsWorld::Impl {
         }
         if (layer != c->layer) {
             c->layer = layer;
+            byLayerDirty = true;
             if (c->ownInWorld) {
                 dyn.removeCollisionObject(c->own.get());
                 c->ownInWorld = false;
@@ -463,7 +498,8 @@ struct PhysicsWorld::Impl {
             // like Bullet's own static bodies, a static collider never wakes anything by itself
             o->forceActivationState(c->body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             o->setWorldTransform(OwnTransform(c));
-            dyn.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            c->still = false;
+            dyn.addCollisionObject(o, LayerBroadphase::GroupOf(c->layer), broadphase.MaskOf(c->layer));
             c->ownInWorld = true;
         }
     }
@@ -504,13 +540,15 @@ struct PhysicsWorld::Impl {
         body->setCcdSweptSphereRadius(rb->ccdSweptSphereRadius >= 0 ? rb->ccdSweptSphereRadius : half * kCcdSphereShare);
     }
 
+    // `b->building` holds its solid colliders in registration order (found for every body to
+    // rebuild in one pass over the colliders).
     void RebuildBody(BodyRec* b) {
         Detach(b);
-        for (auto& c : colliders)
-            if (c->alive && c->body == b && !c->key.trigger && c->shape) {
-                b->compound.addChildShape(btTransform(Bt(c->relRot), Bt(c->relPos)), c->shape.get());
-                b->children.push_back(c.get());
-            }
+        for (ColliderRec* c : b->building) {
+            b->compound.addChildShape(btTransform(Bt(c->relRot), Bt(c->relPos)), c->shape.get());
+            b->children.push_back(c);
+        }
+        b->building.clear();
         btRigidBody* body = b->body.get();
         // one collider centred on the body's origin needs no compound (the common case, and cheaper)
         btCollisionShape* shape = &b->compound;
@@ -536,7 +574,10 @@ struct PhysicsWorld::Impl {
         }
         body->updateInertiaTensor();
         ApplyCcd(b);
-        dyn.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        // A body its transform moves with no solid collider meets nothing itself (its triggers are
+        // objects of their own, placed from its pose): Bullet need not know it.
+        b->inBullet = b->simulated() || !b->children.empty();
+        if (b->inBullet) dyn.addRigidBody(body, LayerBroadphase::GroupOf(b->layer), broadphase.MaskOf(b->layer));
         ApplyGravity(b);
         b->inWorld = true;
         b->shapeDirty = false;
@@ -577,6 +618,17 @@ struct PhysicsWorld::Impl {
         if (attachDirty) Reattach();
         for (auto& b : bodies) ApplyFields(b.get());
         for (auto& c : colliders) UpdateCollider(c.get());
+        if (byLayerDirty) {
+            for (auto& list : byLayer) list.clear();
+            for (auto& c : colliders) Index(c.get());
+            byLayerDirty = false;
+        }
+        bool rebuilding = false;
+        for (auto& b : bodies) rebuilding |= b->shapeDirty || !b->inWorld;
+        if (rebuilding)
+            for (auto& c : colliders)
+                if (c->alive && c->body && (c->body->shapeDirty || !c->body->inWorld) && !c->key.trigger && c->shape)
+                    c->body->building.push_back(c.get());
         for (auto& b : bodies) {
             // placed first, so the broadphase meets a new body where it is
             Place(b.get());
@@ -584,7 +636,14 @@ struct PhysicsWorld::Impl {
             b->preVelocity = Vec(b->body->getLinearVelocity());
         }
         if (refreshAll) {
-            for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) dyn.refreshBroadphaseProxy(dyn.getCollisionObjectArray()[i]);
+            // the layers met changed: each proxy takes its layer's new mask and finds its pairs anew
+            for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) {
+                btCollisionObject* o = dyn.getCollisionObjectArray()[i];
+                const BodyRec* b = BodyOf(o);
+                const ColliderRec* c = ColliderOf(o);
+                o->getBroadphaseHandle()->m_collisionFilterMask = broadphase.MaskOf(b ? b->layer : c ? c->layer : 0);
+                dyn.refreshBroadphaseProxy(o);
+            }
             refreshAll = false;
         }
         // static colliders, on their way from the last advance's pose to this one's like kinematic
@@ -592,9 +651,14 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             if (!c->ownInWorld) continue;
             btTransform tr;
+            const Transform* t = c->c->transform();
             if (c->body) {
                 tr = OwnTransform(c.get());
             } else {
+                if (c->still && t->localPosition() == c->stillPos && t->localRotation() == c->stillRot &&
+                    t->localScale() == c->stillScale && c->c->center == c->stillCenter && !t->parent())
+                    continue;
+                c->still = false;
                 if (at.first || !c->sampled) {
                     btTransform now = SceneTransform(c->c);
                     c->fromPose = c->sampled ? c->toPose : now;
@@ -606,6 +670,13 @@ struct PhysicsWorld::Impl {
             if (!(tr == c->own->getWorldTransform())) {
                 c->own->setWorldTransform(tr);
                 dyn.updateSingleAabb(c->own.get());
+            }
+            if (!c->body && at.first && !t->parent() && c->fromPose == c->toPose) {
+                c->still = true;
+                c->stillPos = t->localPosition();
+                c->stillRot = t->localRotation();
+                c->stillScale = t->localScale();
+                c->stillCenter = c->c->center;
             }
         }
     }
@@ -652,6 +723,32 @@ struct PhysicsWorld::Impl {
         cur.push_back(p);
     }
 
+    // Pairs in order of their instance numbers. Bullet keeps its manifolds in place from step to
+    // step, so the pairs mostly come in the order they came in the last step: then the last
+    // step's sorting order serves again.
+    struct SortKey {
+        uint64_t key;
+        uint32_t at;
+        bool operator<(const SortKey& o) const { return key != o.key ? key < o.key : at < o.at; }
+    };
+    std::vector<uint64_t> keysNow, keysBefore;  // the pairs' keys in the order they came
+    std::vector<SortKey> sortKeys;               // the last sort: its `at` is the order
+    std::vector<Pair> sorted;
+    void SortPairs(std::vector<Pair>& pairs) {
+        keysNow.clear();
+        for (const Pair& p : pairs)
+            keysNow.push_back((uint64_t{static_cast<uint32_t>(p.ida)} << 32) | static_cast<uint32_t>(p.idb));
+        if (keysNow != keysBefore) {
+            sortKeys.clear();
+            for (size_t i = 0; i < keysNow.size(); ++i) sortKeys.push_back({keysNow[i], static_cast<uint32_t>(i)});
+            std::sort(sortKeys.begin(), sortKeys.end());
+            std::swap(keysNow, keysBefore);
+        }
+        sorted.clear();
+        for (const SortKey& k : sortKeys) sorted.push_back(pairs[k.at]);
+        std::swap(pairs, sorted);
+    }
+
     void Collect() {
         cur.clear();
         int n = dispatcher.getNumManifolds();
@@ -682,7 +779,7 @@ struct PhysicsWorld::Impl {
                 AddPair(a, b, m);
             }
         }
-        std::sort(cur.begin(), cur.end());
+        SortPairs(cur);
         cur.erase(std::unique(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), cur.end());
 
         // The step's events in pair order. The same two colliders as another pair than before (the
@@ -771,6 +868,22 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Whether a side has a component a hook could reach (a side that left may: it is asked in
+    // full). Found once a delivery while no hook has run in it (a hook may add components).
+    long deliveryNo = 0;
+    bool hooksMayHaveRun = false;
+    bool Listens(ColliderRec* r) const {
+        if (!r->alive) return true;
+        if (!hooksMayHaveRun && r->listenNo == deliveryNo) return r->listens;
+        GameObject* go = r->c->gameObject();
+        bool any = false;
+        ForComponents(go, r, [&](Component*) { any = true; });
+        if (r->body && !any && r->body->rb->gameObject() != go) ForComponents(r->body->rb->gameObject(), r, [&](Component*) { any = true; });
+        r->listenNo = deliveryNo;
+        r->listens = any;
+        return any;
+    }
+
     // The contact of the pair's first side, seen from its second: the other collider, and normals
     // and relative velocity reversed.
     void Flip(const ColliderRec* other) {
@@ -823,15 +936,24 @@ struct PhysicsWorld::Impl {
     }
 
     void Deliver() {
+        ++deliveryNo;
+        hooksMayHaveRun = false;
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
             const bool exit = e.kind == Kind::Exit;
+            if (!Listens(e.p.a) && !Listens(e.p.b)) {
+                // no hook to call on either side (most contacts of a pile): only whether the pair
+                // started is kept
+                if (e.kind == Kind::Enter && (!Reachable(e.p.a, false) || !Reachable(e.p.b, false))) prev[e.slot].started = false;
+                continue;
+            }
             if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) {
                 // an enter nobody heard: the pair has not started, and ends without an exit
                 if (e.kind == Kind::Enter) prev[e.slot].started = false;
                 continue;
             }
             scratchFor = nullptr;
+            hooksMayHaveRun = true;
             DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
             if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) continue;
             DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
@@ -887,19 +1009,28 @@ struct PhysicsWorld::Impl {
 
     // ---- queries ----
 
+    void Index(ColliderRec* c) {
+        if (c->layer >= 0 && c->layer < 32) byLayer[c->layer].push_back(c);  // others are never queried
+    }
+
+    // Whether a registered collider is one the queries see (and its shape, made now when it was
+    // added this frame).
+    bool Queryable(ColliderRec* c, unsigned layerMask) {
+        if (!c->alive || !Live(c)) return false;
+        if (!(ProjectSettings::LayerBit(c->c->gameObject()->layer) & layerMask)) return false;
+        if (!c->shape) {
+            c->key = KeyOf(c->c);
+            c->shape = MakeShape(c->key);
+        }
+        return true;
+    }
+
     // Colliders the queries see: registered, alive, with a shape (made now when added this frame).
     template <class F>
     void ForQueryable(unsigned layerMask, F&& f) {
         for (size_t i = 0; i < colliders.size(); ++i) {
             ColliderRec* c = colliders[i].get();
-            if (!c->alive || !Live(c)) continue;
-            int layer = c->c->gameObject()->layer;
-            if (!(ProjectSettings::LayerBit(layer) & layerMask)) continue;
-            if (!c->shape) {
-                c->key = KeyOf(c->c);
-                c->shape = MakeShape(c->key);
-            }
-            f(c);
+            if (Queryable(c, layerMask)) f(c);
         }
     }
 
@@ -953,7 +1084,9 @@ struct PhysicsWorld::Impl {
     }
 
     // A body's colliders moved along a line from their scene poses: the nearest collider they
-    // would make a reported pair with (inside one or touching it at the start: a hit at 0).
+    // would make a reported pair with (inside one or touching it at the start: a hit at 0). Only
+    // the layers the moving collider meets are searched. Of equal distances, the body's earlier
+    // collider wins, then the earlier collider met.
     bool Sweep(const Rigidbody* rb, Vector3 direction, float distance, RaycastHit& out) {
         if (!rb->body_) return false;
         BodyRec* self = static_cast<BodyRec*>(rb->body_->getUserPointer());
@@ -961,10 +1094,15 @@ struct PhysicsWorld::Impl {
         if (d == Vector3{}) return false;
         const float len = std::min(std::max(0.f, distance), kLongestRay);
         bool found = false;
-        std::vector<ColliderRec*> mine;
-        ForQueryable(Physics::AllLayers, [&](ColliderRec* c) {
-            if (FindBody(c->c) == self) mine.push_back(c);
-        });
+        const ColliderRec* bestFrom = nullptr;
+        long bestOrder = 0;
+        std::vector<ColliderRec*>& mine = sweeping;
+        mine.clear();
+        for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+            auto* rec = static_cast<ColliderRec*>(c->record_);
+            if (rec && Queryable(rec, Physics::AllLayers) && FindBody(c) == self) mine.push_back(rec);
+        }
+        std::sort(mine.begin(), mine.end(), [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
         for (ColliderRec* m : mine) {
             const auto* cast = static_cast<const btConvexShape*>(m->shape.get());
             const btTransform from = SceneTransform(m->c);
@@ -977,34 +1115,41 @@ struct PhysicsWorld::Impl {
             hi.setMax(hi2);
             const bool trig = m->c->isTrigger;
             Side sm{self, trig, trig ? m->c->gameObject()->layer : rb->gameObject()->layer, false};
-            ForQueryable(Physics::AllLayers, [&](ColliderRec* o) {
-                if (o == m || o->body == self || std::find(mine.begin(), mine.end(), o) != mine.end()) return;
-                Side so{o->body, o->c->isTrigger, o->c->gameObject()->layer, false};
-                if (!Wanted(sm, so)) return;
-                const btTransform where = SceneTransform(o->c);
-                btVector3 olo, ohi;
-                o->shape->getAabb(where, olo, ohi);
-                if (olo.x() > hi.x() || ohi.x() < lo.x() || olo.y() > hi.y() || ohi.y() < lo.y() || olo.z() > hi.z() ||
-                    ohi.z() < lo.z())
-                    return;
-                float at = -1;
-                btVector3 point = from.getOrigin(), normal = Bt(-d);
-                if (Gap(cast, from, o) <= 0) {
-                    at = 0;
-                } else {
-                    probe.setCollisionShape(o->shape.get());
-                    probe.setWorldTransform(where);
-                    btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
-                    btCollisionWorld::objectQuerySingle(cast, from, to, &probe, o->shape.get(), where, cb, 0);
-                    if (!cb.hasHit()) return;
-                    at = cb.m_closestHitFraction * len;
-                    point = cb.m_hitPointWorld;
-                    normal = cb.m_hitNormalWorld;
+            for (int layer = 0; layer < 32; ++layer) {
+                if (Ignored(sm.layer, layer)) continue;
+                for (ColliderRec* o : byLayer[layer]) {
+                    if (!Queryable(o, Physics::AllLayers)) continue;
+                    if (o == m || o->body == self || std::find(mine.begin(), mine.end(), o) != mine.end()) continue;
+                    Side so{o->body, o->c->isTrigger, o->c->gameObject()->layer, false};
+                    if (!Wanted(sm, so)) continue;
+                    const btTransform where = SceneTransform(o->c);
+                    btVector3 olo, ohi;
+                    o->shape->getAabb(where, olo, ohi);
+                    if (olo.x() > hi.x() || ohi.x() < lo.x() || olo.y() > hi.y() || ohi.y() < lo.y() || olo.z() > hi.z() ||
+                        ohi.z() < lo.z())
+                        continue;
+                    float at = -1;
+                    btVector3 point = from.getOrigin(), normal = Bt(-d);
+                    if (Gap(cast, from, o) <= 0) {
+                        at = 0;
+                    } else {
+                        probe.setCollisionShape(o->shape.get());
+                        probe.setWorldTransform(where);
+                        btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+                        btCollisionWorld::objectQuerySingle(cast, from, to, &probe, o->shape.get(), where, cb, 0);
+                        if (!cb.hasHit()) continue;
+                        at = cb.m_closestHitFraction * len;
+                        point = cb.m_hitPointWorld;
+                        normal = cb.m_hitNormalWorld;
+                    }
+                    if (found && (at > out.distance || (at == out.distance && !(bestFrom == m && o->order < bestOrder))))
+                        continue;
+                    out = MakeHit(o, point, normal.length2() > 0 ? normal : Bt(-d), at);
+                    found = true;
+                    bestFrom = m;
+                    bestOrder = o->order;
                 }
-                if (found && at >= out.distance) return;
-                out = MakeHit(o, point, normal.length2() > 0 ? normal : Bt(-d), at);
-                found = true;
-            });
+            }
         }
         return found;
     }
@@ -1073,6 +1218,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
                      std::to_string(b));
         return;
     }
+    impl_->broadphase.SetMeets(a, b, !ignore);
     if (ignore) {
         impl_->ignore[a] |= 1u << b;
         impl_->ignore[b] |= 1u << a;
@@ -1139,7 +1285,9 @@ void PhysicsWorld::Add(Collider* c) {
     rec->c = c;
     rec->ref = Ref<Collider>(c);
     rec->layer = c->gameObject()->layer;
+    rec->order = impl_->nextOrder++;
     c->record_ = rec.get();
+    impl_->Index(rec.get());
     impl_->colliders.push_back(std::move(rec));
     impl_->attachDirty = true;
 }
