@@ -53,29 +53,50 @@ void TapBurst::OnDisable() {
     StopTrails();
 }
 
-void TapBurst::StartTrails(const std::vector<Customer*>& growing) {
-    StopTrails();
-    for (Customer* guest : growing) {
-        Transform* t = guest->transform()->Find("Guest/Head/Trail");
-        if (!t) continue;
-        Trail* trail = nullptr;
-        for (Trail& kept : trails_)
-            if (kept.transform.Get() == t) trail = &kept;
-        if (!trail) {
-            // the first tap on this guest: its streaks as the content put them (every later
-            // trail ends by putting them back so)
-            Trail made{Ref<Transform>(t), {}, {}};
-            for (LineRenderer* line : t->gameObject()->GetComponentsInChildren<LineRenderer>(true))
-                made.streaks.push_back({Ref<LineRenderer>(line), line->startColor, line->endColor});
-            trails_.push_back(std::move(made));
-            trail = &trails_.back();
+TapBurst::Trail* TapBurst::TrailOf(Customer* guest) {
+    for (Trail& kept : trails_)
+        if (kept.guest.Get() == guest && kept.transform) return &kept;
+    Transform* t = guest->transform()->Find("Guest/Head/Trail");
+    if (!t) return nullptr;
+    for (Trail& kept : trails_)
+        if (kept.transform.Get() == t) {
+            kept.guest = guest;
+            return &kept;
         }
-        if (trail->shown) continue;  // (a guest listed twice)
+    // the first tap on this guest: its streaks as the content put them (every later trail ends
+    // by putting them back so)
+    Trail made{Ref<Customer>(guest), Ref<Transform>(t), {}, {}};
+    for (LineRenderer* line : t->gameObject()->GetComponentsInChildren<LineRenderer>(true))
+        made.streaks.push_back({Ref<LineRenderer>(line), line->startColor, line->endColor});
+    trails_.push_back(std::move(made));
+    return &trails_.back();
+}
+
+void TapBurst::StartTrails(const std::vector<Customer*>& growing) {
+    // A trail still showing from the last tap starts again where it stands: put back as the
+    // content has it and kept shown, rather than hidden and shown again.
+    for (Trail& trail : trails_) trail.tapped = false;
+    for (Customer* guest : growing) {
+        Trail* trail = TrailOf(guest);
+        if (!trail || trail->tapped) continue;  // (a guest listed twice)
+        trail->tapped = true;
+        Transform* t = trail->transform.Get();
+        if (trail->shown) {
+            for (Streak& s : trail->streaks)
+                if (LineRenderer* line = s.line.Get()) {
+                    line->startColor = s.start;
+                    line->endColor = s.end;
+                }
+            t->SetLocalPosition(trail->base);
+            continue;
+        }
         trail->base = t->localPosition();
         trail->shown = true;
         ++shownTrails_;
         t->gameObject()->SetActive(true);
     }
+    for (Trail& trail : trails_)
+        if (trail.shown && !trail.tapped) StopTrail(trail);
     trailLeft_ = trailDuration;
 }
 
@@ -99,21 +120,24 @@ void TapBurst::StepTrails() {
     }
 }
 
-void TapBurst::StopTrails() {
-    // each trail back where and as the content put it, hidden
-    for (Trail& trail : trails_) {
-        if (!trail.shown) continue;
-        trail.shown = false;
-        for (Streak& s : trail.streaks)
-            if (LineRenderer* line = s.line.Get()) {
-                line->startColor = s.start;
-                line->endColor = s.end;
-            }
-        if (Transform* t = trail.transform.Get()) {
-            t->SetLocalPosition(trail.base);
-            t->gameObject()->SetActive(false);
+void TapBurst::StopTrail(Trail& trail) {
+    // back where and as the content put it, hidden
+    trail.shown = false;
+    --shownTrails_;
+    for (Streak& s : trail.streaks)
+        if (LineRenderer* line = s.line.Get()) {
+            line->startColor = s.start;
+            line->endColor = s.end;
         }
+    if (Transform* t = trail.transform.Get()) {
+        t->SetLocalPosition(trail.base);
+        t->gameObject()->SetActive(false);
     }
+}
+
+void TapBurst::StopTrails() {
+    for (Trail& trail : trails_)
+        if (trail.shown) StopTrail(trail);
     shownTrails_ = 0;
     trailLeft_ = 0;
 }

@@ -42,13 +42,17 @@ private:
     // A guest's trail, found and read once (its streaks and their colours as the content gives
     // them) and kept for every later tap, so that a tap allocates nothing.
     struct Trail {
+        Ref<Customer> guest;
         Ref<Transform> transform;
         Vector3 base;
         std::vector<Streak> streaks;
         bool shown = false;
+        bool tapped = false;  // shown by the tap being started
     };
+    Trail* TrailOf(Customer* guest);
     void StartTrails(const std::vector<Customer*>& growing);
     void StepTrails();
+    void StopTrail(Trail& trail);
     void StopTrails();
     std::vector<Trail> trails_;
     size_t shownTrails_ = 0;

@@ -330,6 +330,21 @@ TEST_F(CustomerSpeedUp, ATapSendsASpeedTrailUpPastTheGrowingHairThatLeavesNothin
     EXPECT_FALSE(trail->activeSelf()) << "gone within the third of a second";
     EXPECT_EQ(trail->transform()->localPosition(), rest);
     EXPECT_GT(streak->startColor.a, startAlpha) << "its colours back as the content put them, for the next tap";
+
+    // a tap while the trail still shows starts it again from where the content put it
+    Tap(salonPoint);
+    const Vector3 started = trail->transform()->localPosition();
+    const float startedAlpha = streak->startColor.a;
+    g.h.Frames(8);
+    Tap(salonPoint);
+    EXPECT_TRUE(trail->activeSelf());
+    EXPECT_EQ(trail->transform()->localPosition(), started) << "back at the start of its rise";
+    EXPECT_EQ(streak->startColor.a, startedAlpha) << "at full colour again";
+    g.h.Frames(8);
+    EXPECT_GT(trail->transform()->localPosition().y, rest.y) << "and rushes up again";
+    g.h.Seconds(0.4);
+    EXPECT_FALSE(trail->activeSelf());
+    EXPECT_EQ(trail->transform()->localPosition(), rest);
 }
 
 TEST_F(CustomerSpeedUp, TapsBeforeTheStartTapOrOnMaskedButtonsDoNotCountButKeyWDoes) {
