@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/SvgText.h"
 #include "core/GameManager.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
@@ -34,17 +35,6 @@ std::string Gold(double g) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", g);
     return buf;
-}
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
-    }
-    return out;
 }
 
 // Gold earned per minute around each sample: over the minute before it (or the time so far).
@@ -111,7 +101,7 @@ void Chart(std::string& svg, double top, const std::string& title, const std::ve
     std::snprintf(buf, sizeof buf,
                   "<text x=\"%.0f\" y=\"%.0f\" class=\"title\">%s</text>\n"
                   "<rect x=\"%.0f\" y=\"%.0f\" width=\"%.0f\" height=\"%.0f\" class=\"frame\"/>\n",
-                  left, top - 10, Escaped(title).c_str(), left, top, width, height);
+                  left, top - 10, SvgEscaped(title).c_str(), left, top, width, height);
     svg += buf;
     // value grid: powers of ten, or five even steps
     std::vector<std::pair<double, std::string>> ticks;
@@ -267,7 +257,7 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
         ".grid{stroke:#e5e5e5}.series{fill:none;stroke-linejoin:round}.cell{font-size:11px}"
         ".cellhead{font-size:11px;font-weight:bold}</style>\n"
         "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
-    svg += "<text x=\"20\" y=\"26\" class=\"head\">" + Escaped(title) + "</text>\n";
+    svg += "<text x=\"20\" y=\"26\" class=\"head\">" + SvgEscaped(title) + "</text>\n";
     if (!results.empty()) {
         // the tuning the runs read, over two lines split at the comma nearest the middle
         const std::string& c = results[0].config;
@@ -275,7 +265,7 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
         std::string lines[2] = {"Configuration read: " + c.substr(0, cut), cut == std::string::npos ? "" : c.substr(cut + 2)};
         for (int i = 0; i < 2; ++i)
             svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(height) - 66 + 16 * i) + "\" class=\"cell\">" +
-                   Escaped(lines[i]) + "</text>\n";
+                   SvgEscaped(lines[i]) + "</text>\n";
     }
     // the footer over two lines, split after its first sentence
     size_t stop = footer.find(". ");
@@ -283,7 +273,7 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
                            stop == std::string::npos ? "" : footer.substr(stop + 2)};
     for (int i = 0; i < 2; ++i)
         svg += "<text x=\"20\" y=\"" + std::to_string(static_cast<int>(height) - 30 + 16 * i) + "\" class=\"cell\">" +
-               Escaped(feet[i]) + "</text>\n";
+               SvgEscaped(feet[i]) + "</text>\n";
     // legend
     for (size_t i = 0; i < results.size(); ++i) {
         const char* dash = kDashes[i % kStyles];
@@ -293,7 +283,7 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
                       20 + 240.0 * static_cast<double>(i), 50 + 240.0 * static_cast<double>(i), kColours[i % kStyles],
                       kWidths[i % kStyles], *dash ? " stroke-dasharray=\"" : "", dash, *dash ? "\"" : "",
                       56 + 240.0 * static_cast<double>(i));
-        svg += buf + Escaped(results[i].strategy.name) + "</text>\n";
+        svg += buf + SvgEscaped(results[i].strategy.name) + "</text>\n";
     }
     Chart(svg, 90, "Gold in the purse (log scale)", results, maxTime, true, [](const StrategyResult& r) {
         std::vector<double> v;
@@ -324,7 +314,7 @@ std::string ReportSvg(const std::vector<StrategyResult>& results, const std::str
     auto row = [&](const std::vector<std::string>& cells, double y, const char* cls) {
         for (size_t i = 0; i < cells.size(); ++i) {
             std::snprintf(buf, sizeof buf, "<text x=\"%.0f\" y=\"%.0f\" class=\"%s\">", colX[i], y, cls);
-            svg += buf + Escaped(cells[i]) + "</text>";
+            svg += buf + SvgEscaped(cells[i]) + "</text>";
         }
         svg += "\n";
     };

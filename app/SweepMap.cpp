@@ -5,19 +5,10 @@
 #include <cstdio>
 #include <map>
 
+#include "app/SvgText.h"
+
 namespace {
 constexpr size_t kMaxCells = 120;  // per side: more distinct values are binned
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
-    }
-    return out;
-}
 
 // Viridis at t in [0, 1] (colour-blind safe, readable in grey), by linear steps between 9 stops.
 std::string Colour(double t) {
@@ -248,12 +239,12 @@ std::string SweepSvg(const SweepGrid& grid, const std::vector<SweepRow>& rows, c
         ".title{font-size:14px;font-weight:bold}.ylabel{text-anchor:end}.xlabel{text-anchor:middle}"
         "rect{shape-rendering:crispEdges}.cell{font-size:11px}.miss{fill:#d9d9d9}.ring{fill:none;stroke:#e8000b;stroke-width:2.5}</style>\n"
         "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
-    svg += "<text x=\"20\" y=\"28\" class=\"head\">" + Escaped(title) + "</text>\n";
+    svg += "<text x=\"20\" y=\"28\" class=\"head\">" + SvgEscaped(title) + "</text>\n";
     const std::string xName = TuningFields()[static_cast<size_t>(grid.mapX)].name;
     const std::string yName = grid.mapY < 0 ? "" : TuningFields()[static_cast<size_t>(grid.mapY)].name;
     std::snprintf(buf, sizeof buf, "%s by %s%s%s, strategy \"%s\"", info->title, xName.c_str(), yName.empty() ? "" : " and ",
                   yName.c_str(), grid.strategies[grid.mapStrategy].name.c_str());
-    svg += "<text x=\"20\" y=\"52\" class=\"title\">" + Escaped(buf) + "</text>\n";
+    svg += "<text x=\"20\" y=\"52\" class=\"title\">" + SvgEscaped(buf) + "</text>\n";
     svg += std::string("<text x=\"20\" y=\"70\" class=\"cell\">Each cell: the mean over its variants") +
            (ax.bins || ay.bins ? " (values binned into ranges of equal width)" : "") +
            "; grey: not reached within the game time.</text>\n";
@@ -304,7 +295,7 @@ std::string SweepSvg(const SweepGrid& grid, const std::vector<SweepRow>& rows, c
         for (int k = 0; k <= 4; ++k) {
             const double v = lo + (hi - lo) * k / 4;
             std::snprintf(buf, sizeof buf, "<text x=\"%.0f\" y=\"%.1f\">%s</text>", sx + 30, top + plotH - k * plotH / 4 + 4,
-                          Escaped(MeasureText(v, info->time)).c_str());
+                          SvgEscaped(MeasureText(v, info->time)).c_str());
             svg += buf;
         }
     }
@@ -330,13 +321,13 @@ std::string SweepSvg(const SweepGrid& grid, const std::vector<SweepRow>& rows, c
     else if (closest.empty()) heading += ": no variant reached every milestone named";
     else heading += " (ringed on the map when of its strategy)";
     std::snprintf(buf, sizeof buf, "\n<text x=\"20\" y=\"%.0f\" class=\"title\">", listTop);
-    svg += buf + Escaped(heading) + "</text>\n";
+    svg += buf + SvgEscaped(heading) + "</text>\n";
     const std::string list = ClosestText(grid, rows, target, closest);
     size_t from = 0, k = 0;
     while (from < list.size()) {
         size_t eol = list.find('\n', from);
         std::snprintf(buf, sizeof buf, "<text x=\"20\" y=\"%.0f\" class=\"cell\">", listTop + 22 + 18.0 * static_cast<double>(k++));
-        svg += buf + Escaped(list.substr(from, eol - from)) + "</text>\n";
+        svg += buf + SvgEscaped(list.substr(from, eol - from)) + "</text>\n";
         from = eol + 1;
     }
     std::snprintf(buf, sizeof buf, "<text x=\"20\" y=\"%.0f\" class=\"cell\">%zu variants, %zu strategies, seed %llu, at most %g game seconds a play</text>\n",

@@ -1155,23 +1155,7 @@ struct PhysicsWorld::Impl {
     }
 
     bool Overlaps(const btConvexShape* query, const btTransform& qt, const ColliderRec* c) {
-        auto* shape = static_cast<const btConvexShape*>(c->shape.get());
-        btVoronoiSimplexSolver simplex;
-        btGjkEpaPenetrationDepthSolver depth;
-        btGjkPairDetector gjk(query, shape, &simplex, &depth);
-        btGjkPairDetector::ClosestPointInput in;
-        in.m_transformA = qt;
-        in.m_transformB = SceneTransform(c->c);
-        struct Result : btDiscreteCollisionDetectorInterface::Result {
-            bool hit = false;
-            void setShapeIdentifiersA(int, int) override {}
-            void setShapeIdentifiersB(int, int) override {}
-            void addContactPoint(const btVector3&, const btVector3&, btScalar d) override {
-                if (d <= 0) hit = true;
-            }
-        } r;
-        gjk.getClosestPoints(in, r, nullptr);
-        return r.hit;
+        return Gap(query, qt, c) <= 0;
     }
 
     std::vector<Collider*> Overlap(const btConvexShape& query, const btTransform& qt, unsigned layerMask) {
