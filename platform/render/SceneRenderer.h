@@ -58,8 +58,9 @@ public:
     // Draws one frame of `world` at width × height pixels.
     void Draw(World& world, int width, int height);
     // The scene's pixels per output pixel along each side where the post pass smooths (a software
-    // rasteriser): 0 (the default) draws up to about 720 × 1280 scene pixels and scales a bigger
-    // output up to its size, the UI drawn at full size; 1 always draws at the output's size.
+    // rasteriser): 0 (the default) draws at the output's size on desktop GL, and on GL ES up to
+    // about 720 × 1280 scene pixels, scaling a bigger output up to its size with the UI drawn at
+    // full size; 1 always draws at the output's size.
     void SetSceneScale(float scale);
 
     // The last drawn frame as a PNG file (opaque); false with a log line when nothing was drawn or
