@@ -24,7 +24,10 @@
 // into the window (or the renderer's own frame); on a software rasteriser (where that costs several
 // times the frame), or where the driver refuses it (one log line), the scene is drawn into the
 // renderer's own frame and a post pass writes it smoothed into the window (or the picture that
-// ReadPixels and Screenshot read), and the screen canvases are drawn over that.
+// ReadPixels and Screenshot read), and the screen canvases are drawn over that. On desktop GL the
+// renderer's own frames on that path hold their rows top first and their bytes blue first, as a
+// window does, so that the finished scene goes into the window as a copy of memory; what writes
+// the picture out turns the rows back.
 // On the post-pass path, with one screen camera that clears, the parts of the picture that stay
 // unchanged are kept (platform/render/StaticLayer): opaque mesh slots unchanged for a few frames
 // under an unchanged view are drawn once into a layer of their own, smoothed once; a frame starts

@@ -544,11 +544,16 @@ void GameWindow::Swap() {
         glFinish();
         using Clock = std::chrono::steady_clock;
         const auto kFrame = w.frameTime;
+        constexpr std::chrono::microseconds kWakeEarly{300};
         Clock::time_point now = Clock::now();
         w.nextSwap += kFrame;
-        if (w.nextSwap > now)
-            std::this_thread::sleep_until(w.nextSwap);
-        else if (now - w.nextSwap > kFrame)
+        if (w.nextSwap > now) {
+            // a sleep ends up to a few tenths of a millisecond late, by as much again from frame to
+            // frame: it ends a little early and the rest is waited out awake
+            if (w.nextSwap - now > kWakeEarly) std::this_thread::sleep_until(w.nextSwap - kWakeEarly);
+            while (Clock::now() < w.nextSwap) {
+            }
+        } else if (now - w.nextSwap > kFrame)
             w.nextSwap = now;  // fell behind: start counting again rather than rushing to catch up
     }
     SDL_GL_SwapWindow(w.window);
