@@ -831,7 +831,6 @@ float SceneRenderer::Impl::SceneScale(int width, int height) const {
     return static_cast<float>(std::sqrt(kScenePixels / pixels));
 }
 
-
 void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWindow) {
     stats = {};
     width = std::max(1, width);
