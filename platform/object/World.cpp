@@ -452,15 +452,26 @@ void World::Unlist(Component* c) {
 }
 
 void World::DropFromFrameList(Component* c, FrameHook hook) {
-    hookless_[&typeid(*c)] |= Bit(hook);
+    unsigned& lacks = hookless_[&typeid(*c)];
+    const bool learnt = !(lacks & Bit(hook));
+    lacks |= Bit(hook);
     // The slot is emptied, never erased, so a walk of the list in progress goes on unchanged.
     auto& list = hook == FrameHook::Update ? updateList_ : lateList_;
-    int& index = hook == FrameHook::Update ? c->updateIndex_ : c->lateIndex_;
-    if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c) {
-        list[static_cast<size_t>(index)] = nullptr;
-        frameListHasHoles_ = true;
-    }
-    index = -1;
+    int Component::*indexOf = hook == FrameHook::Update ? &Component::updateIndex_ : &Component::lateIndex_;
+    auto drop = [&](Component* x) {
+        int& index = x->*indexOf;
+        if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == x) {
+            list[static_cast<size_t>(index)] = nullptr;
+            frameListHasHoles_ = true;
+        }
+        index = -1;
+    };
+    drop(c);
+    // The other components of the type listed before it was known (made while their objects were
+    // inactive, say) would each wait in the list until their own first step: they leave it now.
+    if (learnt)
+        for (Component* x : list)
+            if (x && typeid(*x) == typeid(*c)) drop(x);
 }
 
 void World::CompactFrameLists() {
