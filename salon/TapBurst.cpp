@@ -103,10 +103,21 @@ void TapBurst::StartTrails(const std::vector<Customer*>& growing) {
 void TapBurst::StepTrails() {
     if (shownTrails_ == 0) return;
     trailLeft_ -= world()->deltaTime;
-    if (trailLeft_ <= 0 || trailDuration <= 0) {
-        StopTrails();
-        return;
+    if (trailLeft_ <= 0 || trailDuration <= 0) StopTrails();
+}
+
+void TapBurst::Awake() {
+    if (World* w = world()) w->DrawHook(this);
+}
+
+void TapBurst::BeforeDraw() {
+    // The swell and the trails as they stand at this picture: the step keeps only their clocks.
+    if (left_ > 0 && duration > 0) {
+        const float k = 1 + swell * std::sin(Mathf::PI * (1 - left_ / duration));
+        for (const Strand& s : strands_)
+            if (Transform* t = s.transform.Get()) t->SetLocalScale({s.base.x * k, s.base.y, s.base.z * k});
     }
+    if (shownTrails_ == 0 || trailLeft_ <= 0 || trailDuration <= 0) return;
     const float done = 1 - trailLeft_ / trailDuration;  // 0 at the tap, 1 at the end
     const float fade = 1 - done * done;
     for (Trail& trail : trails_) {
@@ -170,11 +181,5 @@ void TapBurst::Update() {
     StepTrails();
     if (left_ <= 0) return;
     left_ -= world()->deltaTime;
-    if (left_ <= 0) {
-        Restore();
-        return;
-    }
-    const float k = 1 + swell * std::sin(Mathf::PI * (1 - left_ / duration));
-    for (const Strand& s : strands_)
-        if (Transform* t = s.transform.Get()) t->SetLocalScale({s.base.x * k, s.base.y, s.base.z * k});
+    if (left_ <= 0) Restore();  // the strands as thick as before the tap (the picture set them)
 }

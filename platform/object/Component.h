@@ -68,6 +68,11 @@ public:
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnDisable() {}
+    // What only the drawn picture shows (a swell, a fade): set just before the renderer draws the
+    // world, for the components that asked for it (World::DrawHook), while active and enabled. A
+    // world that is never drawn (headless) never runs it; the state the step leaves must not
+    // depend on it.
+    virtual void BeforeDraw() {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
     // Physics, delivered after the fixed step (never during it) to every component of both objects:

@@ -744,6 +744,25 @@ void World::Step(float dt) {
     Log::FlushIfDue();
 }
 
+void World::DrawHook(Component* c) {
+    if (c) drawHooks_.emplace_back(c);
+}
+
+void World::RunBeforeDraw() {
+    WorldScope scope(*this);
+    // by index: a hook may make components that ask for one too (they run from the next picture)
+    size_t kept = 0;
+    const size_t n = drawHooks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = drawHooks_[i].Get();
+        if (!c) continue;  // destroyed: dropped
+        if (c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "BeforeDraw", [&] { c->BeforeDraw(); });
+        if (kept != i) drawHooks_[kept] = std::move(drawHooks_[i]);
+        ++kept;
+    }
+    drawHooks_.erase(drawHooks_.begin() + static_cast<std::ptrdiff_t>(kept), drawHooks_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 void World::RunFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }

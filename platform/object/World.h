@@ -98,6 +98,10 @@ public:
     void AddSystem(FramePhase phase, SystemFn fn);
     // Called at the end of every frame's late phase.
     void AddEndOfLateReset(std::function<void()> fn);
+    // Has `c`'s BeforeDraw run each time the world is drawn, until `c` is destroyed (once per
+    // component: its Awake asks). The renderer runs them (RunBeforeDraw) just before it draws.
+    void DrawHook(Component* c);
+    void RunBeforeDraw();
 
     // A service is found by a number its type draws once per run, so a look-up is an index.
     template <class S>
@@ -210,6 +214,7 @@ private:
     uint64_t timedSeq_ = 0;
     std::vector<SystemFn> systems_[static_cast<int>(FramePhase::Count)];
     std::vector<std::function<void()>> lateResets_;
+    std::vector<Ref<Component>> drawHooks_;
     std::vector<std::unique_ptr<WorldService>> services_;  // by the type's slot
     std::vector<size_t> serviceOrder_;                      // slots in the order made
     std::mutex postMutex_;
