@@ -157,8 +157,9 @@ void TapBurst::Update() {
     // the taps the guests count (Customer): on the salon, not on a button, once play has started
     CustomerManager* roster = CustomerManager::Instance();
     if (roster && (!roster->isCanUpGrowSpeed || !heads_.empty())) Idle(!roster->isCanUpGrowSpeed);
-    const bool tap = roster && ((Input::GetMouseButtonDown(0) && !InputMask::isMask && roster->isCanUpGrowSpeed) ||
-                                Input::GetKeyDown(KeyCode::W));
+    const InputState& input = world()->input();  // the world stepping it
+    const bool tap = roster && ((input.pointerDown() && !InputMask::isMask && roster->isCanUpGrowSpeed) ||
+                                input.KeyDown(KeyCode::W));
     if (tap) {
         Restore();
         std::vector<Customer*>& growing = growing_;

@@ -128,8 +128,7 @@ World* World::Require(const char* who) {
     return nullptr;
 }
 
-World* World::Require(const std::type_info& kind) {
-    if (!t_scopes.empty()) return t_scopes.back().world;
+World* World::NoneCurrent(const std::type_info& kind) {
     int status = 0;
     char* name = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
     World* w = Require(status == 0 && name ? name : kind.name());

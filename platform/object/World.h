@@ -53,7 +53,10 @@ public:
     // Current(), for code that cannot do without a world: with none, an assertion fails in builds
     // with assertions, and otherwise one error line names `who` (and the answer is null).
     static World* Require(const char* who);
-    static World* Require(const std::type_info& kind);  // names the kind asked for
+    static World* Require(const std::type_info& kind) {  // names the kind asked for
+        if (World* w = Current()) return w;  // inline: every manager's Instance() asks
+        return NoneCurrent(kind);
+    }
     // Require(kind), for a service that needs a world to be made in: with none (after the error),
     // a new empty world that nobody else sees, kept until the thread ends.
     static World& RequireOrThrowaway(const std::type_info& kind);
@@ -160,6 +163,7 @@ private:
     void CompactFrameLists();
     void Unlist(Component* c);
     static size_t NextServiceSlot();
+    static World* NoneCurrent(const std::type_info& kind);  // Require's error, naming the kind
     template <class S>
     static size_t ServiceSlot() {
         static const size_t slot = NextServiceSlot();
