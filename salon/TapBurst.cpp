@@ -42,9 +42,13 @@ void TapBurst::Idle(bool waiting) {
 }
 
 void TapBurst::Restore() {
-    for (const Strand& s : strands_)
-        if (Transform* t = s.transform.Get()) t->SetLocalScale(s.base);
-    strands_.clear();
+    // Only a picture swells them (BeforeDraw), and nothing else sets a strand's scale: unswelled,
+    // they stand as they were.
+    if (swelled_)
+        for (size_t i = 0; i < strandCount_; ++i)
+            if (Transform* t = strands_[i].transform.Get()) t->SetLocalScale(strands_[i].base);
+    swelled_ = false;
+    strandCount_ = 0;
 }
 
 void TapBurst::OnDisable() {
@@ -114,8 +118,11 @@ void TapBurst::BeforeDraw() {
     // The swell and the trails as they stand at this picture: the step keeps only their clocks.
     if (left_ > 0 && duration > 0) {
         const float k = 1 + swell * std::sin(Mathf::PI * (1 - left_ / duration));
-        for (const Strand& s : strands_)
+        for (size_t i = 0; i < strandCount_; ++i) {
+            const Strand& s = strands_[i];
             if (Transform* t = s.transform.Get()) t->SetLocalScale({s.base.x * k, s.base.y, s.base.z * k});
+        }
+        swelled_ = strandCount_ > 0;
     }
     if (shownTrails_ == 0 || trailLeft_ <= 0 || trailDuration <= 0) return;
     const float done = 1 - trailLeft_ / trailDuration;  // 0 at the tap, 1 at the end
@@ -164,6 +171,18 @@ void TapBurst::Update() {
         Restore();
         std::vector<Customer*>& growing = growing_;
         growing.clear();
+        // The strands of the last tap are mostly this tap's: an entry naming the same strand is
+        // kept (only its rest is read again), so a tap makes no references anew.
+        auto note = [this](Transform* t) {
+            if (strandCount_ < strands_.size()) {
+                Strand& s = strands_[strandCount_];
+                if (s.transform.Get() != t) s.transform = t;
+                s.base = t->localScale();
+            } else {
+                strands_.push_back({t, t->localScale()});
+            }
+            ++strandCount_;
+        };
         for (const Ref<Customer>& c : roster->allCustomers) {
             Customer* guest = c.Get();
             if (!guest || !guest->gameObject()->activeInHierarchy()) continue;
@@ -172,7 +191,7 @@ void TapBurst::Update() {
                 if (!h) continue;
                 grows = true;
                 for (const Ref<GameObject>& part : h->HairModelChildeList)
-                    if (part) strands_.push_back({part->transform(), part->transform()->localScale()});
+                    if (part) note(part->transform());
             }
             if (grows) growing.push_back(guest);
         }

@@ -37,7 +37,9 @@ private:
         Ref<Transform> transform;
         Vector3 base;
     };
-    std::vector<Strand> strands_;
+    std::vector<Strand> strands_;  // the first strandCount_ are the running burst's; kept between taps
+    size_t strandCount_ = 0;
+    bool swelled_ = false;  // a picture has swelled them since they were last put back
     float left_ = 0;
     struct Streak {
         Ref<LineRenderer> line;
