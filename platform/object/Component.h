@@ -3,6 +3,7 @@
 //   OnEnable   each time it becomes active in the hierarchy (and is enabled)
 //   Start      once, deferred to the frame's start phase, before its first Update
 //   Update / LateUpdate   each frame while active and enabled
+//   BeforeDraw  just before each picture of the world is drawn, for components that asked
 //   OnDisable  each time it becomes inactive
 //   OnApplicationQuit, OnDestroy (quit comes first)
 #pragma once
