@@ -231,8 +231,9 @@ void TweenEngine::Release(TweenSlot& s) {
     s.parent = nullptr;
     for (auto& fn : s.callbacks) fn = nullptr;
     s.items.clear();
-    if (s.pooledItems) GiveItemBlock(s.pooledItems, s.pooledClass);
-    s.pooledItems = nullptr;
+    if (s.pooledLanes) GiveLaneBlock(s.pooledLanes, s.pooledClass);
+    s.pooledLanes = nullptr;
+    s.longLanes.clear();
     s.calls.clear();
     s.lastStart = 0;
 }
