@@ -166,14 +166,13 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
     // sequence) can happen here. Items the timeline has not reached end the walk, as there.
     const auto* lanes = static_cast<const ItemLane*>(seq.target);
     const uint32_t count = seq.itemCount;
-    // Lanes stream in order; the items' entries may be scattered (slots reused in play), so they
-    // are fetched a few items ahead. (Fetching their targets too costs more than it saves.)
-    constexpr uint32_t kAhead = 4;
+    // Lanes stream in order. The items' entries may be scattered (slots reused in play), but
+    // fetching them ahead here costs more than it saves: the update fetches the lanes ahead, a
+    // sequence's items are few, and their entries are independent loads the processor overlaps.
     uint32_t i = seq.itemsDone;
     for (; i < count; ++i) {
         const ItemLane& lane = lanes[i];
         if (!Time::Reached(t, lane.start)) return count;
-        if (i + kAhead < count) __builtin_prefetch(lanes[i + kAhead].hot);
         TweenHot& h = *lane.hot;
         if ((h.flags & (Seq | Started | Fresh)) != Started || (static_cast<uint32_t>(h.loop) | (h.callbackMask & kUpdateBit)))
             break;
