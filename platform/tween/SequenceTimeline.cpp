@@ -178,7 +178,7 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
             break;
         const double x = t - lane.start;  // past h.pos >= 0 below, so the walk's clamp at 0 cannot bite
         if (!(x > h.pos)) break;
-        // (Past a zero duration too, as x > h.pos >= 0.)
+        // An item of zero duration is at its end here too (x > h.pos >= 0), as StepItem finds.
         const double target = h.pos + (x - h.pos);
         if (Time::Reached(target, h.duration)) break;
         if (!WriteCommonValue(h, static_cast<float>(target * h.rate))) break;

@@ -161,7 +161,7 @@ private:
     // not reached; infinity when none is left.
     double NextCall(const TweenSlot& seq, double t) const;
     bool MoveTimeline(TweenSlot& seq, double from, double to, bool fresh, Mode mode);
-    // Moves a started sequence's items (read through its entry) to its timeline position t.
+    // Moves a started sequence's items (its sorted `items`) to its timeline position t.
     bool MoveItems(TweenSlot& seq, double t, bool forward, Mode mode);
     bool MoveItem(TweenHot& seq, SequenceItem& item, double t, bool forward, Mode mode);
     bool StepItem(TweenHot& seq, SequenceItem& item, double t, bool& moved);
