@@ -132,23 +132,26 @@ struct PhysicsWorld::Impl {
     };
     // A pair is the two colliders' records and its kind: a contact and a trigger pair of the same
     // two colliders are two pairs, and so are the pairs before and after a collider left and came
-    // back. Pairs are ordered by the two instance numbers.
+    // back. Pairs are ordered by the two instance numbers (`key`: the lower in the high half).
     struct Pair {
-        int ida = 0, idb = 0;  // instance numbers, ida < idb
-        ColliderRec* a = nullptr;
+        uint64_t key = 0;
+        ColliderRec* a = nullptr;  // the lower instance number
         ColliderRec* b = nullptr;
         const btPersistentManifold* m = nullptr;
         bool trigger = false;
         bool started = true;  // its enter was delivered (or is under way)
-        bool operator<(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
-        bool Same(const Pair& o) const { return ida == o.ida && idb == o.idb; }
         bool Identical(const Pair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
     };
     enum class Kind { Enter, Stay, Exit };
-    struct Event {
-        Kind kind;
-        Pair p;
-        size_t slot = 0;  // an enter's place in `prev`
+    // What a manifold's two objects make, found once for the manifold while the registrations stand
+    // (`born` tells the manifold from one made later in its place, `stamp` the registrations'
+    // state): a manifold of one collider on each side is one pair, touching or not.
+    struct ManifoldInfo {
+        uint64_t born = 0;
+        uint64_t stamp = 0;
+        bool simple = false;  // one collider each side
+        bool wanted = false;  // simple and a pair the layer reports
+        Pair pair;
     };
 
     World& world;
@@ -171,8 +174,14 @@ struct PhysicsWorld::Impl {
     bool byLayerDirty = false;
     long nextOrder = 0;
     std::vector<ColliderRec*> sweeping;  // the sweeping body's colliders
+    // The pairs touching after the last step and after this one, in the order their manifolds
+    // came, and their places in pair order (a pair met in two manifolds is there once).
     std::vector<Pair> prev, cur;
-    std::vector<Event> events;
+    std::vector<uint32_t> prevOrder, curOrder;
+    std::vector<ManifoldInfo> manifoldInfo;  // by the manifold's place in the dispatcher
+    // Bumped whenever a registration, a shape, a body or a layer changes: what was found about a
+    // manifold before then is found again.
+    uint64_t stamp = 1;
     Collision scratch;
     btCollisionObject probe;  // stands in for a collider in ray queries
     const ColliderRec* scratchFor = nullptr;  // the side `scratch` was made for in this event
@@ -187,9 +196,12 @@ struct PhysicsWorld::Impl {
         dyn.setForceUpdateAllAabbs(false);
         prev.reserve(256);
         cur.reserve(256);
-        sorted.reserve(256);
+        prevOrder.reserve(256);
+        curOrder.reserve(256);
         sortKeys.reserve(256);
-        events.reserve(256);
+        keysNow.reserve(256);
+        keysBefore.reserve(256);
+        manifoldInfo.reserve(256);
         scratch.contacts.reserve(8);
     }
     ~Impl() {
@@ -279,6 +291,7 @@ struct PhysicsWorld::Impl {
 
     // Takes a body out of the simulation and empties its compound (its manifolds go with it).
     void Detach(BodyRec* b) {
+        ++stamp;
         if (b->inWorld) {
             if (b->inBullet) dyn.removeRigidBody(b->body.get());
             b->inWorld = b->inBullet = false;
@@ -290,6 +303,7 @@ struct PhysicsWorld::Impl {
 
     // Forgets a collider's Bullet parts (they are rebuilt at the next step).
     void Unbuild(ColliderRec* c) {
+        ++stamp;
         if (c->ownInWorld) {
             dyn.removeCollisionObject(c->own.get());
             c->ownInWorld = false;
@@ -300,6 +314,7 @@ struct PhysicsWorld::Impl {
     }
 
     void PurgeDead() {
+        ++stamp;
         // colliders that left wait in `leaving` for their pairs' exits, which this step delivers
         for (auto& c : colliders) {
             if (c->alive) continue;
@@ -329,6 +344,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Reattach() {
+        ++stamp;
         for (auto& c : colliders) {
             BodyRec* b = FindBody(c->c);
             if (b == c->body) continue;
@@ -479,6 +495,7 @@ struct PhysicsWorld::Impl {
         if (layer != c->layer) {
             c->layer = layer;
             byLayerDirty = true;
+            ++stamp;
             if (c->ownInWorld) {
                 dyn.removeCollisionObject(c->own.get());
                 c->ownInWorld = false;
@@ -636,6 +653,7 @@ struct PhysicsWorld::Impl {
             b->preVelocity = Vec(b->body->getLinearVelocity());
         }
         if (refreshAll) {
+            ++stamp;
             // the layers met changed: each proxy takes its layer's new mask and finds its pairs anew
             for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) {
                 btCollisionObject* o = dyn.getCollisionObjectArray()[i];
@@ -708,24 +726,28 @@ struct PhysicsWorld::Impl {
         return b && b->children.size() > 1;
     }
 
-    void AddPair(ColliderRec* a, ColliderRec* b, const btPersistentManifold* m) {
+    static Pair MakePair(ColliderRec* a, ColliderRec* b, const btPersistentManifold* m) {
         Pair p;
         p.a = a;
         p.b = b;
-        p.ida = a->c->GetInstanceID();
-        p.idb = b->c->GetInstanceID();
-        if (p.ida > p.idb) {
+        uint32_t ida = static_cast<uint32_t>(a->c->GetInstanceID()), idb = static_cast<uint32_t>(b->c->GetInstanceID());
+        if (ida > idb) {
             std::swap(p.a, p.b);
-            std::swap(p.ida, p.idb);
+            std::swap(ida, idb);
         }
+        p.key = (uint64_t{ida} << 32) | idb;
         p.m = m;
         p.trigger = a->key.trigger || b->key.trigger;
+        return p;
+    }
+    void AddPair(const Pair& p) {
         cur.push_back(p);
+        keysNow.push_back(p.key);
     }
 
     // Pairs in order of their instance numbers. Bullet keeps its manifolds in place from step to
     // step, so the pairs mostly come in the order they came in the last step: then the last
-    // step's sorting order serves again.
+    // step's sorting order serves again. Of a pair met in several manifolds the first is kept.
     struct SortKey {
         uint64_t key;
         uint32_t at;
@@ -733,37 +755,50 @@ struct PhysicsWorld::Impl {
     };
     std::vector<uint64_t> keysNow, keysBefore;  // the pairs' keys in the order they came
     std::vector<SortKey> sortKeys;               // the last sort: its `at` is the order
-    std::vector<Pair> sorted;
-    void SortPairs(std::vector<Pair>& pairs) {
-        keysNow.clear();
-        for (const Pair& p : pairs)
-            keysNow.push_back((uint64_t{static_cast<uint32_t>(p.ida)} << 32) | static_cast<uint32_t>(p.idb));
+    void SortPairs() {
         if (keysNow != keysBefore) {
             sortKeys.clear();
             for (size_t i = 0; i < keysNow.size(); ++i) sortKeys.push_back({keysNow[i], static_cast<uint32_t>(i)});
             std::sort(sortKeys.begin(), sortKeys.end());
             std::swap(keysNow, keysBefore);
         }
-        sorted.clear();
-        for (const SortKey& k : sortKeys) sorted.push_back(pairs[k.at]);
-        std::swap(pairs, sorted);
+        curOrder.clear();
+        for (size_t k = 0; k < sortKeys.size(); ++k)
+            if (k == 0 || sortKeys[k].key != sortKeys[k - 1].key) curOrder.push_back(sortKeys[k].at);
     }
 
+    void Learn(ManifoldInfo& info, const btPersistentManifold* m, uint64_t born) {
+        info.born = born;
+        info.stamp = stamp;
+        info.simple = !Several(m->getBody0()) && !Several(m->getBody1());
+        info.wanted = false;
+        if (!info.simple) return;
+        ColliderRec* a = Resolve(m->getBody0(), -1);
+        ColliderRec* b = Resolve(m->getBody1(), -1);
+        info.wanted = a && b && a->alive && b->alive && Wanted(a, b);
+        if (info.wanted) info.pair = MakePair(a, b, m);
+    }
+
+    // The pairs touching after this step (the last step's become `prev`).
     void Collect() {
+        std::swap(prev, cur);
+        std::swap(prevOrder, curOrder);
         cur.clear();
-        int n = dispatcher.getNumManifolds();
+        keysNow.clear();
+        const int n = dispatcher.getNumManifolds();
+        if (manifoldInfo.size() < static_cast<size_t>(n)) manifoldInfo.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            int np = m->getNumContacts();
+            const int np = m->getNumContacts();
             if (np == 0) continue;
-            if (!Several(m->getBody0()) && !Several(m->getBody1())) {
+            ManifoldInfo& info = manifoldInfo[static_cast<size_t>(i)];
+            if (info.born != dispatcher.born(i) || info.stamp != stamp) Learn(info, m, dispatcher.born(i));
+            if (info.simple) {
+                if (!info.wanted) continue;
                 // one collider each side: the pair touches when any point does
                 bool touching = false;
                 for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kTouch;
-                if (!touching) continue;
-                ColliderRec* a = Resolve(m->getBody0(), -1);
-                ColliderRec* b = Resolve(m->getBody1(), -1);
-                if (a && b && a->alive && b->alive && Wanted(a, b)) AddPair(a, b, m);
+                if (touching) AddPair(info.pair);
                 continue;
             }
             ColliderRec* lastA = nullptr;
@@ -776,36 +811,10 @@ struct PhysicsWorld::Impl {
                 if (!a || !b || (a == lastA && b == lastB) || !a->alive || !b->alive || !Wanted(a, b)) continue;
                 lastA = a;
                 lastB = b;
-                AddPair(a, b, m);
+                AddPair(MakePair(a, b, m));
             }
         }
-        SortPairs(cur);
-        cur.erase(std::unique(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), cur.end());
-
-        // The step's events in pair order. The same two colliders as another pair than before (the
-        // kind switched, or a collider left and came back) end the old pair before the new starts.
-        events.clear();
-        size_t i = 0, j = 0;
-        while (i < prev.size() || j < cur.size()) {
-            if (j < cur.size() && (i >= prev.size() || cur[j] < prev[i])) {
-                events.push_back({Kind::Enter, cur[j], j});
-                ++j;
-            } else if (i < prev.size() && (j >= cur.size() || prev[i] < cur[j])) {
-                if (prev[i].started) events.push_back({Kind::Exit, prev[i], 0});
-                ++i;
-            } else if (prev[i].Identical(cur[j])) {
-                // a pair whose enter never reached anyone starts now
-                events.push_back({prev[i].started ? Kind::Stay : Kind::Enter, cur[j], j});
-                ++i;
-                ++j;
-            } else {
-                if (prev[i].started) events.push_back({Kind::Exit, prev[i], 0});
-                events.push_back({Kind::Enter, cur[j], j});
-                ++i;
-                ++j;
-            }
-        }
-        std::swap(prev, cur);
+        SortPairs();
     }
 
     Vector3 VelocityOf(const ColliderRec* c) const { return c->body ? c->body->preVelocity : Vector3{}; }
@@ -873,8 +882,11 @@ struct PhysicsWorld::Impl {
     long deliveryNo = 0;
     bool hooksMayHaveRun = false;
     bool Listens(ColliderRec* r) const {
+        if (r->listenNo == deliveryNo && !hooksMayHaveRun && r->alive) return r->listens;
+        return FindListeners(r);
+    }
+    bool FindListeners(ColliderRec* r) const {
         if (!r->alive) return true;
-        if (!hooksMayHaveRun && r->listenNo == deliveryNo) return r->listens;
         GameObject* go = r->c->gameObject();
         bool any = false;
         ForComponents(go, r, [&](Component*) { any = true; });
@@ -935,28 +947,62 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Neither side has a component a hook could reach, as found earlier in this delivery.
+    bool Unheard(const Pair& p) const {
+        return !hooksMayHaveRun && p.a->listenNo == deliveryNo && p.b->listenNo == deliveryNo && !p.a->listens &&
+               !p.b->listens && p.a->alive && p.b->alive;
+    }
+
+    // One event of a pair; `now` is the pair's entry of this step (null for an exit).
+    void DeliverEvent(Kind kind, const Pair& p, Pair* now) {
+        const bool exit = kind == Kind::Exit;
+        if (!Listens(p.a) && !Listens(p.b)) {
+            // no hook to call on either side (most contacts of a pile): only whether the pair
+            // started is kept
+            if (kind == Kind::Enter && (!Reachable(p.a, false) || !Reachable(p.b, false))) now->started = false;
+            return;
+        }
+        if (!Reachable(p.a, exit) || !Reachable(p.b, exit)) {
+            // an enter nobody heard: the pair has not started, and ends without an exit
+            if (kind == Kind::Enter) now->started = false;
+            return;
+        }
+        scratchFor = nullptr;
+        hooksMayHaveRun = true;
+        DeliverSide(kind, p, p.a, p.b, false);
+        if (!Reachable(p.a, exit) || !Reachable(p.b, exit)) return;
+        DeliverSide(kind, p, p.b, p.a, true);
+    }
+
+    // The step's events in pair order, from the last step's pairs and this step's. The same two
+    // colliders as another pair than before (the kind switched, or a collider left and came back)
+    // end the old pair before the new starts.
     void Deliver() {
         ++deliveryNo;
         hooksMayHaveRun = false;
-        for (size_t i = 0; i < events.size(); ++i) {
-            Event e = events[i];
-            const bool exit = e.kind == Kind::Exit;
-            if (!Listens(e.p.a) && !Listens(e.p.b)) {
-                // no hook to call on either side (most contacts of a pile): only whether the pair
-                // started is kept
-                if (e.kind == Kind::Enter && (!Reachable(e.p.a, false) || !Reachable(e.p.b, false))) prev[e.slot].started = false;
-                continue;
+        size_t i = 0, j = 0;
+        while (i < prevOrder.size() || j < curOrder.size()) {
+            Pair* was = i < prevOrder.size() ? &prev[prevOrder[i]] : nullptr;
+            Pair* now = j < curOrder.size() ? &cur[curOrder[j]] : nullptr;
+            if (now && (!was || now->key < was->key)) {
+                DeliverEvent(Kind::Enter, *now, now);
+                ++j;
+            } else if (!now || was->key < now->key) {
+                if (was->started) DeliverEvent(Kind::Exit, *was, nullptr);
+                ++i;
+            } else if (was->Identical(*now)) {
+                // a pair whose enter never reached anyone starts now; a stay no hook hears is
+                // passed over here, cheaply (most contacts of a pile)
+                if (!was->started) DeliverEvent(Kind::Enter, *now, now);
+                else if (!Unheard(*now)) DeliverEvent(Kind::Stay, *now, now);
+                ++i;
+                ++j;
+            } else {
+                if (was->started) DeliverEvent(Kind::Exit, *was, nullptr);
+                DeliverEvent(Kind::Enter, *now, now);
+                ++i;
+                ++j;
             }
-            if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) {
-                // an enter nobody heard: the pair has not started, and ends without an exit
-                if (e.kind == Kind::Enter) prev[e.slot].started = false;
-                continue;
-            }
-            scratchFor = nullptr;
-            hooksMayHaveRun = true;
-            DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
-            if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) continue;
-            DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
         }
         // A pair whose side left during the hooks stays: the next step ends it with its exit.
         leaving.clear();
