@@ -6,10 +6,13 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
@@ -53,6 +56,16 @@ struct ShapeKey {
     bool trigger = false;
     bool operator==(const ShapeKey&) const = default;
 };
+
+// Shapes by what they are made from (not whether they are triggers), in an order of the bits
+// (total even for sizes that are not numbers).
+struct ShapeOrder {
+    static std::array<uint32_t, 7> Bits(const ShapeKey& k) {
+        auto b = [](float f) { return std::bit_cast<uint32_t>(f); };
+        return {static_cast<uint32_t>(k.kind), b(k.dims.x), b(k.dims.y), b(k.dims.z), b(k.scale.x), b(k.scale.y), b(k.scale.z)};
+    }
+    bool operator()(const ShapeKey& a, const ShapeKey& b) const { return Bits(a) < Bits(b); }
+};
 }  // namespace
 
 struct BodyRec;
@@ -66,7 +79,7 @@ struct ColliderRec {
     ShapeKey key;
     Vector3 relPos;  // pose of the shape's centre in the body's frame (colliders on bodies)
     Quaternion relRot;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // shared with the colliders made alike
     std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
     bool ownInWorld = false;
     int layer = 0;
@@ -390,6 +403,24 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // Colliders of one shape, size and scale share one Bullet shape, as a program on Bullet alone
+    // gives a pile of like boxes one: the step reads one shape for them all. A shape is never
+    // changed once made; one no collider holds any more is forgotten at a later sweep of the table.
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeOrder> shapes;
+    size_t shapesAtSweep = 0;
+    std::shared_ptr<btCollisionShape> ShapeFor(const ShapeKey& k) {
+        auto it = shapes.find(k);
+        if (it != shapes.end())
+            if (std::shared_ptr<btCollisionShape> s = it->second.lock()) return s;
+        if (shapes.size() >= 2 * shapesAtSweep + 64) {
+            std::erase_if(shapes, [](const auto& e) { return e.second.expired(); });
+            shapesAtSweep = shapes.size();
+        }
+        std::shared_ptr<btCollisionShape> s = MakeShape(k);
+        shapes[k] = s;
+        return s;
+    }
+
     static ShapeKey KeyOf(const Collider* c) {
         return {c->shape(), c->shapeSize(), c->transform()->lossyScale(), c->isTrigger};
     }
@@ -474,7 +505,7 @@ struct PhysicsWorld::Impl {
         if (!c->shape || !(key == c->key)) {
             Unbuild(c);
             c->key = key;
-            c->shape = MakeShape(key);
+            c->shape = ShapeFor(key);
             if (c->body && !key.trigger) Detach(c->body);
         }
         if (c->body) {
@@ -1066,7 +1097,7 @@ struct PhysicsWorld::Impl {
         if (!(ProjectSettings::LayerBit(c->c->gameObject()->layer) & layerMask)) return false;
         if (!c->shape) {
             c->key = KeyOf(c->c);
-            c->shape = MakeShape(c->key);
+            c->shape = ShapeFor(c->key);
         }
         return true;
     }
