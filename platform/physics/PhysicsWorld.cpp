@@ -70,58 +70,59 @@ struct ShapeOrder {
 
 struct BodyRec;
 
+// The records keep first what every step reads (one or two cache lines a collider or body in big
+// piles), then what only changes, queries or moved colliders read.
 struct ColliderRec {
     Collider* c = nullptr;
-    Ref<Collider> ref;  // reads empty once the component is gone: a record that left may outlive it
-    bool alive = true;
-    Ref<GameObject> leftBodyObject;  // after leaving: the body's object, when it sat on a parent
     BodyRec* body = nullptr;  // the body it moves with; null when static
+    bool alive = true;
+    bool ownInWorld = false;
+    // a static collider at the root that stands still where it was sampled (below: the local pose
+    // and centre it stands at, to pass it over until its transform changes)
+    bool still = false;
+    bool sampled = false;
+    bool listens = false;  // whether a hook could reach a component of its side, as found in
+    long listenNo = -1;    // delivery number `listenNo`
+    int layer = 0;
     ShapeKey key;
     Vector3 relPos;  // pose of the shape's centre in the body's frame (colliders on bodies)
     Quaternion relRot;
     std::shared_ptr<btCollisionShape> shape;  // shared with the colliders made alike
     std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
-    bool ownInWorld = false;
-    int layer = 0;
+    Vector3 stillPos, stillScale, stillCenter;
+    Quaternion stillRot;
+    Ref<Collider> ref;  // reads empty once the component is gone: a record that left may outlive it
+    Ref<GameObject> leftBodyObject;  // after leaving: the body's object, when it sat on a parent
     long order = 0;  // registration number: earlier colliders come first where queries meet a tie
     // static colliders of their own: the pose sampled at the previous and at this frame's advance
     btTransform fromPose, toPose;
-    bool sampled = false;
-    // a static collider at the root that stands still where it was sampled: the local pose (and
-    // centre) it stands at, to pass it over until its transform changes
-    bool still = false;
-    Vector3 stillPos, stillScale, stillCenter;
-    Quaternion stillRot;
-    // whether a hook could reach a component of its side, as found in delivery number `listenNo`
-    long listenNo = -1;
-    bool listens = false;
     bool solidChild() const { return body && !key.trigger; }
 };
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
-    bool alive = true;
     std::unique_ptr<btRigidBody> body;
-    btCompoundShape compound{false};
-    btEmptyShape empty;
     std::vector<ColliderRec*> children;  // solid colliders, in compound order
-    std::vector<ColliderRec*> building;  // the same while the body is rebuilt
+    bool alive = true;
     bool shapeDirty = true;
     bool inWorld = false;   // built for the simulation (after its shape changed: rebuilt)
     bool inBullet = false;  // in Bullet's world: not a body moved by its transform with only triggers
     // what was last applied to Bullet
-    float mass = 1;
     bool kinematic = false, follow = false, gravity = true;
+    bool placed = false;
+    float mass = 1;
     float drag = -1, angularDrag = -1;
     int layer = 0;
+    float ccdThreshold = -2, ccdRadius = -2;  // the body's continuous-collision fields last applied
     // the local pose written back after the last step: anything else means the transform was moved
     Vector3 writtenPos;
     Quaternion writtenRot;
-    bool placed = false;
+    Vector3 preVelocity;  // before the step, for the contact's relative velocity
+    std::vector<ColliderRec*> building;  // the solid colliders while the body is rebuilt
+    btCompoundShape compound{false};
+    btEmptyShape empty;
     // kinematic and following bodies: the pose sampled at the previous and at this frame's advance
     btTransform fromPose, toPose;
-    float ccdThreshold = -2, ccdRadius = -2;  // the body's continuous-collision fields last applied
-    Vector3 preVelocity;  // before the step, for the contact's relative velocity
     bool simulated() const { return !kinematic && !follow; }  // physics moves it
     bool reportsDynamic() const { return !kinematic; }        // contacts as a dynamic body's
 };
