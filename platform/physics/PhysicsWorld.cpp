@@ -25,6 +25,7 @@
 #include "platform/physics/bullet/LayerBroadphase.h"
 #include "platform/physics/bullet/PoolDispatcher.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SlotPool.h"
 #include "platform/render/DebugLines.h"
 
 namespace {
@@ -101,7 +102,7 @@ struct ColliderRec {
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
-    std::unique_ptr<btRigidBody> body;
+    SlotPool<btRigidBody>::Owned body;
     std::vector<ColliderRec*> children;  // solid colliders, in compound order
     bool alive = true;
     bool shapeDirty = true;
@@ -175,10 +176,14 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
-    std::vector<std::unique_ptr<ColliderRec>> colliders;  // in registration order
+    // the records and Bullet's bodies, side by side in the order they were made
+    SlotPool<ColliderRec> colliderSlots;
+    SlotPool<BodyRec> bodySlots;
+    SlotPool<btRigidBody> rigidSlots;
+    std::vector<SlotPool<ColliderRec>::Owned> colliders;  // in registration order
     // colliders that left since the last step: kept until their pairs' exits are delivered
-    std::vector<std::unique_ptr<ColliderRec>> leaving;
-    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<SlotPool<ColliderRec>::Owned> leaving;
+    std::vector<SlotPool<BodyRec>::Owned> bodies;
     bool attachDirty = false, hasDead = false, refreshAll = false;
     unsigned ignore[32] = {};  // bit b of ignore[a]: layers a and b never meet
     // The colliders by layer, for the sweeps: each under its layer as of its registration or the
@@ -339,7 +344,7 @@ struct PhysicsWorld::Impl {
             c->body = nullptr;
             leaving.push_back(std::move(c));
         }
-        std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return !c; });
+        std::erase_if(colliders, [](const SlotPool<ColliderRec>::Owned& c) { return !c; });
         byLayerDirty = true;
         bool deadBody = false;
         for (auto& b : bodies) deadBody |= !b->alive;
@@ -351,7 +356,7 @@ struct PhysicsWorld::Impl {
                 }
             for (auto& b : bodies)
                 if (!b->alive) Detach(b.get());
-            std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return !b->alive; });
+            std::erase_if(bodies, [](const SlotPool<BodyRec>::Owned& b) { return !b->alive; });
             attachDirty = true;
         }
         hasDead = false;
@@ -1343,7 +1348,7 @@ size_t PhysicsWorld::colliderCount() const {
 
 void PhysicsWorld::Add(Collider* c) {
     if (c->record_) return;
-    auto rec = std::make_unique<ColliderRec>();
+    auto rec = impl_->colliderSlots.Make();
     rec->c = c;
     rec->ref = Ref<Collider>(c);
     rec->layer = c->gameObject()->layer;
@@ -1364,7 +1369,7 @@ void PhysicsWorld::Remove(Collider* c) {
 
 void PhysicsWorld::Add(Rigidbody* rb) {
     if (rb->body_) return;
-    auto rec = std::make_unique<BodyRec>();
+    auto rec = impl_->bodySlots.Make();
     rec->rb = rb;
     rec->kinematic = rb->isKinematic;
     rec->follow = rb->followTransform && !rb->isKinematic;
@@ -1373,7 +1378,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     rec->gravity = !rb->useGravity;  // applied at the first step
     btRigidBody::btRigidBodyConstructionInfo info(rec->simulated() ? rec->mass : 0.f, nullptr, &rec->empty,
                                                   btVector3(1, 1, 1));
-    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body = impl_->rigidSlots.Make(info);
     rec->body->setUserPointer(rec.get());
     rec->body->setUserIndex(kTagBody);
     rec->body->setSleepingThresholds(0.05f, 0.05f);
