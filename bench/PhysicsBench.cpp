@@ -114,8 +114,15 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 // The steps compared, one of each side (scripts/physics-cost.sh counts the instructions inside
 // these two): the steps after the first, which puts the layer's scene into its simulation the way
 // the reference's constructor puts its own.
-[[gnu::noinline]] void MeasuredLayerStep(PhysicsWorld& physics) { physics.StepOnce(); }
-[[gnu::noinline]] void MeasuredBulletStep(BulletReference& bullet) { bullet.Step(0.02f); }
+// (not ended in a jump to the step, so each stays a frame of its own for the profilers)
+[[gnu::noinline]] void MeasuredLayerStep(PhysicsWorld& physics) {
+    physics.StepOnce();
+    benchmark::ClobberMemory();
+}
+[[gnu::noinline]] void MeasuredBulletStep(BulletReference& bullet) {
+    bullet.Step(0.02f);
+    benchmark::ClobberMemory();
+}
 
 // Both in one iteration, a step of each in turn (which goes first alternates), so the ratio comes
 // from one run on one machine state. Arguments: boxes, trigger boxes.

@@ -42,6 +42,12 @@ constexpr float kTouch = 0.01f;
 constexpr float kLongestRay = 1e4f;
 constexpr int kTagBody = 1, kTagCollider = 2;
 
+// The step's passes go over the records in order, and the records lie side by side, but what each
+// reads of its component, object and transform lies scattered between the scene's other objects:
+// a pass asks the memory for those of the record `kAhead` places on while it works on this one.
+constexpr size_t kAhead = 6;
+inline void Ask(const void* p) { __builtin_prefetch(p); }
+
 // Whether an object or one of its parents was handed to Destroy.
 bool Leaving(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->ParentObject())
@@ -75,6 +81,8 @@ struct BodyRec;
 // piles), then what only changes, queries or moved colliders read.
 struct ColliderRec {
     Collider* c = nullptr;
+    GameObject* go = nullptr;  // the collider's object and its transform (a component keeps both)
+    Transform* t = nullptr;
     BodyRec* body = nullptr;  // the body it moves with; null when static
     bool alive = true;
     bool ownInWorld = false;
@@ -102,6 +110,8 @@ struct ColliderRec {
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
+    GameObject* go = nullptr;  // the body's object and its transform
+    Transform* t = nullptr;
     SlotPool<btRigidBody>::Owned body;
     std::vector<ColliderRec*> children;  // solid colliders, in compound order
     bool alive = true;
@@ -295,7 +305,7 @@ struct PhysicsWorld::Impl {
     }
     static GameObject* BodyObject(const ColliderRec* r) {
         if (!r->alive) return r->leftBodyObject.Get();
-        return r->body ? r->body->rb->gameObject() : nullptr;
+        return r->body ? r->body->go : nullptr;
     }
 
     // ---- registration ----
@@ -430,11 +440,14 @@ struct PhysicsWorld::Impl {
     static ShapeKey KeyOf(const Collider* c) {
         return {c->shape(), c->shapeSize(), c->transform()->lossyScale(), c->isTrigger};
     }
+    static ShapeKey KeyOf(const ColliderRec* r) {
+        return {r->c->shape(), r->c->shapeSize(), r->t->lossyScale(), r->c->isTrigger};
+    }
 
     // The shape's centre relative to the body's object, composed from local poses (exact, so a
     // child collider riding a moving body is not rebuilt every step).
     static void RelativePose(const Collider* c, const BodyRec* b, Vector3& pos, Quaternion& rot) {
-        const Transform* bodyT = b->rb->transform();
+        const Transform* bodyT = b->t;
         if (c->transform() == bodyT) {  // on the body's own object: only the centre, scaled
             pos = Vector3::Scale(bodyT->lossyScale(), c->center);
             rot = Quaternion::Identity();
@@ -474,7 +487,7 @@ struct PhysicsWorld::Impl {
         const Rigidbody* rb = b->rb;
         bool kin = rb->isKinematic, fol = rb->followTransform && !rb->isKinematic;
         float mass = std::max(rb->mass, 1e-4f);
-        int layer = rb->gameObject()->layer;
+        int layer = b->go->layer;
         if (kin != b->kinematic || fol != b->follow || mass != b->mass || layer != b->layer) {
             bool wasMoved = !b->simulated();
             b->kinematic = kin;
@@ -506,8 +519,8 @@ struct PhysicsWorld::Impl {
     }
 
     void UpdateCollider(ColliderRec* c) {
-        ShapeKey key = KeyOf(c->c);
-        int layer = c->c->gameObject()->layer;
+        ShapeKey key = KeyOf(c);
+        int layer = c->go->layer;
         if (!c->shape || !(key == c->key)) {
             Unbuild(c);
             c->key = key;
@@ -517,7 +530,7 @@ struct PhysicsWorld::Impl {
         if (c->body) {
             Vector3 p;
             Quaternion r;
-            if (c->c->transform() == c->body->rb->transform()) {  // on the body's own object: the scale is the key's
+            if (c->t == c->body->t) {  // on the body's own object: the scale is the key's
                 p = Vector3::Scale(key.scale, c->c->center);
                 r = Quaternion::Identity();
             } else {
@@ -567,7 +580,7 @@ struct PhysicsWorld::Impl {
     // way to their transform's pose (once placed), dynamic ones where physics left them.
     btTransform BodyTransform(const BodyRec* b) const {
         if (b->placed) return b->body->getWorldTransform();
-        Transform::Pose pose = b->rb->transform()->WorldPose();
+        Transform::Pose pose = b->t->WorldPose();
         return btTransform(Bt(pose.rotation), Bt(pose.position));
     }
 
@@ -639,7 +652,7 @@ struct PhysicsWorld::Impl {
 
     void Place(BodyRec* b) {
         btRigidBody* body = b->body.get();
-        Transform* t = b->rb->transform();
+        Transform* t = b->t;
         if (!b->simulated()) {
             // the pose is sampled once an advance; each step takes its share of the way there
             if (at.first || !b->placed) {
@@ -670,8 +683,22 @@ struct PhysicsWorld::Impl {
     void Sync() {
         if (hasDead) PurgeDead();
         if (attachDirty) Reattach();
-        for (auto& b : bodies) ApplyFields(b.get());
-        for (auto& c : colliders) UpdateCollider(c.get());
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (i + kAhead < bodies.size()) {
+                Ask(bodies[i + kAhead]->rb);
+                Ask(bodies[i + kAhead]->go);
+            }
+            ApplyFields(bodies[i].get());
+        }
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            if (i + kAhead < colliders.size()) {
+                Ask(colliders[i + kAhead]->c);
+                Ask(colliders[i + kAhead]->go);
+                Ask(colliders[i + kAhead]->t);
+            }
+            UpdateCollider(colliders[i].get());
+            if (colliders[i]->alive) NoteListeners(colliders[i].get(), deliveryNo + 1);
+        }
         if (byLayerDirty) {
             for (auto& list : byLayer) list.clear();
             for (auto& c : colliders) Index(c.get());
@@ -683,10 +710,12 @@ struct PhysicsWorld::Impl {
             for (auto& c : colliders)
                 if (c->alive && c->body && (c->body->shapeDirty || !c->body->inWorld) && !c->key.trigger && c->shape)
                     c->body->building.push_back(c.get());
-        for (auto& b : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodyRec* b = bodies[i].get();
+            if (i + kAhead < bodies.size()) Ask(bodies[i + kAhead]->t);
             // placed first, so the broadphase meets a new body where it is
-            Place(b.get());
-            if (b->shapeDirty || !b->inWorld) RebuildBody(b.get());
+            Place(b);
+            if (b->shapeDirty || !b->inWorld) RebuildBody(b);
             b->preVelocity = Vec(b->body->getLinearVelocity());
         }
         if (refreshAll) {
@@ -706,7 +735,7 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             if (!c->ownInWorld) continue;
             btTransform tr;
-            const Transform* t = c->c->transform();
+            const Transform* t = c->t;
             if (c->body) {
                 tr = OwnTransform(c.get());
             } else {
@@ -737,10 +766,12 @@ struct PhysicsWorld::Impl {
     }
 
     void WriteBack() {
-        for (auto& b : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodyRec* b = bodies[i].get();
+            if (i + kAhead < bodies.size()) Ask(bodies[i + kAhead]->t);
             if (!b->simulated() || !b->body->isActive()) continue;
             const btTransform& tr = b->body->getWorldTransform();
-            Transform* t = b->rb->transform();
+            Transform* t = b->t;
             t->SetPosition(Vec(tr.getOrigin()));
             t->SetRotation(Quat(tr.getRotation()));
             b->writtenPos = t->localPosition();
@@ -922,15 +953,27 @@ struct PhysicsWorld::Impl {
         if (r->listenNo == deliveryNo && !hooksMayHaveRun && r->alive) return r->listens;
         return FindListeners(r);
     }
-    bool FindListeners(ColliderRec* r) const {
-        if (!r->alive) return true;
-        GameObject* go = r->c->gameObject();
-        bool any = false;
-        ForComponents(go, r, [&](Component*) { any = true; });
-        if (r->body && !any && r->body->rb->gameObject() != go) ForComponents(r->body->rb->gameObject(), r, [&](Component*) { any = true; });
-        r->listenNo = deliveryNo;
+    bool FindListeners(ColliderRec* r) const { return r->alive ? NoteListeners(r, deliveryNo) : true; }
+    // Finds whether a hook could reach a component of a registered collider's side, for delivery
+    // number `no`. The step finds it for every collider in its pass over them before it simulates
+    // (nothing but the simulation comes between that and the hooks), so the delivery, which
+    // meets the colliders in the order of their pairs, seldom has to.
+    static bool NoteListeners(ColliderRec* r, long no) {
+        bool any = HasListener(r->go, r);
+        if (!any && r->body && r->body->go != r->go) any = HasListener(r->body->go, r);
+        r->listenNo = no;
         r->listens = any;
         return any;
+    }
+    static bool HasListener(const GameObject* go, const ColliderRec* self) {
+        const Component* skipBody = self->body ? self->body->rb : nullptr;
+        const auto& comps = go->components();
+        for (size_t i = 1; i < comps.size(); ++i) {
+            const Component* comp = comps[i].get();
+            if (comp == self->c || comp == skipBody) continue;
+            if (comp->enabled() && !comp->IsDestroying()) return true;
+        }
+        return false;
     }
 
     // The contact of the pair's first side, seen from its second: the other collider, and normals
@@ -1019,6 +1062,11 @@ struct PhysicsWorld::Impl {
         hooksMayHaveRun = false;
         size_t i = 0, j = 0;
         while (i < prevOrder.size() || j < curOrder.size()) {
+            if (j + kAhead < curOrder.size()) {
+                const Pair& ahead = cur[curOrder[j + kAhead]];
+                Ask(ahead.a->go);
+                Ask(ahead.b->go);
+            }
             Pair* was = i < prevOrder.size() ? &prev[prevOrder[i]] : nullptr;
             Pair* now = j < curOrder.size() ? &cur[curOrder[j]] : nullptr;
             if (now && (!was || now->key < was->key)) {
@@ -1350,6 +1398,8 @@ void PhysicsWorld::Add(Collider* c) {
     if (c->record_) return;
     auto rec = impl_->colliderSlots.Make();
     rec->c = c;
+    rec->go = c->gameObject();
+    rec->t = c->transform();
     rec->ref = Ref<Collider>(c);
     rec->layer = c->gameObject()->layer;
     rec->order = impl_->nextOrder++;
@@ -1371,6 +1421,8 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     if (rb->body_) return;
     auto rec = impl_->bodySlots.Make();
     rec->rb = rb;
+    rec->go = rb->gameObject();
+    rec->t = rb->transform();
     rec->kinematic = rb->isKinematic;
     rec->follow = rb->followTransform && !rb->isKinematic;
     rec->mass = std::max(rb->mass, 1e-4f);
