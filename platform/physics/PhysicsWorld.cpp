@@ -45,7 +45,7 @@ constexpr int kTagBody = 1, kTagCollider = 2;
 // The step's passes go over the records in order, and the records lie side by side, but what each
 // reads of its component, object and transform lies scattered between the scene's other objects:
 // a pass asks the memory for those of the record `kAhead` places on while it works on this one.
-constexpr size_t kAhead = 6;
+constexpr size_t kAhead = 8;
 inline void Ask(const void* p) { __builtin_prefetch(p); }
 
 // Whether an object or one of its parents was handed to Destroy.
@@ -696,6 +696,8 @@ struct PhysicsWorld::Impl {
                 Ask(colliders[i + kAhead]->go);
                 Ask(colliders[i + kAhead]->t);
             }
+            // the object asked for above has come: its list of components, for the listeners
+            if (i + kAhead / 2 < colliders.size()) Ask(colliders[i + kAhead / 2]->go->components().data());
             UpdateCollider(colliders[i].get());
             if (colliders[i]->alive) NoteListeners(colliders[i].get(), deliveryNo + 1);
         }
