@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/anim/NamedEnumCodec.h"
 #include "platform/anim/RendererMaterial.h"
@@ -100,7 +101,48 @@ void ParticleSystem::Wake() {
 
 void ParticleSystem::Reserve() {
     size_t cap = static_cast<size_t>(std::max(0, maxParticles));
-    if (particles_.capacity() < cap) particles_.reserve(cap);
+    if (particles_.capacity() < cap) {
+        particles_.reserve(cap);
+        pendingFrom_.reserve(cap);
+        lives_.reserve(cap);
+    }
+    if (cap > 0 && pending_.capacity() < kPendingSteps) pending_.reserve(kPendingSteps);
+}
+
+void ParticleSystem::Truncate(size_t count) {
+    if (count >= particles_.size()) return;
+    particles_.resize(count);  // only ever shorter: nothing is allocated
+    pendingFrom_.resize(count);
+    lives_.resize(count);
+    if (count == 0) pending_.clear();  // no particle is owed a step
+}
+
+void ParticleSystem::MoveSlot(size_t from, size_t to) {
+    particles_[to] = particles_[from];
+    pendingFrom_[to] = pendingFrom_[from];
+    lives_[to] = lives_[from];
+}
+
+void ParticleSystem::CatchUp() const {
+    if (pending_.empty()) return;
+    const PendingStep* const steps = pending_.data();
+    const uint32_t count = static_cast<uint32_t>(pending_.size());
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        // The step's own arithmetic, step by step: the sums come out as they would have each frame.
+        for (uint32_t k = pendingFrom_[i]; k < count; ++k) {
+            p.velocity = p.velocity + steps[k].pull;
+            p.position = p.position + p.velocity * steps[k].dt;
+        }
+        pendingFrom_[i] = 0;
+    }
+    pending_.clear();
+}
+
+std::span<const Particle> ParticleSystem::particles() const {
+    CatchUp();
+    for (size_t i = 0; i < particles_.size(); ++i) particles_[i].remainingLifetime = lives_[i];
+    return particles_;
 }
 
 void ParticleSystem::Prepare() {
@@ -151,12 +193,12 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     state_ = State::Stopped;
     emitting_ = false;
     time_ = 0;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) Truncate(0);
     if (withChildren) ForEachChildSystem([behavior](ParticleSystem& ps) { ps.Stop(false, behavior); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    particles_.clear();
+    Truncate(0);
     if (withChildren) ForEachChildSystem([](ParticleSystem& ps) { ps.Clear(false); });
 }
 
@@ -179,6 +221,8 @@ void ParticleSystem::Emit(int count) {
     const Transform::Pose pose = worldSpace ? tr->WorldPose() : Transform::Pose{};
     const Quaternion rotation = worldSpace ? pose.rotation : Quaternion::Identity();
     const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    const float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
+    const uint32_t caughtUpTo = static_cast<uint32_t>(pending_.size());  // a new particle is owed no step
     for (int i = 0; i < count && particles_.size() < cap; ++i) {
         Vector3 dir, pos;
         float phi = random.Range(0.f, 2 * Mathf::PI);
@@ -192,7 +236,6 @@ void ParticleSystem::Emit(int count) {
             dir = {s * cosPhi, s * sinPhi, z};
             pos = dir * random.Range(0.f, shapeRadius);
         } else {
-            float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
             float c = random.Range(cosMax, 1.f);
             float s = std::sqrt(std::max(0.f, 1 - c * c));
             dir = {s * cosPhi, s * sinPhi, c};
@@ -207,29 +250,53 @@ void ParticleSystem::Emit(int count) {
             dir = rotation * dir;
         }
         particles_.push_back(Particle{pos, dir * speedNow, color, size, life, life});
+        pendingFrom_.push_back(caughtUpTo);
+        lives_.push_back(life);
     }
     Wake();
 }
 
 void ParticleSystem::Move(float dt) {
-    if (particles_.empty()) return;  // no world rotation to fetch for a pool with nothing in it
+    size_t live = lives_.size();
+    if (live == 0) return;  // no world rotation to fetch for a pool with nothing in it
+    // The lifetimes first, over the array itself; the dead are taken out only when there are any.
+    float* const lives = lives_.data();
+    bool died = false;
+    // Four at a time (the compiler's vector types: one instruction a four on any target with
+    // vector registers, plain code elsewhere), the rest one by one: the same subtraction either way.
+    using Four = float __attribute__((vector_size(16)));
+    using FourMask = int __attribute__((vector_size(16)));
+    size_t i = 0;
+    if (live >= 4) {
+        FourMask anyDead{};
+        for (; i + 4 <= live; i += 4) {
+            Four v;
+            std::memcpy(&v, lives + i, sizeof v);
+            v -= dt;
+            std::memcpy(lives + i, &v, sizeof v);
+            anyDead |= v <= kLifeEpsilon;
+        }
+        died = (anyDead[0] | anyDead[1] | anyDead[2] | anyDead[3]) != 0;
+    }
+    for (; i < live; ++i) {
+        lives[i] -= dt;
+        died |= lives[i] <= kLifeEpsilon;
+    }
+    if (died) {
+        for (size_t i = 0; i < live;) {
+            if (lives[i] <= kLifeEpsilon) {
+                MoveSlot(--live, i);  // order is not kept: the pool stays packed
+                continue;
+            }
+            ++i;
+        }
+        Truncate(live);
+        if (live == 0) return;
+    }
     Vector3 g{0, -kGravity * gravityModifier * dt, 0};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform()->rotation().Inverse() * g;
-    // Over the array itself, its live count in a local: the vector is cut to it once at the end.
-    Particle* const pool = particles_.data();
-    size_t live = particles_.size();
-    for (size_t i = 0; i < live;) {
-        Particle& p = pool[i];
-        p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= kLifeEpsilon) {
-            p = pool[--live];  // order is not kept: the pool stays packed
-            continue;
-        }
-        p.velocity = p.velocity + g;
-        p.position = p.position + p.velocity * dt;
-        ++i;
-    }
-    particles_.resize(live);  // only ever shorter: nothing is allocated
+    if (pending_.size() == kPendingSteps) CatchUp();
+    pending_.push_back(PendingStep{dt, g});
 }
 
 void ParticleSystem::Emission(float dt) {
@@ -277,7 +344,7 @@ void ParticleSystem::Emission(float dt) {
 
 void ParticleSystem::Simulate(float dt) {
     if (state_ == State::Paused || !(dt > 0)) return;
-    if (particles_.size() > static_cast<size_t>(std::max(0, maxParticles))) particles_.resize(static_cast<size_t>(std::max(0, maxParticles)));
+    Truncate(static_cast<size_t>(std::max(0, maxParticles)));
     Move(dt);
     if (state_ == State::Playing && emitting_) Emission(dt);
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;

@@ -13,7 +13,14 @@
 // new particles are emitted, so a particle of lifetime L emitted in frame n dies in frame
 // n + L / step. The pool holds at most `maxParticles`; emission beyond it is dropped, and nothing
 // is allocated per frame once the pool is reserved.
+//
+// Only the lifetimes are stepped each frame: positions and velocities are read by drawing alone, so
+// the steps' times and pulls are kept (up to `kPendingSteps` of them) and played over each
+// particle when `particles()` is read, or when the list is full. The same sums in the same order
+// give the same positions as moving every particle every step, and a run that never draws never
+// pays for them.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -98,7 +105,8 @@ public:
     // Seconds into the current loop of emission.
     float time() const { return static_cast<float>(time_); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    std::span<const Particle> particles() const { return particles_; }
+    // The live particles as they stand now (the steps not yet played are played first).
+    std::span<const Particle> particles() const;
 
     // One step of `dt` seconds; the particle service calls it in the animators phase.
     void Simulate(float dt);
@@ -126,8 +134,20 @@ private:
     void ForEachChildSystem(F&& fn);
     void Reserve();
     void Move(float dt);
+    // Plays the kept steps over every particle: positions and velocities are current after it.
+    void CatchUp() const;
     void Emission(float dt);
     Color Tint() const;
+    // Keeps particle `from` at `to` (a dead one's slot: the pool stays packed).
+    void MoveSlot(size_t from, size_t to);
+    void Truncate(size_t count);
+
+    // One step not yet played over the particles: its time and its pull (gravity times time).
+    struct PendingStep {
+        float dt;
+        Vector3 pull;
+    };
+    static constexpr size_t kPendingSteps = 256;
 
     State state_ = State::Stopped;
     bool emitting_ = false;
@@ -135,5 +155,10 @@ private:
     double delayLeft_ = 0;
     double emitCarry_ = 0;  // fraction of a particle owed by the rate
     std::vector<int> burstCyclesDone_;
-    std::vector<Particle> particles_;
+    // The pool: particles_[i] is current as of pending step pendingFrom_[i]; lives_[i] is its
+    // remaining lifetime, stepped every frame (copied into the particle when it is read).
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<uint32_t> pendingFrom_;
+    std::vector<float> lives_;
+    mutable std::vector<PendingStep> pending_;
 };

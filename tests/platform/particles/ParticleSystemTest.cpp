@@ -249,3 +249,45 @@ TEST(ParticleSystem, ASystemWithNothingToDoStepsAgainOnceGivenParticlesOrPlayed)
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_TRUE(ps->isStopped());
 }
+
+// Positions are caught up only when read: a system read every frame and one read once at the end
+// hold the same particles bit for bit, over more frames than the kept steps and under gravity in
+// a turning local space, with particles dying and being emitted all along.
+TEST(ParticleSystem, ParticlesReadLateAreTheSameAsParticlesReadEveryFrame) {
+    struct Case {
+        const char* what;
+        ParticleSystem::SimulationSpace space;
+        int frames;
+    };
+    const Case cases[] = {
+        {"local space, a few frames", ParticleSystem::SimulationSpace::Local, 20},
+        {"local space, beyond the kept steps", ParticleSystem::SimulationSpace::Local, 700},
+        {"world space, beyond the kept steps", ParticleSystem::SimulationSpace::World, 700},
+    };
+    for (const Case& c : cases) {
+        auto run = [&](bool readEachFrame) {
+            Harness h;
+            h.world().random().Seed(3);
+            ParticleSystem* ps = MakeSystem(h);
+            ps->simulationSpace = c.space;
+            ps->gravityModifier = 0.5f;
+            ps->rateOverTime = 40;
+            ps->startLifetime = ParticleRange(0.5f, 6);
+            ps->Play();
+            for (int f = 0; f < c.frames; ++f) {
+                ps->transform()->SetLocalEulerAngles({0, 0, static_cast<float>(f)});
+                h.Frames(1);
+                if (readEachFrame) (void)ps->particles();
+            }
+            return std::vector<Particle>(ps->particles().begin(), ps->particles().end());
+        };
+        std::vector<Particle> eager = run(true), late = run(false);
+        ASSERT_EQ(eager.size(), late.size()) << c.what;
+        ASSERT_FALSE(late.empty()) << c.what;
+        for (size_t i = 0; i < late.size(); ++i) {
+            EXPECT_EQ(eager[i].position, late[i].position) << c.what << ", particle " << i;
+            EXPECT_EQ(eager[i].velocity, late[i].velocity) << c.what << ", particle " << i;
+            EXPECT_EQ(eager[i].remainingLifetime, late[i].remainingLifetime) << c.what << ", particle " << i;
+        }
+    }
+}
