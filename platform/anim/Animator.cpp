@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -87,6 +88,16 @@ struct BoundCurve {
     const FieldInfo* field = nullptr;
     std::unique_ptr<LoadContext> ctx;  // names the curve in the message of a failed write
     bool broken = false;
+    // Kept on the group's first curve: the last write of a transform group, as what it read (the
+    // value, or the rotation for angles), the clip time, and what that gave. The write is a pure
+    // function of those two, so the same two again give the same result without the curves or the
+    // angle conversions: a finished clip held at its end costs a comparison a frame.
+    struct Memo {
+        bool valid = false;
+        float t = 0;
+        Vector3 in, out;            // positions and scales; `out` is also the angles written
+        Quaternion rotationIn, rotationOut;
+    } memo;
 
     // Curves writing the same thing sit next to each other, so one read and one write serve them.
     const void* Key() const {
@@ -144,6 +155,12 @@ bool ParseChannel(std::string_view s, int& channel) {
 }
 
 float& Axis(Vector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+// Bit for bit (minus zero is not zero, and NaN is itself): what a pure function may be asked again.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 float& Channel(Color& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
 
 template <class F>
@@ -519,17 +536,37 @@ void Animator::ApplyCurves(int layer) {
         BoundCurve& first = curves[i];
         switch (first.target) {
             case Target::Position:
-            case Target::Euler:
             case Target::Scale: {
                 Transform* tr = first.transform.Get();
                 if (!tr) break;
-                Vector3 v = first.target == Target::Position ? tr->localPosition()
-                            : first.target == Target::Euler  ? tr->localEulerAngles()
-                                                             : tr->localScale();
-                for (size_t k = i; k < end; ++k) Axis(v, curves[k].channel) = curves[k].curve->Evaluate(t);
-                if (first.target == Target::Position) tr->SetLocalPosition(v);
-                else if (first.target == Target::Euler) tr->SetLocalEulerAngles(v);
+                const bool position = first.target == Target::Position;
+                const Vector3 in = position ? tr->localPosition() : tr->localScale();
+                BoundCurve::Memo& memo = first.memo;
+                Vector3 v = in;
+                if (memo.valid && SameBits(memo.t, t) && SameBits(memo.in, in)) {
+                    if (SameBits(in, memo.out)) break;  // it holds what the write would put there
+                    v = memo.out;
+                } else {
+                    for (size_t k = i; k < end; ++k) Axis(v, curves[k].channel) = curves[k].curve->Evaluate(t);
+                    memo = {true, t, in, v, {}, {}};
+                }
+                if (position) tr->SetLocalPosition(v);
                 else tr->SetLocalScale(v);
+                break;
+            }
+            case Target::Euler: {
+                Transform* tr = first.transform.Get();
+                if (!tr) break;
+                const Quaternion in = tr->localRotation();
+                BoundCurve::Memo& memo = first.memo;
+                if (memo.valid && SameBits(memo.t, t) && SameBits(memo.rotationIn, in)) {
+                    if (!SameBits(in, memo.rotationOut)) tr->SetLocalEulerAngles(memo.out);
+                    break;
+                }
+                Vector3 v = tr->localEulerAngles();
+                for (size_t k = i; k < end; ++k) Axis(v, curves[k].channel) = curves[k].curve->Evaluate(t);
+                tr->SetLocalEulerAngles(v);
+                memo = {true, t, {}, v, in, tr->localRotation()};
                 break;
             }
             case Target::MaterialColor: {
