@@ -459,21 +459,30 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float duration, int layer) { Play(stateName, layer, 0); }
 
 void Animator::Advance(float dt) {
-    if (!EnsureRuntime()) return;
+    // The run-time state as it stands, without the call when it is current (every frame but the first).
+    const AnimatorController* c = runtimeAnimatorController.Get();
+    if (!(c && rt_ && rt_->controllerId == c->GetInstanceID()) && !EnsureRuntime()) return;
     const uint64_t epoch = epoch_;
     for (size_t l = 0; l < rt_->layers.size(); ++l) {
-        TryTransitions(static_cast<int>(l));
         LayerRuntime& lr = rt_->layers[l];
+        // What a state has nothing of (transitions, curves, events) is not asked for: an idle state
+        // only moves its time on.
+        if (lr.state >= 0) {
+            const StateRuntime& sr = lr.states[static_cast<size_t>(lr.state)];
+            if (lr.anyEnd != 0 || sr.transitionBegin != sr.transitionEnd) TryTransitions(static_cast<int>(l));
+        }
         if (lr.state < 0) continue;
         const AnimatorState& st = rt_->controller->layers[l].states[lr.state];
+        const StateRuntime& sr = lr.states[static_cast<size_t>(lr.state)];
         double step = static_cast<double>(dt) * speed * st.speed;
         if (!(step > 0)) step = 0;  // negative speeds hold the state still
         double from = lr.time;
         bool inclusive = lr.fresh;
         lr.time += step;
         lr.fresh = false;
-        ApplyCurves(static_cast<int>(l));
-        if (!FireEvents(static_cast<int>(l), from, lr.time, inclusive) || epoch != epoch_) return;
+        if (sr.curveBegin != sr.curveEnd) ApplyCurves(static_cast<int>(l));
+        if (!sr.eventOrder.empty() && !FireEvents(static_cast<int>(l), from, lr.time, inclusive)) return;
+        if (epoch != epoch_) return;  // what was written rebuilt or dropped the run-time state
     }
 }
 

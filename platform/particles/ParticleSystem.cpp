@@ -117,12 +117,6 @@ void ParticleSystem::Truncate(size_t count) {
     if (count == 0) pending_.clear();  // no particle is owed a step
 }
 
-void ParticleSystem::MoveSlot(size_t from, size_t to) {
-    particles_[to] = particles_[from];
-    pendingFrom_[to] = pendingFrom_[from];
-    lives_[to] = lives_[from];
-}
-
 void ParticleSystem::CatchUp() const {
     if (pending_.empty()) return;
     const PendingStep* const steps = pending_.data();
@@ -283,9 +277,15 @@ void ParticleSystem::Move(float dt) {
         died |= lives[i] <= kLifeEpsilon;
     }
     if (died) {
+        Particle* const pool = particles_.data();
+        uint32_t* const from = pendingFrom_.data();
         for (size_t i = 0; i < live;) {
             if (lives[i] <= kLifeEpsilon) {
-                MoveSlot(--live, i);  // order is not kept: the pool stays packed
+                // order is not kept: the last takes the dead one's slot, so the pool stays packed
+                --live;
+                pool[i] = pool[live];
+                from[i] = from[live];
+                lives[i] = lives[live];
                 continue;
             }
             ++i;
@@ -344,7 +344,7 @@ void ParticleSystem::Emission(float dt) {
 
 void ParticleSystem::Simulate(float dt) {
     if (state_ == State::Paused || !(dt > 0)) return;
-    Truncate(static_cast<size_t>(std::max(0, maxParticles)));
+    if (const size_t cap = static_cast<size_t>(std::max(0, maxParticles)); particles_.size() > cap) Truncate(cap);
     Move(dt);
     if (state_ == State::Playing && emitting_) Emission(dt);
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;

@@ -138,8 +138,6 @@ private:
     void CatchUp() const;
     void Emission(float dt);
     Color Tint() const;
-    // Keeps particle `from` at `to` (a dead one's slot: the pool stays packed).
-    void MoveSlot(size_t from, size_t to);
     void Truncate(size_t count);
 
     // One step not yet played over the particles: its time and its pull (gravity times time).
