@@ -106,7 +106,9 @@ void ParticleSystem::Reserve() {
         pendingFrom_.reserve(cap);
         lives_.reserve(cap);
     }
+    if (births_.capacity() < cap) births_.reserve(cap);
     if (cap > 0 && pending_.capacity() < kPendingSteps) pending_.reserve(kPendingSteps);
+    if (cap > 0 && poses_.capacity() < kPendingPoses) poses_.reserve(kPendingPoses);
 }
 
 void ParticleSystem::Truncate(size_t count) {
@@ -114,10 +116,42 @@ void ParticleSystem::Truncate(size_t count) {
     particles_.resize(count);  // only ever shorter: nothing is allocated
     pendingFrom_.resize(count);
     lives_.resize(count);
-    if (count == 0) pending_.clear();  // no particle is owed a step
+    births_.resize(count);
+    if (count == 0) {  // no particle is owed a step or a birth
+        pending_.clear();
+        poses_.clear();
+        unborn_ = false;
+    }
+}
+
+void ParticleSystem::Bear(Particle& p, const Birth& b) const {
+    // Emit's own arithmetic on its draws, in its order.
+    float sinPhi, cosPhi;
+    // One call for both: glibc's sincosf gives exactly sinf's and cosf's values (every float
+    // from 0 to 2 pi was compared).
+    ::sincosf(b.phi, &sinPhi, &cosPhi);
+    Vector3 dir{b.spread * cosPhi, b.spread * sinPhi, b.axial};
+    Vector3 pos = b.sphere ? dir * b.reach : Vector3{b.reach * cosPhi, b.reach * sinPhi, 0};
+    if (b.pose != kLocalPose) {
+        const Transform::Pose& pose = poses_[b.pose];
+        pos = pose.TransformPoint(pos);
+        dir = pose.rotation * dir;
+    }
+    p.position = pos;
+    p.velocity = dir * b.speed;
 }
 
 void ParticleSystem::CatchUp() const {
+    if (pending_.empty() && !unborn_) return;
+    if (unborn_) {
+        for (size_t i = 0; i < particles_.size(); ++i)
+            if (births_[i].unborn) {
+                Bear(particles_[i], births_[i]);
+                births_[i].unborn = false;
+            }
+        poses_.clear();
+        unborn_ = false;
+    }
     if (pending_.empty()) return;
     const PendingStep* const steps = pending_.data();
     const uint32_t count = static_cast<uint32_t>(pending_.size());
@@ -211,42 +245,43 @@ void ParticleSystem::Emit(int count) {
     const Color tint = Tint();
     const Color color{startColor.r * tint.r, startColor.g * tint.g, startColor.b * tint.b, startColor.a * tint.a};
     Transform* tr = transform();
-    const bool worldSpace = simulationSpace == SimulationSpace::World;
-    const Transform::Pose pose = worldSpace ? tr->WorldPose() : Transform::Pose{};
-    const Quaternion rotation = worldSpace ? pose.rotation : Quaternion::Identity();
     const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    // The pose the particles are emitted at, kept until they are worked out (all of them are
+    // worked out when the list is full).
+    uint32_t pose = kLocalPose;
+    if (simulationSpace == SimulationSpace::World && particles_.size() < cap) {
+        if (poses_.size() == kPendingPoses) CatchUp();
+        pose = static_cast<uint32_t>(poses_.size());
+        poses_.push_back(tr->WorldPose());
+    }
     const float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
     const uint32_t caughtUpTo = static_cast<uint32_t>(pending_.size());  // a new particle is owed no step
+    const bool sphere = shape == Shape::Sphere;
     for (int i = 0; i < count && particles_.size() < cap; ++i) {
-        Vector3 dir, pos;
-        float phi = random.Range(0.f, 2 * Mathf::PI);
-        // One call for both: glibc's sincosf gives exactly sinf's and cosf's values (every float
-        // from 0 to 2 pi was compared).
-        float sinPhi, cosPhi;
-        ::sincosf(phi, &sinPhi, &cosPhi);
-        if (shape == Shape::Sphere) {
-            float z = random.Range(-1.f, 1.f);
-            float s = std::sqrt(std::max(0.f, 1 - z * z));
-            dir = {s * cosPhi, s * sinPhi, z};
-            pos = dir * random.Range(0.f, shapeRadius);
+        // The draws, in their order; what they give is worked out when it is read (see Bear).
+        Birth b{};
+        b.phi = random.Range(0.f, 2 * Mathf::PI);
+        b.sphere = sphere;
+        b.pose = pose;
+        b.unborn = true;
+        if (sphere) {
+            b.axial = random.Range(-1.f, 1.f);
+            b.spread = std::sqrt(std::max(0.f, 1 - b.axial * b.axial));
+            b.reach = random.Range(0.f, shapeRadius);
         } else {
-            float c = random.Range(cosMax, 1.f);
-            float s = std::sqrt(std::max(0.f, 1 - c * c));
-            dir = {s * cosPhi, s * sinPhi, c};
-            float r = shapeRadius * std::sqrt(random.Value());
-            pos = {r * cosPhi, r * sinPhi, 0};
+            b.axial = random.Range(cosMax, 1.f);
+            b.spread = std::sqrt(std::max(0.f, 1 - b.axial * b.axial));
+            b.reach = shapeRadius * std::sqrt(random.Value());
         }
         float life = startLifetime.Pick(random);
-        float speedNow = startSpeed.Pick(random);
+        b.speed = startSpeed.Pick(random);
         float size = startSize.Pick(random);
-        if (worldSpace) {
-            pos = pose.TransformPoint(pos);
-            dir = rotation * dir;
-        }
-        particles_.push_back(Particle{pos, dir * speedNow, color, size, life, life});
+        particles_.push_back(Particle{{}, {}, color, size, life, life});
+        births_.push_back(b);
         pendingFrom_.push_back(caughtUpTo);
         lives_.push_back(life);
     }
+    unborn_ = true;
     Wake();
 }
 
@@ -286,6 +321,7 @@ void ParticleSystem::Move(float dt) {
                 pool[i] = pool[live];
                 from[i] = from[live];
                 lives[i] = lives[live];
+                births_[i] = births_[live];
                 continue;
             }
             ++i;

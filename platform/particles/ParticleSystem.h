@@ -14,11 +14,12 @@
 // n + L / step. The pool holds at most `maxParticles`; emission beyond it is dropped, and nothing
 // is allocated per frame once the pool is reserved.
 //
-// Only the lifetimes are stepped each frame: positions and velocities are read by drawing alone, so
-// the steps' times and pulls are kept (up to `kPendingSteps` of them) and played over each
-// particle when `particles()` is read, or when the list is full. The same sums in the same order
-// give the same positions as moving every particle every step, and a run that never draws never
-// pays for them.
+// Only the lifetimes are stepped each frame: positions and velocities are read by drawing alone.
+// A new particle keeps its random draws (all drawn at emission, in their order) and, in world
+// space, the pose it was emitted at; each step keeps its time and pull (up to `kPendingSteps` of
+// them). When `particles()` is read, or a list is full, every particle is worked out from its draws
+// and the steps are played over it: the same arithmetic in the same order gives the same positions
+// as working everything out at once, and a run that never draws never pays for it.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -27,6 +28,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/Random.h"
+#include "platform/object/Transform.h"
 
 class Material;
 
@@ -140,6 +142,23 @@ private:
     Color Tint() const;
     void Truncate(size_t count);
 
+    // What a particle is born with before its position and velocity are worked out: the draws
+    // that place it and, in world space, the pose it was emitted at (into poses_).
+    struct Birth {
+        float phi;     // around the axis
+        float spread;  // the sine of the angle off the axis
+        float axial;   // along the axis: z on the sphere, the cosine in the cone
+        float reach;   // the radius drawn: along the direction (sphere), in the disc (cone)
+        float speed;
+        uint32_t pose;
+        bool sphere;
+        bool unborn;  // not worked out yet
+    };
+    static constexpr uint32_t kLocalPose = ~0u;
+    static constexpr size_t kPendingPoses = 64;
+    // Works out a particle's position and velocity from its birth, as Emit would have.
+    void Bear(Particle& p, const Birth& b) const;
+
     // One step not yet played over the particles: its time and its pull (gravity times time).
     struct PendingStep {
         float dt;
@@ -159,4 +178,7 @@ private:
     mutable std::vector<uint32_t> pendingFrom_;
     std::vector<float> lives_;
     mutable std::vector<PendingStep> pending_;
+    mutable std::vector<Birth> births_;
+    mutable std::vector<Transform::Pose> poses_;
+    mutable bool unborn_ = false;  // some particle is not worked out yet
 };
