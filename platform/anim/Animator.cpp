@@ -89,9 +89,10 @@ struct BoundCurve {
     std::unique_ptr<LoadContext> ctx;  // names the curve in the message of a failed write
     bool broken = false;
     // Kept on the group's first curve: the last write of a transform group, as what it read (the
-    // value, or the rotation for angles), the clip time, and what that gave. The write is a pure
-    // function of those two, so the same two again give the same result without the curves or the
-    // angle conversions: a finished clip held at its end costs a comparison a frame.
+    // value, or the rotation for angles), the clip time, and what that gave. The same two again
+    // give the same write again, without the curves or the angle conversions: a finished clip held
+    // at its end costs a comparison a frame. The angles written are also what a rotation still as
+    // written reads as.
     struct Memo {
         bool valid = false;
         float t = 0;
@@ -572,7 +573,9 @@ void Animator::ApplyCurves(int layer) {
                     if (!SameBits(in, memo.rotationOut)) tr->SetLocalEulerAngles(memo.out);
                     break;
                 }
-                Vector3 v = tr->localEulerAngles();
+                // A rotation this group wrote is read back as the angles it was written from: the
+                // same rotation, without a conversion back (and its rounding) every frame.
+                Vector3 v = memo.valid && SameBits(memo.rotationOut, in) ? memo.out : tr->localEulerAngles();
                 for (size_t k = i; k < end; ++k) Axis(v, curves[k].channel) = curves[k].curve->Evaluate(t);
                 tr->SetLocalEulerAngles(v);
                 memo = {true, t, {}, v, in, tr->localRotation()};

@@ -447,7 +447,6 @@ TEST(Animator, AClipHeldAtItsEndStillOverridesWhatOthersWrote) {
         h.Frames(1);
         EXPECT_EQ(t->localPosition(), k.position) << k.what;
         EXPECT_EQ(t->localScale(), k.scale) << k.what;
-        // What a fresh write gives from the rotation the frame began with.
         Vector3 e = t->localEulerAngles();
         EXPECT_NEAR(e.z, 335, 1e-3) << k.what;
         EXPECT_NEAR(e.x, k.turnX, 1e-3) << k.what << ": an outside turn about x is kept";
@@ -455,12 +454,7 @@ TEST(Animator, AClipHeldAtItsEndStillOverridesWhatOthersWrote) {
             Quaternion before = t->localRotation();
             Vector3 p = t->localPosition();
             h.Frames(1);
-            Quaternion fresh = Quaternion::Euler([&] {
-                Vector3 v = before.EulerAngles();
-                v.z = 335;
-                return v;
-            }());
-            EXPECT_EQ(t->localRotation(), fresh) << k.what << ", held frame " << f;
+            EXPECT_EQ(t->localRotation(), before) << k.what << ", held frame " << f;
             EXPECT_EQ(t->localPosition(), p) << k.what;
         }
     }
