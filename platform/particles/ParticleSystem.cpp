@@ -103,10 +103,9 @@ void ParticleSystem::Reserve() {
     size_t cap = static_cast<size_t>(std::max(0, maxParticles));
     if (particles_.capacity() < cap) {
         particles_.reserve(cap);
-        pendingFrom_.reserve(cap);
+        births_.reserve(cap);
         lives_.reserve(cap);
     }
-    if (births_.capacity() < cap) births_.reserve(cap);
     if (cap > 0 && pending_.capacity() < kPendingSteps) pending_.reserve(kPendingSteps);
     if (cap > 0 && poses_.capacity() < kPendingPoses) poses_.reserve(kPendingPoses);
 }
@@ -114,7 +113,6 @@ void ParticleSystem::Reserve() {
 void ParticleSystem::Truncate(size_t count) {
     if (count >= particles_.size()) return;
     particles_.resize(count);  // only ever shorter: nothing is allocated
-    pendingFrom_.resize(count);
     lives_.resize(count);
     births_.resize(count);
     if (count == 0) {  // no particle is owed a step or a birth
@@ -158,11 +156,11 @@ void ParticleSystem::CatchUp() const {
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
         // The step's own arithmetic, step by step: the sums come out as they would have each frame.
-        for (uint32_t k = pendingFrom_[i]; k < count; ++k) {
+        for (uint32_t k = births_[i].from; k < count; ++k) {
             p.velocity = p.velocity + steps[k].pull;
             p.position = p.position + p.velocity * steps[k].dt;
         }
-        pendingFrom_[i] = 0;
+        births_[i].from = 0;
     }
     pending_.clear();
 }
@@ -264,6 +262,7 @@ void ParticleSystem::Emit(int count) {
         b.sphere = sphere;
         b.pose = pose;
         b.unborn = true;
+        b.from = caughtUpTo;
         if (sphere) {
             b.axial = random.Range(-1.f, 1.f);
             b.spread = std::sqrt(std::max(0.f, 1 - b.axial * b.axial));
@@ -278,7 +277,6 @@ void ParticleSystem::Emit(int count) {
         float size = startSize.Pick(random);
         particles_.push_back(Particle{{}, {}, color, size, life, life});
         births_.push_back(b);
-        pendingFrom_.push_back(caughtUpTo);
         lives_.push_back(life);
     }
     unborn_ = true;
@@ -313,13 +311,11 @@ void ParticleSystem::Move(float dt) {
     }
     if (died) {
         Particle* const pool = particles_.data();
-        uint32_t* const from = pendingFrom_.data();
         for (size_t i = 0; i < live;) {
             if (lives[i] <= kLifeEpsilon) {
                 // order is not kept: the last takes the dead one's slot, so the pool stays packed
                 --live;
                 pool[i] = pool[live];
-                from[i] = from[live];
                 lives[i] = lives[live];
                 births_[i] = births_[live];
                 continue;

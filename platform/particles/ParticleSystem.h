@@ -151,6 +151,7 @@ private:
         float reach;   // the radius drawn: along the direction (sphere), in the disc (cone)
         float speed;
         uint32_t pose;
+        uint32_t from;  // the first kept step not yet played over it
         bool sphere;
         bool unborn;  // not worked out yet
     };
@@ -172,10 +173,9 @@ private:
     double delayLeft_ = 0;
     double emitCarry_ = 0;  // fraction of a particle owed by the rate
     std::vector<int> burstCyclesDone_;
-    // The pool: particles_[i] is current as of pending step pendingFrom_[i]; lives_[i] is its
+    // The pool: particles_[i] is current as of kept step births_[i].from; lives_[i] is its
     // remaining lifetime, stepped every frame (copied into the particle when it is read).
     mutable std::vector<Particle> particles_;
-    mutable std::vector<uint32_t> pendingFrom_;
     std::vector<float> lives_;
     mutable std::vector<PendingStep> pending_;
     mutable std::vector<Birth> births_;
