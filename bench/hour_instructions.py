@@ -19,13 +19,12 @@ import subprocess
 import sys
 import tempfile
 
-# Inclusive costs worth a line: the frame phases' steps and the hit test.
+# Inclusive costs worth a line: the frame phases' own steps and the hit test.
 STEPS = [
     ("particles", "ParticleService::Step(World&)"),
     ("animators", "AnimatorService::Step(World&)"),
     ("UI raycasts", "EventSystem::RaycastAll("),
     ("tweens", "TweenEngine::Update()"),
-    ("world step", "World::Step(float)"),
 ]
 
 
