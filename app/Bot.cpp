@@ -51,9 +51,16 @@ Bot::Bot(World& world, Strategy strategy, double sampleEvery)
     if (sampleEvery_ > 0) samples_.reserve(4096);
 }
 
+GameManager* Bot::Manager() const {
+    if (GameManager* gm = manager_.Get()) return gm;
+    GameManager* gm = GameManager::Instance();
+    manager_ = gm;
+    return gm;
+}
+
 Bot::Levels Bot::Read() const {
     Levels l;
-    if (GameManager* gm = GameManager::Instance()) {
+    if (GameManager* gm = Manager()) {
         l = {gm->currentHairCount,         gm->currentGrowSpeedLevel,   gm->currentIncomeLevel,
              gm->currentGuestCount,        gm->currentAddHairLevelMoney, gm->currentUpGrowLevelMoney,
              gm->currentUpIncomeLevelMoney, gm->currentAddGuestMoney, {gm->hairMaxCount, gm->maxGrowSpeedLevel, gm->maxIncomeLevel}};
@@ -90,7 +97,8 @@ void Bot::Note(double now, const Levels& levels) {
         for (size_t t = 0; t < 3 && t < views_.size(); ++t)
             if (Done(t) && m.trackMaxAt[t] < 0) m.trackMaxAt[t] = now;
     }
-    const int gold = GameProbe::Gold(world_);
+    const GameManager* gm = Manager();
+    const int gold = gm ? gm->gold : 0;  // GameProbe::Gold, without a second look-up
     if (m.capAt < 0 && gold == INT_MAX) m.capAt = now;
     if (sampleEvery_ > 0 && now >= nextSample_) {
         nextSample_ = now + sampleEvery_;
@@ -127,7 +135,7 @@ const GameProbe::UpgradeView* Bot::Choice() const {
             return best;
         case Strategy::Buying::IncomePerGold: break;
     }
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = Manager();
     if (!gm) return nullptr;
     // Income per second of the newest guest, as the bot reckons it: strands × gold per strand over
     // the grow time; an earlier guest earns the fixed full-head income. Seats multiply by 100.

@@ -10,7 +10,9 @@
 
 #include "app/GameProbe.h"
 #include "platform/math/Math.h"
+#include "platform/object/Object.h"
 
+class GameManager;
 class World;
 
 struct Strategy {
@@ -76,6 +78,9 @@ private:
     };
     // Whether track t (hair, speed, income; the guest never) is at its maximum: nothing more to buy.
     bool Done(size_t t) const;
+    // The game manager, asked for again only once the one found is gone: while it lives it stays the
+    // one its Instance() names (the first registered keeps the place), and this is read every frame.
+    GameManager* Manager() const;
     Levels Read() const;
     void Account(const Levels& now);
     void Note(double now, const Levels& levels);
@@ -84,6 +89,7 @@ private:
     const GameProbe::UpgradeView* Choice() const;
 
     World& world_;
+    mutable Ref<GameManager> manager_;
     Strategy strategy_;
     double sampleEvery_;
     double nextSample_ = 0, nextTap_ = 0, nextBuy_ = 0;

@@ -111,6 +111,19 @@ struct LayerScene {
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 }  // namespace
 
+// The steps compared, one of each side (scripts/physics-cost.sh counts the instructions inside
+// these two): the steps after the first, which puts the layer's scene into its simulation the way
+// the reference's constructor puts its own.
+// (not ended in a jump to the step, so each stays a frame of its own for the profilers)
+[[gnu::noinline]] void MeasuredLayerStep(PhysicsWorld& physics) {
+    physics.StepOnce();
+    benchmark::ClobberMemory();
+}
+[[gnu::noinline]] void MeasuredBulletStep(BulletReference& bullet) {
+    bullet.Step(0.02f);
+    benchmark::ClobberMemory();
+}
+
 // Both in one iteration, a step of each in turn (which goes first alternates), so the ratio comes
 // from one run on one machine state. Arguments: boxes, trigger boxes.
 static void BM_PhysicsLayerOverhead(benchmark::State& state) {
@@ -127,9 +140,9 @@ static void BM_PhysicsLayerOverhead(benchmark::State& state) {
                 const bool layerNow = (k == 0) == (i % 2 == 0);
                 auto t0 = std::chrono::steady_clock::now();
                 if (layerNow)
-                    a->physics->StepOnce();
+                    MeasuredLayerStep(*a->physics);
                 else
-                    b->Step(0.02f);
+                    MeasuredBulletStep(*b);
                 (layerNow ? layer : direct) += Seconds(std::chrono::steady_clock::now() - t0);
             }
         }

@@ -109,7 +109,7 @@ BENCHMARK(BM_ReferenceLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 // Four in-place float items each, all running once past 0.5 s (one appended, one joined, two
 // inserted). The argument counts running items (a quarter as many sequences), and ns_per_item is
 // per running item, so that BM_FourItemFieldSequences/N compares with BM_FloatFields/N: the same
-// number of floats moving each frame, each sequence's own entry and item list on top.
+// number of floats moving each frame, each sequence's own entry and its items' lanes on top.
 static void BM_FourItemFieldSequences(benchmark::State& state) {
     World world;
     WorldScope scope{world};

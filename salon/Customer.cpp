@@ -217,10 +217,12 @@ bool Customer::StartGrowAllActiveHair(float growTimeScale) {
 }
 
 void Customer::Update() {
-    const bool pointerTap = Input::GetMouseButtonDown(0) && !InputMask::isMask;
-    // The roster is asked only on a tap: every guest runs this every frame.
+    // The guest's own world's input (the world stepping it), and the roster only on a tap: every
+    // guest runs this every frame.
+    const InputState& input = world()->input();
+    const bool pointerTap = input.pointerDown() && !InputMask::isMask;
     CustomerManager* roster = pointerTap ? CustomerManager::Instance() : nullptr;
-    const bool counted = (roster && roster->isCanUpGrowSpeed) || Input::GetKeyDown(KeyCode::W);
+    const bool counted = (roster && roster->isCanUpGrowSpeed) || input.KeyDown(KeyCode::W);
     if (counted) {
         clickCount += 1;
         if (clickCount >= 2) {

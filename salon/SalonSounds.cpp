@@ -18,13 +18,20 @@ void SalonSounds::Start() {
     if (GameManager* gm = GameManager::Instance()) lastGold_ = gm->gold;
 }
 
+GameManager* SalonSounds::Manager() {
+    if (GameManager* gm = manager_.Get()) return gm;
+    GameManager* gm = GameManager::Instance();
+    manager_ = gm;
+    return gm;
+}
+
 void SalonSounds::Update() {
     if (world()->input().KeyDown(KeyCode::M)) SoundSettings::Toggle();
     // a tap that speeds the guests up (as they count it: not on a button) ticks
-    if (!tapSound.empty() && Input::GetMouseButtonDown(0) && !InputMask::isMask)
+    if (!tapSound.empty() && world()->input().pointerDown() && !InputMask::isMask)
         if (CustomerManager* roster = CustomerManager::Instance(); roster && roster->isCanUpGrowSpeed)
             SoundPlayer::Play(tapSound);
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = Manager();
     if (!gm) return;
     double gold = gm->gold;
     if (gold > lastGold_) SoundPlayer::Play(coinSound);

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+class GameManager;
 
 class SalonSounds : public Component {
     SALON_TYPE(SalonSounds)
@@ -16,5 +19,9 @@ public:
     void Update() override;
 
 private:
+    // The game manager, asked for again only once the one found is gone (while it lives it stays
+    // the one its Instance() names): the purse is read every frame.
+    GameManager* Manager();
+    Ref<GameManager> manager_;
     double lastGold_ = 0;
 };

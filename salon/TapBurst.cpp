@@ -42,9 +42,13 @@ void TapBurst::Idle(bool waiting) {
 }
 
 void TapBurst::Restore() {
-    for (const Strand& s : strands_)
-        if (Transform* t = s.transform.Get()) t->SetLocalScale(s.base);
-    strands_.clear();
+    // Only a picture swells them (BeforeDraw), and nothing else sets a strand's scale: unswelled,
+    // they stand as they were.
+    if (swelled_)
+        for (size_t i = 0; i < strandCount_; ++i)
+            if (Transform* t = strands_[i].transform.Get()) t->SetLocalScale(strands_[i].base);
+    swelled_ = false;
+    strandCount_ = 0;
 }
 
 void TapBurst::OnDisable() {
@@ -103,10 +107,24 @@ void TapBurst::StartTrails(const std::vector<Customer*>& growing) {
 void TapBurst::StepTrails() {
     if (shownTrails_ == 0) return;
     trailLeft_ -= world()->deltaTime;
-    if (trailLeft_ <= 0 || trailDuration <= 0) {
-        StopTrails();
-        return;
+    if (trailLeft_ <= 0 || trailDuration <= 0) StopTrails();
+}
+
+void TapBurst::Awake() {
+    if (World* w = world()) w->DrawHook(this);
+}
+
+void TapBurst::BeforeDraw() {
+    // The swell and the trails as they stand at this picture: the step keeps only their clocks.
+    if (left_ > 0 && duration > 0) {
+        const float k = 1 + swell * std::sin(Mathf::PI * (1 - left_ / duration));
+        for (size_t i = 0; i < strandCount_; ++i) {
+            const Strand& s = strands_[i];
+            if (Transform* t = s.transform.Get()) t->SetLocalScale({s.base.x * k, s.base.y, s.base.z * k});
+        }
+        swelled_ = strandCount_ > 0;
     }
+    if (shownTrails_ == 0 || trailLeft_ <= 0 || trailDuration <= 0) return;
     const float done = 1 - trailLeft_ / trailDuration;  // 0 at the tap, 1 at the end
     const float fade = 1 - done * done;
     for (Trail& trail : trails_) {
@@ -146,12 +164,25 @@ void TapBurst::Update() {
     // the taps the guests count (Customer): on the salon, not on a button, once play has started
     CustomerManager* roster = CustomerManager::Instance();
     if (roster && (!roster->isCanUpGrowSpeed || !heads_.empty())) Idle(!roster->isCanUpGrowSpeed);
-    const bool tap = roster && ((Input::GetMouseButtonDown(0) && !InputMask::isMask && roster->isCanUpGrowSpeed) ||
-                                Input::GetKeyDown(KeyCode::W));
+    const InputState& input = world()->input();  // the world stepping it
+    const bool tap = roster && ((input.pointerDown() && !InputMask::isMask && roster->isCanUpGrowSpeed) ||
+                                input.KeyDown(KeyCode::W));
     if (tap) {
         Restore();
         std::vector<Customer*>& growing = growing_;
         growing.clear();
+        // The strands of the last tap are mostly this tap's: an entry naming the same strand is
+        // kept (only its rest is read again), so a tap makes no references anew.
+        auto note = [this](Transform* t) {
+            if (strandCount_ < strands_.size()) {
+                Strand& s = strands_[strandCount_];
+                if (s.transform.Get() != t) s.transform = t;
+                s.base = t->localScale();
+            } else {
+                strands_.push_back({t, t->localScale()});
+            }
+            ++strandCount_;
+        };
         for (const Ref<Customer>& c : roster->allCustomers) {
             Customer* guest = c.Get();
             if (!guest || !guest->gameObject()->activeInHierarchy()) continue;
@@ -160,7 +191,7 @@ void TapBurst::Update() {
                 if (!h) continue;
                 grows = true;
                 for (const Ref<GameObject>& part : h->HairModelChildeList)
-                    if (part) strands_.push_back({part->transform(), part->transform()->localScale()});
+                    if (part) note(part->transform());
             }
             if (grows) growing.push_back(guest);
         }
@@ -170,11 +201,5 @@ void TapBurst::Update() {
     StepTrails();
     if (left_ <= 0) return;
     left_ -= world()->deltaTime;
-    if (left_ <= 0) {
-        Restore();
-        return;
-    }
-    const float k = 1 + swell * std::sin(Mathf::PI * (1 - left_ / duration));
-    for (const Strand& s : strands_)
-        if (Transform* t = s.transform.Get()) t->SetLocalScale({s.base.x * k, s.base.y, s.base.z * k});
+    if (left_ <= 0) Restore();  // the strands as thick as before the tap (the picture set them)
 }

@@ -2,7 +2,9 @@
 // every shown guest swells and settles in a fifth of a second, and a short speed trail (the head's
 // "Trail": streaks the content draws) rushes up past the hair and fades. Only the strands'
 // thickness and the trail move: their growth, their count and the faces are the guests' own, and
-// nothing draws from the random source. Before play starts (the start
+// nothing draws from the random source. The step keeps the burst's and the trails' clocks; the
+// thickness, the trails' rise and fade are set just before a picture is drawn (BeforeDraw), so a
+// headless run never computes them. Before play starts (the start
 // screen) the shown guests idle instead: their heads sway gently, until the first tap to start.
 #pragma once
 #include <vector>
@@ -24,7 +26,9 @@ public:
     float trailDuration = 0.32f;  // seconds a speed trail shows
     float trailRise = 0.45f;      // how far it rushes up meanwhile (the head's units)
 
+    void Awake() override;
     void Update() override;
+    void BeforeDraw() override;
     void OnDisable() override;
 
 private:
@@ -33,7 +37,9 @@ private:
         Ref<Transform> transform;
         Vector3 base;
     };
-    std::vector<Strand> strands_;
+    std::vector<Strand> strands_;  // the first strandCount_ are the running burst's; kept between taps
+    size_t strandCount_ = 0;
+    bool swelled_ = false;  // a picture has swelled them since they were last put back
     float left_ = 0;
     struct Streak {
         Ref<LineRenderer> line;

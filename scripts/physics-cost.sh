@@ -4,8 +4,9 @@
 #  1. The engine's physics layer over Bullet alone, piles of 100, 1,000 and 5,000 boxes settling
 #     for 150 steps, without and with 200 trigger boxes, continuous collision on in both (goal at
 #     most 1.05). Instruction counts under callgrind (repeatable on a busy machine: both sides'
-#     steps in one process, counted inclusive), and the median of ROUNDS timed runs in which the
-#     two take steps in turn.
+#     150 steps in one process, counted inclusive; the layer's first step, which puts the scene into
+#     its simulation, is left out as the reference's constructor is), and the median of ROUNDS
+#     timed runs in which the two take steps in turn.
 #  2. Heap allocations per physics step in steady piles of 1,000 and 5,000 boxes (goal: none).
 #  3. The combat arena at 2, 8, 32 and 128 towers: ms per frame (median of ROUNDS), bullets out, and
 #     the exponent of cost against bullets (goal: 128 towers within 16.7 ms, exponent at most 1),
@@ -24,11 +25,11 @@ while getopts "r:q" o; do
   case "$o" in
     r) rounds="$OPTARG" ;;
     q) counts=0 ;;
-    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] && [ $# -le 2 ] || { sed -n '2,19p' "$0" >&2; exit 2; }
+[ $# -ge 1 ] && [ $# -le 2 ] || { sed -n '2,20p' "$0" >&2; exit 2; }
 for b in "$@"; do [ -x "$b" ] || { echo "physics-cost: $b is not a program" >&2; exit 2; }; done
 bench="$1" old="${2:-}"
 work="$(mktemp -d -t salon-physics-cost.XXXXXX)"
@@ -43,7 +44,7 @@ if [ "$counts" = 1 ]; then
   for c in "${configs[@]}"; do
     n="${c//\//_}"
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.$n" \
-      --toggle-collect='PhysicsWorld::StepOnce()' --toggle-collect='BulletReference::Step(float)' \
+      --toggle-collect='MeasuredLayerStep(*' --toggle-collect='MeasuredBulletStep(*' \
       "$bench" --benchmark_filter="^BM_PhysicsLayerOverhead/$c/" >/dev/null 2>"$work/cg.$n.err" &
     i=$((i + 1))
     [ $((i % 3)) -eq 0 ] && wait
@@ -83,12 +84,12 @@ def instructions(n):
     path = "%s/cg.%s.txt" % (work, n)
     found = {}
     for line in open(path) if os.path.exists(path) else []:
-        m = re.match(r"\s*([\d,]+) .*(PhysicsWorld::StepOnce\(\)|BulletReference::Step\(float\)) \[", line)
+        m = re.match(r"\s*([\d,]+) .*(MeasuredLayerStep|MeasuredBulletStep)\(\S+\) \[", line)
         if m:
             found.setdefault(m.group(2), int(m.group(1).replace(",", "")))
     if len(found) != 2:
         return None
-    return found["PhysicsWorld::StepOnce()"], found["BulletReference::Step(float)"]
+    return found["MeasuredLayerStep"], found["MeasuredBulletStep"]
 
 timed = {}
 for r in range(1, rounds + 1):

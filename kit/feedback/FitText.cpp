@@ -4,6 +4,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Reflect.h"
+#include "platform/object/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -32,9 +33,10 @@ float FitText::WidthPerFontSize(std::string_view text) {
 void FitText::Awake() {
     if (auto* label = gameObject()->GetComponent<TextLabel>())
         if (maxFontSize <= 0) maxFontSize = label->fontSize;
+    if (World* w = world()) w->DrawHook(this);
 }
 
-void FitText::LateUpdate() {
+void FitText::BeforeDraw() {
     // The label is looked up again only once the one found is gone: components are appended, so
     // the first label of the object stays the first while it lives.
     TextLabel* label = label_.Get();

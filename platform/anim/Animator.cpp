@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -87,6 +88,17 @@ struct BoundCurve {
     const FieldInfo* field = nullptr;
     std::unique_ptr<LoadContext> ctx;  // names the curve in the message of a failed write
     bool broken = false;
+    // Kept on the group's first curve: the last write of a transform group, as what it read (the
+    // value, or the rotation for angles), the clip time, and what that gave. The same two again
+    // give the same write again, without the curves or the angle conversions: a finished clip held
+    // at its end costs a comparison a frame. The angles written are also what a rotation still as
+    // written reads as.
+    struct Memo {
+        bool valid = false;
+        float t = 0;
+        Vector3 in, out;            // positions and scales; `out` is also the angles written
+        Quaternion rotationIn, rotationOut;
+    } memo;
 
     // Curves writing the same thing sit next to each other, so one read and one write serve them.
     const void* Key() const {
@@ -144,6 +156,12 @@ bool ParseChannel(std::string_view s, int& channel) {
 }
 
 float& Axis(Vector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+// Bit for bit (minus zero is not zero, and NaN is itself): what a pure function may be asked again.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 float& Channel(Color& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
 
 template <class F>
@@ -442,21 +460,30 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float duration, int layer) { Play(stateName, layer, 0); }
 
 void Animator::Advance(float dt) {
-    if (!EnsureRuntime()) return;
+    // The run-time state as it stands, without the call when it is current (every frame but the first).
+    const AnimatorController* c = runtimeAnimatorController.Get();
+    if (!(c && rt_ && rt_->controllerId == c->GetInstanceID()) && !EnsureRuntime()) return;
     const uint64_t epoch = epoch_;
     for (size_t l = 0; l < rt_->layers.size(); ++l) {
-        TryTransitions(static_cast<int>(l));
         LayerRuntime& lr = rt_->layers[l];
+        // What a state has nothing of (transitions, curves, events) is not asked for: an idle state
+        // only moves its time on.
+        if (lr.state >= 0) {
+            const StateRuntime& sr = lr.states[static_cast<size_t>(lr.state)];
+            if (lr.anyEnd != 0 || sr.transitionBegin != sr.transitionEnd) TryTransitions(static_cast<int>(l));
+        }
         if (lr.state < 0) continue;
         const AnimatorState& st = rt_->controller->layers[l].states[lr.state];
+        const StateRuntime& sr = lr.states[static_cast<size_t>(lr.state)];
         double step = static_cast<double>(dt) * speed * st.speed;
         if (!(step > 0)) step = 0;  // negative speeds hold the state still
         double from = lr.time;
         bool inclusive = lr.fresh;
         lr.time += step;
         lr.fresh = false;
-        ApplyCurves(static_cast<int>(l));
-        if (!FireEvents(static_cast<int>(l), from, lr.time, inclusive) || epoch != epoch_) return;
+        if (sr.curveBegin != sr.curveEnd) ApplyCurves(static_cast<int>(l));
+        if (!sr.eventOrder.empty() && !FireEvents(static_cast<int>(l), from, lr.time, inclusive)) return;
+        if (epoch != epoch_) return;  // what was written rebuilt or dropped the run-time state
     }
 }
 
@@ -519,17 +546,39 @@ void Animator::ApplyCurves(int layer) {
         BoundCurve& first = curves[i];
         switch (first.target) {
             case Target::Position:
-            case Target::Euler:
             case Target::Scale: {
                 Transform* tr = first.transform.Get();
                 if (!tr) break;
-                Vector3 v = first.target == Target::Position ? tr->localPosition()
-                            : first.target == Target::Euler  ? tr->localEulerAngles()
-                                                             : tr->localScale();
-                for (size_t k = i; k < end; ++k) Axis(v, curves[k].channel) = curves[k].curve->Evaluate(t);
-                if (first.target == Target::Position) tr->SetLocalPosition(v);
-                else if (first.target == Target::Euler) tr->SetLocalEulerAngles(v);
+                const bool position = first.target == Target::Position;
+                const Vector3 in = position ? tr->localPosition() : tr->localScale();
+                BoundCurve::Memo& memo = first.memo;
+                Vector3 v = in;
+                if (memo.valid && SameBits(memo.t, t) && SameBits(memo.in, in)) {
+                    if (SameBits(in, memo.out)) break;  // it holds what the write would put there
+                    v = memo.out;
+                } else {
+                    for (size_t k = i; k < end; ++k) Axis(v, curves[k].channel) = curves[k].curve->Evaluate(t);
+                    memo = {true, t, in, v, {}, {}};
+                }
+                if (position) tr->SetLocalPosition(v);
                 else tr->SetLocalScale(v);
+                break;
+            }
+            case Target::Euler: {
+                Transform* tr = first.transform.Get();
+                if (!tr) break;
+                const Quaternion in = tr->localRotation();
+                BoundCurve::Memo& memo = first.memo;
+                if (memo.valid && SameBits(memo.t, t) && SameBits(memo.rotationIn, in)) {
+                    if (!SameBits(in, memo.rotationOut)) tr->SetLocalEulerAngles(memo.out);
+                    break;
+                }
+                // A rotation this group wrote is read back as the angles it was written from: the
+                // same rotation, without a conversion back (and its rounding) every frame.
+                Vector3 v = memo.valid && SameBits(memo.rotationOut, in) ? memo.out : tr->localEulerAngles();
+                for (size_t k = i; k < end; ++k) Axis(v, curves[k].channel) = curves[k].curve->Evaluate(t);
+                tr->SetLocalEulerAngles(v);
+                memo = {true, t, {}, v, in, tr->localRotation()};
                 break;
             }
             case Target::MaterialColor: {

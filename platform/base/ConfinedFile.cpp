@@ -47,6 +47,19 @@ bool IsInside(const fs::path& p, const fs::path& root) {
 }
 }  // namespace
 
+fs::path RealPath(const fs::path& path, std::error_code& ec) {
+#ifdef __linux__
+    // O_PATH: nothing is read, so a folder, a pipe or a file without read permission opens alike
+    Fd at{::open(path.c_str(), O_PATH | O_CLOEXEC)};
+    if (at.fd >= 0) {
+        fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(at.fd), ec);
+        if (!ec) return real;
+    }
+    ec.clear();  // no /proc (a sandbox): resolved a component at a time below
+#endif
+    return fs::canonical(path, ec);
+}
+
 namespace {
 ConfinedReadWatcher& Watcher() {
     static ConfinedReadWatcher w;
@@ -68,7 +81,7 @@ bool ReadConfinedFile(const std::string& folder, const std::string& relative, st
         return true;
     }
     std::error_code ec;
-    const fs::path realFolder = fs::canonical(folder, ec);
+    const fs::path realFolder = RealPath(folder, ec);
     if (ec) {
         why = "the folder " + folder + " cannot be found (" + ec.message() + ")";
         return false;

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // No asset of the game comes near this; a bigger file is a mistake or an attack.
@@ -27,6 +29,11 @@ void SetConfinedReadWatcher(ConfinedReadWatcher watcher);
 // it. The folder is a real one on a desktop and the packed file system in a browser; a phone's
 // packaged assets would be read here too (docs/ports.md).
 bool ReadAssetFile(const std::string& relative, std::vector<uint8_t>& out, std::string& why);
+
+// Where `path` really is, every link resolved (as std::filesystem::canonical). On Linux the path is
+// opened once and the kernel names what was opened: one look-up instead of one per component of the
+// path. Sets `ec` when the path cannot be resolved.
+std::filesystem::path RealPath(const std::filesystem::path& path, std::error_code& ec);
 
 // The same text: the message for a file that resolves outside the folder.
 inline constexpr const char* kOutsideFolder = "it resolves outside the folder";

@@ -3,6 +3,7 @@
 //   OnEnable   each time it becomes active in the hierarchy (and is enabled)
 //   Start      once, deferred to the frame's start phase, before its first Update
 //   Update / LateUpdate   each frame while active and enabled
+//   BeforeDraw  just before each picture of the world is drawn, for components that asked
 //   OnDisable  each time it becomes inactive
 //   OnApplicationQuit, OnDestroy (quit comes first)
 #pragma once
@@ -68,6 +69,11 @@ public:
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnDisable() {}
+    // What only the drawn picture shows (a swell, a fade): set just before the renderer draws the
+    // world, for the components that asked for it (World::DrawHook), while active and enabled. A
+    // world that is never drawn (headless) never runs it; the state the step leaves must not
+    // depend on it.
+    virtual void BeforeDraw() {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
     // Physics, delivered after the fixed step (never during it) to every component of both objects:

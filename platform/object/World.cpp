@@ -128,8 +128,7 @@ World* World::Require(const char* who) {
     return nullptr;
 }
 
-World* World::Require(const std::type_info& kind) {
-    if (!t_scopes.empty()) return t_scopes.back().world;
+World* World::NoneCurrent(const std::type_info& kind) {
     int status = 0;
     char* name = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
     World* w = Require(status == 0 && name ? name : kind.name());
@@ -452,15 +451,26 @@ void World::Unlist(Component* c) {
 }
 
 void World::DropFromFrameList(Component* c, FrameHook hook) {
-    hookless_[&typeid(*c)] |= Bit(hook);
+    unsigned& lacks = hookless_[&typeid(*c)];
+    const bool learnt = !(lacks & Bit(hook));
+    lacks |= Bit(hook);
     // The slot is emptied, never erased, so a walk of the list in progress goes on unchanged.
     auto& list = hook == FrameHook::Update ? updateList_ : lateList_;
-    int& index = hook == FrameHook::Update ? c->updateIndex_ : c->lateIndex_;
-    if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c) {
-        list[static_cast<size_t>(index)] = nullptr;
-        frameListHasHoles_ = true;
-    }
-    index = -1;
+    int Component::*indexOf = hook == FrameHook::Update ? &Component::updateIndex_ : &Component::lateIndex_;
+    auto drop = [&](Component* x) {
+        int& index = x->*indexOf;
+        if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == x) {
+            list[static_cast<size_t>(index)] = nullptr;
+            frameListHasHoles_ = true;
+        }
+        index = -1;
+    };
+    drop(c);
+    // The other components of the type listed before it was known (made while their objects were
+    // inactive, say) would each wait in the list until their own first step: they leave it now.
+    if (learnt)
+        for (Component* x : list)
+            if (x && typeid(*x) == typeid(*c)) drop(x);
 }
 
 void World::CompactFrameLists() {
@@ -731,6 +741,25 @@ void World::Step(float dt) {
     CompactFrameLists();
     inFrame_ = false;
     Log::FlushIfDue();
+}
+
+void World::DrawHook(Component* c) {
+    if (c) drawHooks_.emplace_back(c);
+}
+
+void World::RunBeforeDraw() {
+    WorldScope scope(*this);
+    // by index: a hook may make components that ask for one too (they run from the next picture)
+    size_t kept = 0;
+    const size_t n = drawHooks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = drawHooks_[i].Get();
+        if (!c) continue;  // destroyed: dropped
+        if (c->started_ && c->enabledNotified_ && !c->destroying_) Guard(c, "BeforeDraw", [&] { c->BeforeDraw(); });
+        if (kept != i) drawHooks_[kept] = std::move(drawHooks_[i]);
+        ++kept;
+    }
+    drawHooks_.erase(drawHooks_.begin() + static_cast<std::ptrdiff_t>(kept), drawHooks_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void World::RunFrames(int frames, float dt) {

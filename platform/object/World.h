@@ -53,7 +53,10 @@ public:
     // Current(), for code that cannot do without a world: with none, an assertion fails in builds
     // with assertions, and otherwise one error line names `who` (and the answer is null).
     static World* Require(const char* who);
-    static World* Require(const std::type_info& kind);  // names the kind asked for
+    static World* Require(const std::type_info& kind) {  // names the kind asked for
+        if (World* w = Current()) return w;  // inline: every manager's Instance() asks
+        return NoneCurrent(kind);
+    }
     // Require(kind), for a service that needs a world to be made in: with none (after the error),
     // a new empty world that nobody else sees, kept until the thread ends.
     static World& RequireOrThrowaway(const std::type_info& kind);
@@ -98,6 +101,10 @@ public:
     void AddSystem(FramePhase phase, SystemFn fn);
     // Called at the end of every frame's late phase.
     void AddEndOfLateReset(std::function<void()> fn);
+    // Has `c`'s BeforeDraw run each time the world is drawn, until `c` is destroyed (once per
+    // component: its Awake asks). The renderer runs them (RunBeforeDraw) just before it draws.
+    void DrawHook(Component* c);
+    void RunBeforeDraw();
 
     // A service is found by a number its type draws once per run, so a look-up is an index.
     template <class S>
@@ -156,6 +163,7 @@ private:
     void CompactFrameLists();
     void Unlist(Component* c);
     static size_t NextServiceSlot();
+    static World* NoneCurrent(const std::type_info& kind);  // Require's error, naming the kind
     template <class S>
     static size_t ServiceSlot() {
         static const size_t slot = NextServiceSlot();
@@ -210,6 +218,7 @@ private:
     uint64_t timedSeq_ = 0;
     std::vector<SystemFn> systems_[static_cast<int>(FramePhase::Count)];
     std::vector<std::function<void()>> lateResets_;
+    std::vector<Ref<Component>> drawHooks_;
     std::vector<std::unique_ptr<WorldService>> services_;  // by the type's slot
     std::vector<size_t> serviceOrder_;                      // slots in the order made
     std::mutex postMutex_;

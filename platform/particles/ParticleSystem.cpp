@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/anim/NamedEnumCodec.h"
 #include "platform/anim/RendererMaterial.h"
@@ -100,7 +101,74 @@ void ParticleSystem::Wake() {
 
 void ParticleSystem::Reserve() {
     size_t cap = static_cast<size_t>(std::max(0, maxParticles));
-    if (particles_.capacity() < cap) particles_.reserve(cap);
+    if (particles_.capacity() < cap) {
+        particles_.reserve(cap);
+        births_.reserve(cap);
+        lives_.reserve(cap);
+    }
+    if (cap > 0 && pending_.capacity() < kPendingSteps) pending_.reserve(kPendingSteps);
+    if (cap > 0 && poses_.capacity() < kPendingPoses) poses_.reserve(kPendingPoses);
+}
+
+void ParticleSystem::Truncate(size_t count) {
+    if (count >= particles_.size()) return;
+    particles_.resize(count);  // only ever shorter: nothing is allocated
+    lives_.resize(count);
+    births_.resize(count);
+    if (count == 0) {  // no particle is owed a step or a birth
+        pending_.clear();
+        poses_.clear();
+        unborn_ = false;
+    }
+}
+
+void ParticleSystem::Bear(Particle& p, const Birth& b) const {
+    // Emit's own arithmetic on its draws, in its order.
+    float sinPhi, cosPhi;
+    // One call for both: glibc's sincosf gives exactly sinf's and cosf's values (every float
+    // from 0 to 2 pi was compared).
+    ::sincosf(b.phi, &sinPhi, &cosPhi);
+    Vector3 dir{b.spread * cosPhi, b.spread * sinPhi, b.axial};
+    Vector3 pos = b.sphere ? dir * b.reach : Vector3{b.reach * cosPhi, b.reach * sinPhi, 0};
+    if (b.pose != kLocalPose) {
+        const Transform::Pose& pose = poses_[b.pose];
+        pos = pose.TransformPoint(pos);
+        dir = pose.rotation * dir;
+    }
+    p.position = pos;
+    p.velocity = dir * b.speed;
+}
+
+void ParticleSystem::CatchUp() const {
+    if (pending_.empty() && !unborn_) return;
+    if (unborn_) {
+        for (size_t i = 0; i < particles_.size(); ++i)
+            if (births_[i].unborn) {
+                Bear(particles_[i], births_[i]);
+                births_[i].unborn = false;
+            }
+        poses_.clear();
+        unborn_ = false;
+    }
+    if (pending_.empty()) return;
+    const PendingStep* const steps = pending_.data();
+    const uint32_t count = static_cast<uint32_t>(pending_.size());
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        // The step's own arithmetic, step by step: the sums come out as they would have each frame.
+        for (uint32_t k = births_[i].from; k < count; ++k) {
+            p.velocity = p.velocity + steps[k].pull;
+            p.position = p.position + p.velocity * steps[k].dt;
+        }
+        births_[i].from = 0;
+    }
+    pending_.clear();
+}
+
+std::span<const Particle> ParticleSystem::particles() const {
+    CatchUp();
+    for (size_t i = 0; i < particles_.size(); ++i) particles_[i].remainingLifetime = lives_[i];
+    return particles_;
 }
 
 void ParticleSystem::Prepare() {
@@ -151,12 +219,12 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     state_ = State::Stopped;
     emitting_ = false;
     time_ = 0;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) Truncate(0);
     if (withChildren) ForEachChildSystem([behavior](ParticleSystem& ps) { ps.Stop(false, behavior); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    particles_.clear();
+    Truncate(0);
     if (withChildren) ForEachChildSystem([](ParticleSystem& ps) { ps.Clear(false); });
 }
 
@@ -175,61 +243,92 @@ void ParticleSystem::Emit(int count) {
     const Color tint = Tint();
     const Color color{startColor.r * tint.r, startColor.g * tint.g, startColor.b * tint.b, startColor.a * tint.a};
     Transform* tr = transform();
-    const bool worldSpace = simulationSpace == SimulationSpace::World;
-    const Transform::Pose pose = worldSpace ? tr->WorldPose() : Transform::Pose{};
-    const Quaternion rotation = worldSpace ? pose.rotation : Quaternion::Identity();
     const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    // The pose the particles are emitted at, kept until they are worked out (all of them are
+    // worked out when the list is full).
+    uint32_t pose = kLocalPose;
+    if (simulationSpace == SimulationSpace::World && particles_.size() < cap) {
+        if (poses_.size() == kPendingPoses) CatchUp();
+        pose = static_cast<uint32_t>(poses_.size());
+        poses_.push_back(tr->WorldPose());
+    }
+    const float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
+    const uint32_t caughtUpTo = static_cast<uint32_t>(pending_.size());  // a new particle is owed no step
+    const bool sphere = shape == Shape::Sphere;
     for (int i = 0; i < count && particles_.size() < cap; ++i) {
-        Vector3 dir, pos;
-        float phi = random.Range(0.f, 2 * Mathf::PI);
-        // One call for both: glibc's sincosf gives exactly sinf's and cosf's values (every float
-        // from 0 to 2 pi was compared).
-        float sinPhi, cosPhi;
-        ::sincosf(phi, &sinPhi, &cosPhi);
-        if (shape == Shape::Sphere) {
-            float z = random.Range(-1.f, 1.f);
-            float s = std::sqrt(std::max(0.f, 1 - z * z));
-            dir = {s * cosPhi, s * sinPhi, z};
-            pos = dir * random.Range(0.f, shapeRadius);
+        // The draws, in their order; what they give is worked out when it is read (see Bear).
+        Birth b{};
+        b.phi = random.Range(0.f, 2 * Mathf::PI);
+        b.sphere = sphere;
+        b.pose = pose;
+        b.unborn = true;
+        b.from = caughtUpTo;
+        if (sphere) {
+            b.axial = random.Range(-1.f, 1.f);
+            b.spread = std::sqrt(std::max(0.f, 1 - b.axial * b.axial));
+            b.reach = random.Range(0.f, shapeRadius);
         } else {
-            float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
-            float c = random.Range(cosMax, 1.f);
-            float s = std::sqrt(std::max(0.f, 1 - c * c));
-            dir = {s * cosPhi, s * sinPhi, c};
-            float r = shapeRadius * std::sqrt(random.Value());
-            pos = {r * cosPhi, r * sinPhi, 0};
+            b.axial = random.Range(cosMax, 1.f);
+            b.spread = std::sqrt(std::max(0.f, 1 - b.axial * b.axial));
+            b.reach = shapeRadius * std::sqrt(random.Value());
         }
         float life = startLifetime.Pick(random);
-        float speedNow = startSpeed.Pick(random);
+        b.speed = startSpeed.Pick(random);
         float size = startSize.Pick(random);
-        if (worldSpace) {
-            pos = pose.TransformPoint(pos);
-            dir = rotation * dir;
-        }
-        particles_.push_back(Particle{pos, dir * speedNow, color, size, life, life});
+        particles_.push_back(Particle{{}, {}, color, size, life, life});
+        births_.push_back(b);
+        lives_.push_back(life);
     }
+    unborn_ = true;
     Wake();
 }
 
 void ParticleSystem::Move(float dt) {
-    if (particles_.empty()) return;  // no world rotation to fetch for a pool with nothing in it
+    size_t live = lives_.size();
+    if (live == 0) return;  // no world rotation to fetch for a pool with nothing in it
+    // The lifetimes first, over the array itself; the dead are taken out only when there are any.
+    float* const lives = lives_.data();
+    bool died = false;
+    // Four at a time (the compiler's vector types: one instruction a four on any target with
+    // vector registers, plain code elsewhere), the rest one by one: the same subtraction either way.
+    using Four = float __attribute__((vector_size(16)));
+    using FourMask = int __attribute__((vector_size(16)));
+    size_t i = 0;
+    if (live >= 4) {
+        FourMask anyDead{};
+        for (; i + 4 <= live; i += 4) {
+            Four v;
+            std::memcpy(&v, lives + i, sizeof v);
+            v -= dt;
+            std::memcpy(lives + i, &v, sizeof v);
+            anyDead |= v <= kLifeEpsilon;
+        }
+        died = (anyDead[0] | anyDead[1] | anyDead[2] | anyDead[3]) != 0;
+    }
+    for (; i < live; ++i) {
+        lives[i] -= dt;
+        died |= lives[i] <= kLifeEpsilon;
+    }
+    if (died) {
+        Particle* const pool = particles_.data();
+        for (size_t i = 0; i < live;) {
+            if (lives[i] <= kLifeEpsilon) {
+                // order is not kept: the last takes the dead one's slot, so the pool stays packed
+                --live;
+                pool[i] = pool[live];
+                lives[i] = lives[live];
+                births_[i] = births_[live];
+                continue;
+            }
+            ++i;
+        }
+        Truncate(live);
+        if (live == 0) return;
+    }
     Vector3 g{0, -kGravity * gravityModifier * dt, 0};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform()->rotation().Inverse() * g;
-    // Over the array itself, its live count in a local: the vector is cut to it once at the end.
-    Particle* const pool = particles_.data();
-    size_t live = particles_.size();
-    for (size_t i = 0; i < live;) {
-        Particle& p = pool[i];
-        p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= kLifeEpsilon) {
-            p = pool[--live];  // order is not kept: the pool stays packed
-            continue;
-        }
-        p.velocity = p.velocity + g;
-        p.position = p.position + p.velocity * dt;
-        ++i;
-    }
-    particles_.resize(live);  // only ever shorter: nothing is allocated
+    if (pending_.size() == kPendingSteps) CatchUp();
+    pending_.push_back(PendingStep{dt, g});
 }
 
 void ParticleSystem::Emission(float dt) {
@@ -277,7 +376,7 @@ void ParticleSystem::Emission(float dt) {
 
 void ParticleSystem::Simulate(float dt) {
     if (state_ == State::Paused || !(dt > 0)) return;
-    if (particles_.size() > static_cast<size_t>(std::max(0, maxParticles))) particles_.resize(static_cast<size_t>(std::max(0, maxParticles)));
+    if (const size_t cap = static_cast<size_t>(std::max(0, maxParticles)); particles_.size() > cap) Truncate(cap);
     Move(dt);
     if (state_ == State::Playing && emitting_) Emission(dt);
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;

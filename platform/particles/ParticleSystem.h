@@ -13,13 +13,22 @@
 // new particles are emitted, so a particle of lifetime L emitted in frame n dies in frame
 // n + L / step. The pool holds at most `maxParticles`; emission beyond it is dropped, and nothing
 // is allocated per frame once the pool is reserved.
+//
+// Only the lifetimes are stepped each frame: positions and velocities are read by drawing alone.
+// A new particle keeps its random draws (all drawn at emission, in their order) and, in world
+// space, the pose it was emitted at; each step keeps its time and pull (up to `kPendingSteps` of
+// them). When `particles()` is read, or a list is full, every particle is worked out from its draws
+// and the steps are played over it: the same arithmetic in the same order gives the same positions
+// as working everything out at once, and a run that never draws never pays for it.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/Random.h"
+#include "platform/object/Transform.h"
 
 class Material;
 
@@ -98,7 +107,8 @@ public:
     // Seconds into the current loop of emission.
     float time() const { return static_cast<float>(time_); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    std::span<const Particle> particles() const { return particles_; }
+    // The live particles as they stand now (the steps not yet played are played first).
+    std::span<const Particle> particles() const;
 
     // One step of `dt` seconds; the particle service calls it in the animators phase.
     void Simulate(float dt);
@@ -126,8 +136,36 @@ private:
     void ForEachChildSystem(F&& fn);
     void Reserve();
     void Move(float dt);
+    // Plays the kept steps over every particle: positions and velocities are current after it.
+    void CatchUp() const;
     void Emission(float dt);
     Color Tint() const;
+    void Truncate(size_t count);
+
+    // What a particle is born with before its position and velocity are worked out: the draws
+    // that place it and, in world space, the pose it was emitted at (into poses_).
+    struct Birth {
+        float phi;     // around the axis
+        float spread;  // the sine of the angle off the axis
+        float axial;   // along the axis: z on the sphere, the cosine in the cone
+        float reach;   // the radius drawn: along the direction (sphere), in the disc (cone)
+        float speed;
+        uint32_t pose;
+        uint32_t from;  // the first kept step not yet played over it
+        bool sphere;
+        bool unborn;  // not worked out yet
+    };
+    static constexpr uint32_t kLocalPose = ~0u;
+    static constexpr size_t kPendingPoses = 64;
+    // Works out a particle's position and velocity from its birth, as Emit would have.
+    void Bear(Particle& p, const Birth& b) const;
+
+    // One step not yet played over the particles: its time and its pull (gravity times time).
+    struct PendingStep {
+        float dt;
+        Vector3 pull;
+    };
+    static constexpr size_t kPendingSteps = 256;
 
     State state_ = State::Stopped;
     bool emitting_ = false;
@@ -135,5 +173,12 @@ private:
     double delayLeft_ = 0;
     double emitCarry_ = 0;  // fraction of a particle owed by the rate
     std::vector<int> burstCyclesDone_;
-    std::vector<Particle> particles_;
+    // The pool: particles_[i] is current as of kept step births_[i].from; lives_[i] is its
+    // remaining lifetime, stepped every frame (copied into the particle when it is read).
+    mutable std::vector<Particle> particles_;
+    std::vector<float> lives_;
+    mutable std::vector<PendingStep> pending_;
+    mutable std::vector<Birth> births_;
+    mutable std::vector<Transform::Pose> poses_;
+    mutable bool unborn_ = false;  // some particle is not worked out yet
 };

@@ -54,6 +54,20 @@ BulletReference::BulletReference(Vector3 floorSize, const std::vector<Vector3>& 
     m.floor->forceActivationState(ISLAND_SLEEPING);
     m.floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -floorSize.y * 0.5f, 0)));
     m.dyn.addCollisionObject(m.floor.get());
+    // the triggers before the boxes, as the layer puts static colliders into its simulation before
+    // bodies: Bullet's order of objects decides the order of its pairs, so the two piles settle
+    // alike to the bit only in the same order
+    if (!triggers.empty())
+        m.triggerShape = std::make_unique<btBoxShape>(btVector3(triggerSize.x, triggerSize.y, triggerSize.z) * 0.5f);
+    for (Vector3 p : triggers) {
+        auto t = std::make_unique<btCollisionObject>();
+        t->setCollisionShape(m.triggerShape.get());
+        t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        t->forceActivationState(ISLAND_SLEEPING);
+        t->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        m.dyn.addCollisionObject(t.get());
+        m.triggers.push_back(std::move(t));
+    }
     m.boxShape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
     btVector3 inertia;
     m.boxShape->calculateLocalInertia(1, inertia);
@@ -68,17 +82,6 @@ BulletReference::BulletReference(Vector3 floorSize, const std::vector<Vector3>& 
         body->setCcdSweptSphereRadius(0.45f);
         m.dyn.addRigidBody(body.get());
         m.bodies.push_back(std::move(body));
-    }
-    if (!triggers.empty())
-        m.triggerShape = std::make_unique<btBoxShape>(btVector3(triggerSize.x, triggerSize.y, triggerSize.z) * 0.5f);
-    for (Vector3 p : triggers) {
-        auto t = std::make_unique<btCollisionObject>();
-        t->setCollisionShape(m.triggerShape.get());
-        t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        t->forceActivationState(ISLAND_SLEEPING);
-        t->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        m.dyn.addCollisionObject(t.get());
-        m.triggers.push_back(std::move(t));
     }
 }
 

@@ -6,10 +6,13 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
@@ -22,6 +25,7 @@
 #include "platform/physics/bullet/LayerBroadphase.h"
 #include "platform/physics/bullet/PoolDispatcher.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SlotPool.h"
 #include "platform/render/DebugLines.h"
 
 namespace {
@@ -38,6 +42,12 @@ constexpr float kTouch = 0.01f;
 constexpr float kLongestRay = 1e4f;
 constexpr int kTagBody = 1, kTagCollider = 2;
 
+// The step's passes go over the records in order, and the records lie side by side, but what each
+// reads of its component, object and transform lies scattered between the scene's other objects:
+// a pass asks the memory for those of the record `kAhead` places on while it works on this one.
+constexpr size_t kAhead = 8;
+inline void Ask(const void* p) { __builtin_prefetch(p); }
+
 // Whether an object or one of its parents was handed to Destroy.
 bool Leaving(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->ParentObject())
@@ -53,62 +63,77 @@ struct ShapeKey {
     bool trigger = false;
     bool operator==(const ShapeKey&) const = default;
 };
+
+// Shapes by what they are made from (not whether they are triggers), in an order of the bits
+// (total even for sizes that are not numbers).
+struct ShapeOrder {
+    static std::array<uint32_t, 7> Bits(const ShapeKey& k) {
+        auto b = [](float f) { return std::bit_cast<uint32_t>(f); };
+        return {static_cast<uint32_t>(k.kind), b(k.dims.x), b(k.dims.y), b(k.dims.z), b(k.scale.x), b(k.scale.y), b(k.scale.z)};
+    }
+    bool operator()(const ShapeKey& a, const ShapeKey& b) const { return Bits(a) < Bits(b); }
+};
 }  // namespace
 
 struct BodyRec;
 
+// The records keep first what every step reads (one or two cache lines a collider or body in big
+// piles), then what only changes, queries or moved colliders read.
 struct ColliderRec {
     Collider* c = nullptr;
-    Ref<Collider> ref;  // reads empty once the component is gone: a record that left may outlive it
-    bool alive = true;
-    Ref<GameObject> leftBodyObject;  // after leaving: the body's object, when it sat on a parent
+    GameObject* go = nullptr;  // the collider's object and its transform (a component keeps both)
+    Transform* t = nullptr;
     BodyRec* body = nullptr;  // the body it moves with; null when static
+    bool alive = true;
+    bool ownInWorld = false;
+    // a static collider at the root that stands still where it was sampled (below: the local pose
+    // and centre it stands at, to pass it over until its transform changes)
+    bool still = false;
+    bool sampled = false;
+    bool listens = false;  // whether a hook could reach a component of its side, as found in
+    long listenNo = -1;    // delivery number `listenNo`
+    int layer = 0;
     ShapeKey key;
     Vector3 relPos;  // pose of the shape's centre in the body's frame (colliders on bodies)
     Quaternion relRot;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // shared with the colliders made alike
     std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
-    bool ownInWorld = false;
-    int layer = 0;
+    Vector3 stillPos, stillScale, stillCenter;
+    Quaternion stillRot;
+    Ref<Collider> ref;  // reads empty once the component is gone: a record that left may outlive it
+    Ref<GameObject> leftBodyObject;  // after leaving: the body's object, when it sat on a parent
     long order = 0;  // registration number: earlier colliders come first where queries meet a tie
     // static colliders of their own: the pose sampled at the previous and at this frame's advance
     btTransform fromPose, toPose;
-    bool sampled = false;
-    // a static collider at the root that stands still where it was sampled: the local pose (and
-    // centre) it stands at, to pass it over until its transform changes
-    bool still = false;
-    Vector3 stillPos, stillScale, stillCenter;
-    Quaternion stillRot;
-    // whether a hook could reach a component of its side, as found in delivery number `listenNo`
-    long listenNo = -1;
-    bool listens = false;
     bool solidChild() const { return body && !key.trigger; }
 };
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
-    bool alive = true;
-    std::unique_ptr<btRigidBody> body;
-    btCompoundShape compound{false};
-    btEmptyShape empty;
+    GameObject* go = nullptr;  // the body's object and its transform
+    Transform* t = nullptr;
+    SlotPool<btRigidBody>::Owned body;
     std::vector<ColliderRec*> children;  // solid colliders, in compound order
-    std::vector<ColliderRec*> building;  // the same while the body is rebuilt
+    bool alive = true;
     bool shapeDirty = true;
     bool inWorld = false;   // built for the simulation (after its shape changed: rebuilt)
     bool inBullet = false;  // in Bullet's world: not a body moved by its transform with only triggers
     // what was last applied to Bullet
-    float mass = 1;
     bool kinematic = false, follow = false, gravity = true;
+    bool placed = false;
+    float mass = 1;
     float drag = -1, angularDrag = -1;
     int layer = 0;
+    float ccdThreshold = -2, ccdRadius = -2;  // the body's continuous-collision fields last applied
     // the local pose written back after the last step: anything else means the transform was moved
     Vector3 writtenPos;
     Quaternion writtenRot;
-    bool placed = false;
+    Vector3 preVelocity;  // before the step, for the contact's relative velocity
+    std::vector<ColliderRec*> building;  // the solid colliders while the body is rebuilt
+    btCompoundShape compound{false};
+    btEmptyShape empty;
     // kinematic and following bodies: the pose sampled at the previous and at this frame's advance
     btTransform fromPose, toPose;
-    float ccdThreshold = -2, ccdRadius = -2;  // the body's continuous-collision fields last applied
-    Vector3 preVelocity;  // before the step, for the contact's relative velocity
     bool simulated() const { return !kinematic && !follow; }  // physics moves it
     bool reportsDynamic() const { return !kinematic; }        // contacts as a dynamic body's
 };
@@ -132,23 +157,26 @@ struct PhysicsWorld::Impl {
     };
     // A pair is the two colliders' records and its kind: a contact and a trigger pair of the same
     // two colliders are two pairs, and so are the pairs before and after a collider left and came
-    // back. Pairs are ordered by the two instance numbers.
+    // back. Pairs are ordered by the two instance numbers (`key`: the lower in the high half).
     struct Pair {
-        int ida = 0, idb = 0;  // instance numbers, ida < idb
-        ColliderRec* a = nullptr;
+        uint64_t key = 0;
+        ColliderRec* a = nullptr;  // the lower instance number
         ColliderRec* b = nullptr;
         const btPersistentManifold* m = nullptr;
         bool trigger = false;
         bool started = true;  // its enter was delivered (or is under way)
-        bool operator<(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
-        bool Same(const Pair& o) const { return ida == o.ida && idb == o.idb; }
         bool Identical(const Pair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
     };
     enum class Kind { Enter, Stay, Exit };
-    struct Event {
-        Kind kind;
-        Pair p;
-        size_t slot = 0;  // an enter's place in `prev`
+    // What a manifold's two objects make, found once for the manifold while the registrations stand
+    // (`born` tells the manifold from one made later in its place, `stamp` the registrations'
+    // state): a manifold of one collider on each side is one pair, touching or not.
+    struct ManifoldInfo {
+        uint64_t born = 0;
+        uint64_t stamp = 0;
+        bool simple = false;  // one collider each side
+        bool wanted = false;  // simple and a pair the layer reports
+        Pair pair;
     };
 
     World& world;
@@ -158,10 +186,14 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
-    std::vector<std::unique_ptr<ColliderRec>> colliders;  // in registration order
+    // the records and Bullet's bodies, side by side in the order they were made
+    SlotPool<ColliderRec> colliderSlots;
+    SlotPool<BodyRec> bodySlots;
+    SlotPool<btRigidBody> rigidSlots;
+    std::vector<SlotPool<ColliderRec>::Owned> colliders;  // in registration order
     // colliders that left since the last step: kept until their pairs' exits are delivered
-    std::vector<std::unique_ptr<ColliderRec>> leaving;
-    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<SlotPool<ColliderRec>::Owned> leaving;
+    std::vector<SlotPool<BodyRec>::Owned> bodies;
     bool attachDirty = false, hasDead = false, refreshAll = false;
     unsigned ignore[32] = {};  // bit b of ignore[a]: layers a and b never meet
     // The colliders by layer, for the sweeps: each under its layer as of its registration or the
@@ -171,8 +203,14 @@ struct PhysicsWorld::Impl {
     bool byLayerDirty = false;
     long nextOrder = 0;
     std::vector<ColliderRec*> sweeping;  // the sweeping body's colliders
+    // The pairs touching after the last step and after this one, in the order their manifolds
+    // came, and their places in pair order (a pair met in two manifolds is there once).
     std::vector<Pair> prev, cur;
-    std::vector<Event> events;
+    std::vector<uint32_t> prevOrder, curOrder;
+    std::vector<ManifoldInfo> manifoldInfo;  // by the manifold's place in the dispatcher
+    // Bumped whenever a registration, a shape, a body or a layer changes: what was found about a
+    // manifold before then is found again.
+    uint64_t stamp = 1;
     Collision scratch;
     btCollisionObject probe;  // stands in for a collider in ray queries
     const ColliderRec* scratchFor = nullptr;  // the side `scratch` was made for in this event
@@ -187,9 +225,12 @@ struct PhysicsWorld::Impl {
         dyn.setForceUpdateAllAabbs(false);
         prev.reserve(256);
         cur.reserve(256);
-        sorted.reserve(256);
+        prevOrder.reserve(256);
+        curOrder.reserve(256);
         sortKeys.reserve(256);
-        events.reserve(256);
+        keysNow.reserve(256);
+        keysBefore.reserve(256);
+        manifoldInfo.reserve(256);
         scratch.contacts.reserve(8);
     }
     ~Impl() {
@@ -264,7 +305,7 @@ struct PhysicsWorld::Impl {
     }
     static GameObject* BodyObject(const ColliderRec* r) {
         if (!r->alive) return r->leftBodyObject.Get();
-        return r->body ? r->body->rb->gameObject() : nullptr;
+        return r->body ? r->body->go : nullptr;
     }
 
     // ---- registration ----
@@ -279,6 +320,7 @@ struct PhysicsWorld::Impl {
 
     // Takes a body out of the simulation and empties its compound (its manifolds go with it).
     void Detach(BodyRec* b) {
+        ++stamp;
         if (b->inWorld) {
             if (b->inBullet) dyn.removeRigidBody(b->body.get());
             b->inWorld = b->inBullet = false;
@@ -290,6 +332,7 @@ struct PhysicsWorld::Impl {
 
     // Forgets a collider's Bullet parts (they are rebuilt at the next step).
     void Unbuild(ColliderRec* c) {
+        ++stamp;
         if (c->ownInWorld) {
             dyn.removeCollisionObject(c->own.get());
             c->ownInWorld = false;
@@ -300,6 +343,7 @@ struct PhysicsWorld::Impl {
     }
 
     void PurgeDead() {
+        ++stamp;
         // colliders that left wait in `leaving` for their pairs' exits, which this step delivers
         for (auto& c : colliders) {
             if (c->alive) continue;
@@ -310,7 +354,7 @@ struct PhysicsWorld::Impl {
             c->body = nullptr;
             leaving.push_back(std::move(c));
         }
-        std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return !c; });
+        std::erase_if(colliders, [](const SlotPool<ColliderRec>::Owned& c) { return !c; });
         byLayerDirty = true;
         bool deadBody = false;
         for (auto& b : bodies) deadBody |= !b->alive;
@@ -322,13 +366,14 @@ struct PhysicsWorld::Impl {
                 }
             for (auto& b : bodies)
                 if (!b->alive) Detach(b.get());
-            std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return !b->alive; });
+            std::erase_if(bodies, [](const SlotPool<BodyRec>::Owned& b) { return !b->alive; });
             attachDirty = true;
         }
         hasDead = false;
     }
 
     void Reattach() {
+        ++stamp;
         for (auto& c : colliders) {
             BodyRec* b = FindBody(c->c);
             if (b == c->body) continue;
@@ -374,14 +419,35 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // Colliders of one shape, size and scale share one Bullet shape, as a program on Bullet alone
+    // gives a pile of like boxes one: the step reads one shape for them all. A shape is never
+    // changed once made; one no collider holds any more is forgotten at a later sweep of the table.
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeOrder> shapes;
+    size_t shapesAtSweep = 0;
+    std::shared_ptr<btCollisionShape> ShapeFor(const ShapeKey& k) {
+        auto it = shapes.find(k);
+        if (it != shapes.end())
+            if (std::shared_ptr<btCollisionShape> s = it->second.lock()) return s;
+        if (shapes.size() >= 2 * shapesAtSweep + 64) {
+            std::erase_if(shapes, [](const auto& e) { return e.second.expired(); });
+            shapesAtSweep = shapes.size();
+        }
+        std::shared_ptr<btCollisionShape> s = MakeShape(k);
+        shapes[k] = s;
+        return s;
+    }
+
     static ShapeKey KeyOf(const Collider* c) {
         return {c->shape(), c->shapeSize(), c->transform()->lossyScale(), c->isTrigger};
+    }
+    static ShapeKey KeyOf(const ColliderRec* r) {
+        return {r->c->shape(), r->c->shapeSize(), r->t->lossyScale(), r->c->isTrigger};
     }
 
     // The shape's centre relative to the body's object, composed from local poses (exact, so a
     // child collider riding a moving body is not rebuilt every step).
     static void RelativePose(const Collider* c, const BodyRec* b, Vector3& pos, Quaternion& rot) {
-        const Transform* bodyT = b->rb->transform();
+        const Transform* bodyT = b->t;
         if (c->transform() == bodyT) {  // on the body's own object: only the centre, scaled
             pos = Vector3::Scale(bodyT->lossyScale(), c->center);
             rot = Quaternion::Identity();
@@ -421,7 +487,7 @@ struct PhysicsWorld::Impl {
         const Rigidbody* rb = b->rb;
         bool kin = rb->isKinematic, fol = rb->followTransform && !rb->isKinematic;
         float mass = std::max(rb->mass, 1e-4f);
-        int layer = rb->gameObject()->layer;
+        int layer = b->go->layer;
         if (kin != b->kinematic || fol != b->follow || mass != b->mass || layer != b->layer) {
             bool wasMoved = !b->simulated();
             b->kinematic = kin;
@@ -453,18 +519,18 @@ struct PhysicsWorld::Impl {
     }
 
     void UpdateCollider(ColliderRec* c) {
-        ShapeKey key = KeyOf(c->c);
-        int layer = c->c->gameObject()->layer;
+        ShapeKey key = KeyOf(c);
+        int layer = c->go->layer;
         if (!c->shape || !(key == c->key)) {
             Unbuild(c);
             c->key = key;
-            c->shape = MakeShape(key);
+            c->shape = ShapeFor(key);
             if (c->body && !key.trigger) Detach(c->body);
         }
         if (c->body) {
             Vector3 p;
             Quaternion r;
-            if (c->c->transform() == c->body->rb->transform()) {  // on the body's own object: the scale is the key's
+            if (c->t == c->body->t) {  // on the body's own object: the scale is the key's
                 p = Vector3::Scale(key.scale, c->c->center);
                 r = Quaternion::Identity();
             } else {
@@ -479,6 +545,7 @@ struct PhysicsWorld::Impl {
         if (layer != c->layer) {
             c->layer = layer;
             byLayerDirty = true;
+            ++stamp;
             if (c->ownInWorld) {
                 dyn.removeCollisionObject(c->own.get());
                 c->ownInWorld = false;
@@ -513,7 +580,7 @@ struct PhysicsWorld::Impl {
     // way to their transform's pose (once placed), dynamic ones where physics left them.
     btTransform BodyTransform(const BodyRec* b) const {
         if (b->placed) return b->body->getWorldTransform();
-        Transform::Pose pose = b->rb->transform()->WorldPose();
+        Transform::Pose pose = b->t->WorldPose();
         return btTransform(Bt(pose.rotation), Bt(pose.position));
     }
 
@@ -585,7 +652,7 @@ struct PhysicsWorld::Impl {
 
     void Place(BodyRec* b) {
         btRigidBody* body = b->body.get();
-        Transform* t = b->rb->transform();
+        Transform* t = b->t;
         if (!b->simulated()) {
             // the pose is sampled once an advance; each step takes its share of the way there
             if (at.first || !b->placed) {
@@ -616,8 +683,24 @@ struct PhysicsWorld::Impl {
     void Sync() {
         if (hasDead) PurgeDead();
         if (attachDirty) Reattach();
-        for (auto& b : bodies) ApplyFields(b.get());
-        for (auto& c : colliders) UpdateCollider(c.get());
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (i + kAhead < bodies.size()) {
+                Ask(bodies[i + kAhead]->rb);
+                Ask(bodies[i + kAhead]->go);
+            }
+            ApplyFields(bodies[i].get());
+        }
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            if (i + kAhead < colliders.size()) {
+                Ask(colliders[i + kAhead]->c);
+                Ask(colliders[i + kAhead]->go);
+                Ask(colliders[i + kAhead]->t);
+            }
+            // the object asked for above has come: its list of components, for the listeners
+            if (i + kAhead / 2 < colliders.size()) Ask(colliders[i + kAhead / 2]->go->components().data());
+            UpdateCollider(colliders[i].get());
+            if (colliders[i]->alive) NoteListeners(colliders[i].get(), deliveryNo + 1);
+        }
         if (byLayerDirty) {
             for (auto& list : byLayer) list.clear();
             for (auto& c : colliders) Index(c.get());
@@ -629,13 +712,16 @@ struct PhysicsWorld::Impl {
             for (auto& c : colliders)
                 if (c->alive && c->body && (c->body->shapeDirty || !c->body->inWorld) && !c->key.trigger && c->shape)
                     c->body->building.push_back(c.get());
-        for (auto& b : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodyRec* b = bodies[i].get();
+            if (i + kAhead < bodies.size()) Ask(bodies[i + kAhead]->t);
             // placed first, so the broadphase meets a new body where it is
-            Place(b.get());
-            if (b->shapeDirty || !b->inWorld) RebuildBody(b.get());
+            Place(b);
+            if (b->shapeDirty || !b->inWorld) RebuildBody(b);
             b->preVelocity = Vec(b->body->getLinearVelocity());
         }
         if (refreshAll) {
+            ++stamp;
             // the layers met changed: each proxy takes its layer's new mask and finds its pairs anew
             for (int i = 0; i < dyn.getNumCollisionObjects(); ++i) {
                 btCollisionObject* o = dyn.getCollisionObjectArray()[i];
@@ -651,7 +737,7 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             if (!c->ownInWorld) continue;
             btTransform tr;
-            const Transform* t = c->c->transform();
+            const Transform* t = c->t;
             if (c->body) {
                 tr = OwnTransform(c.get());
             } else {
@@ -682,10 +768,12 @@ struct PhysicsWorld::Impl {
     }
 
     void WriteBack() {
-        for (auto& b : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodyRec* b = bodies[i].get();
+            if (i + kAhead < bodies.size()) Ask(bodies[i + kAhead]->t);
             if (!b->simulated() || !b->body->isActive()) continue;
             const btTransform& tr = b->body->getWorldTransform();
-            Transform* t = b->rb->transform();
+            Transform* t = b->t;
             t->SetPosition(Vec(tr.getOrigin()));
             t->SetRotation(Quat(tr.getRotation()));
             b->writtenPos = t->localPosition();
@@ -708,24 +796,28 @@ struct PhysicsWorld::Impl {
         return b && b->children.size() > 1;
     }
 
-    void AddPair(ColliderRec* a, ColliderRec* b, const btPersistentManifold* m) {
+    static Pair MakePair(ColliderRec* a, ColliderRec* b, const btPersistentManifold* m) {
         Pair p;
         p.a = a;
         p.b = b;
-        p.ida = a->c->GetInstanceID();
-        p.idb = b->c->GetInstanceID();
-        if (p.ida > p.idb) {
+        uint32_t ida = static_cast<uint32_t>(a->c->GetInstanceID()), idb = static_cast<uint32_t>(b->c->GetInstanceID());
+        if (ida > idb) {
             std::swap(p.a, p.b);
-            std::swap(p.ida, p.idb);
+            std::swap(ida, idb);
         }
+        p.key = (uint64_t{ida} << 32) | idb;
         p.m = m;
         p.trigger = a->key.trigger || b->key.trigger;
+        return p;
+    }
+    void AddPair(const Pair& p) {
         cur.push_back(p);
+        keysNow.push_back(p.key);
     }
 
     // Pairs in order of their instance numbers. Bullet keeps its manifolds in place from step to
     // step, so the pairs mostly come in the order they came in the last step: then the last
-    // step's sorting order serves again.
+    // step's sorting order serves again. Of a pair met in several manifolds the first is kept.
     struct SortKey {
         uint64_t key;
         uint32_t at;
@@ -733,37 +825,50 @@ struct PhysicsWorld::Impl {
     };
     std::vector<uint64_t> keysNow, keysBefore;  // the pairs' keys in the order they came
     std::vector<SortKey> sortKeys;               // the last sort: its `at` is the order
-    std::vector<Pair> sorted;
-    void SortPairs(std::vector<Pair>& pairs) {
-        keysNow.clear();
-        for (const Pair& p : pairs)
-            keysNow.push_back((uint64_t{static_cast<uint32_t>(p.ida)} << 32) | static_cast<uint32_t>(p.idb));
+    void SortPairs() {
         if (keysNow != keysBefore) {
             sortKeys.clear();
             for (size_t i = 0; i < keysNow.size(); ++i) sortKeys.push_back({keysNow[i], static_cast<uint32_t>(i)});
             std::sort(sortKeys.begin(), sortKeys.end());
             std::swap(keysNow, keysBefore);
         }
-        sorted.clear();
-        for (const SortKey& k : sortKeys) sorted.push_back(pairs[k.at]);
-        std::swap(pairs, sorted);
+        curOrder.clear();
+        for (size_t k = 0; k < sortKeys.size(); ++k)
+            if (k == 0 || sortKeys[k].key != sortKeys[k - 1].key) curOrder.push_back(sortKeys[k].at);
     }
 
+    void Learn(ManifoldInfo& info, const btPersistentManifold* m, uint64_t born) {
+        info.born = born;
+        info.stamp = stamp;
+        info.simple = !Several(m->getBody0()) && !Several(m->getBody1());
+        info.wanted = false;
+        if (!info.simple) return;
+        ColliderRec* a = Resolve(m->getBody0(), -1);
+        ColliderRec* b = Resolve(m->getBody1(), -1);
+        info.wanted = a && b && a->alive && b->alive && Wanted(a, b);
+        if (info.wanted) info.pair = MakePair(a, b, m);
+    }
+
+    // The pairs touching after this step (the last step's become `prev`).
     void Collect() {
+        std::swap(prev, cur);
+        std::swap(prevOrder, curOrder);
         cur.clear();
-        int n = dispatcher.getNumManifolds();
+        keysNow.clear();
+        const int n = dispatcher.getNumManifolds();
+        if (manifoldInfo.size() < static_cast<size_t>(n)) manifoldInfo.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            int np = m->getNumContacts();
+            const int np = m->getNumContacts();
             if (np == 0) continue;
-            if (!Several(m->getBody0()) && !Several(m->getBody1())) {
+            ManifoldInfo& info = manifoldInfo[static_cast<size_t>(i)];
+            if (info.born != dispatcher.born(i) || info.stamp != stamp) Learn(info, m, dispatcher.born(i));
+            if (info.simple) {
+                if (!info.wanted) continue;
                 // one collider each side: the pair touches when any point does
                 bool touching = false;
                 for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kTouch;
-                if (!touching) continue;
-                ColliderRec* a = Resolve(m->getBody0(), -1);
-                ColliderRec* b = Resolve(m->getBody1(), -1);
-                if (a && b && a->alive && b->alive && Wanted(a, b)) AddPair(a, b, m);
+                if (touching) AddPair(info.pair);
                 continue;
             }
             ColliderRec* lastA = nullptr;
@@ -776,36 +881,10 @@ struct PhysicsWorld::Impl {
                 if (!a || !b || (a == lastA && b == lastB) || !a->alive || !b->alive || !Wanted(a, b)) continue;
                 lastA = a;
                 lastB = b;
-                AddPair(a, b, m);
+                AddPair(MakePair(a, b, m));
             }
         }
-        SortPairs(cur);
-        cur.erase(std::unique(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), cur.end());
-
-        // The step's events in pair order. The same two colliders as another pair than before (the
-        // kind switched, or a collider left and came back) end the old pair before the new starts.
-        events.clear();
-        size_t i = 0, j = 0;
-        while (i < prev.size() || j < cur.size()) {
-            if (j < cur.size() && (i >= prev.size() || cur[j] < prev[i])) {
-                events.push_back({Kind::Enter, cur[j], j});
-                ++j;
-            } else if (i < prev.size() && (j >= cur.size() || prev[i] < cur[j])) {
-                if (prev[i].started) events.push_back({Kind::Exit, prev[i], 0});
-                ++i;
-            } else if (prev[i].Identical(cur[j])) {
-                // a pair whose enter never reached anyone starts now
-                events.push_back({prev[i].started ? Kind::Stay : Kind::Enter, cur[j], j});
-                ++i;
-                ++j;
-            } else {
-                if (prev[i].started) events.push_back({Kind::Exit, prev[i], 0});
-                events.push_back({Kind::Enter, cur[j], j});
-                ++i;
-                ++j;
-            }
-        }
-        std::swap(prev, cur);
+        SortPairs();
     }
 
     Vector3 VelocityOf(const ColliderRec* c) const { return c->body ? c->body->preVelocity : Vector3{}; }
@@ -873,15 +952,30 @@ struct PhysicsWorld::Impl {
     long deliveryNo = 0;
     bool hooksMayHaveRun = false;
     bool Listens(ColliderRec* r) const {
-        if (!r->alive) return true;
-        if (!hooksMayHaveRun && r->listenNo == deliveryNo) return r->listens;
-        GameObject* go = r->c->gameObject();
-        bool any = false;
-        ForComponents(go, r, [&](Component*) { any = true; });
-        if (r->body && !any && r->body->rb->gameObject() != go) ForComponents(r->body->rb->gameObject(), r, [&](Component*) { any = true; });
-        r->listenNo = deliveryNo;
+        if (r->listenNo == deliveryNo && !hooksMayHaveRun && r->alive) return r->listens;
+        return FindListeners(r);
+    }
+    bool FindListeners(ColliderRec* r) const { return r->alive ? NoteListeners(r, deliveryNo) : true; }
+    // Finds whether a hook could reach a component of a registered collider's side, for delivery
+    // number `no`. The step finds it for every collider in its pass over them before it simulates
+    // (nothing but the simulation comes between that and the hooks), so the delivery, which
+    // meets the colliders in the order of their pairs, seldom has to.
+    static bool NoteListeners(ColliderRec* r, long no) {
+        bool any = HasListener(r->go, r);
+        if (!any && r->body && r->body->go != r->go) any = HasListener(r->body->go, r);
+        r->listenNo = no;
         r->listens = any;
         return any;
+    }
+    static bool HasListener(const GameObject* go, const ColliderRec* self) {
+        const Component* skipBody = self->body ? self->body->rb : nullptr;
+        const auto& comps = go->components();
+        for (size_t i = 1; i < comps.size(); ++i) {
+            const Component* comp = comps[i].get();
+            if (comp == self->c || comp == skipBody) continue;
+            if (comp->enabled() && !comp->IsDestroying()) return true;
+        }
+        return false;
     }
 
     // The contact of the pair's first side, seen from its second: the other collider, and normals
@@ -935,28 +1029,67 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Neither side has a component a hook could reach, as found earlier in this delivery.
+    bool Unheard(const Pair& p) const {
+        return !hooksMayHaveRun && p.a->listenNo == deliveryNo && p.b->listenNo == deliveryNo && !p.a->listens &&
+               !p.b->listens && p.a->alive && p.b->alive;
+    }
+
+    // One event of a pair; `now` is the pair's entry of this step (null for an exit).
+    void DeliverEvent(Kind kind, const Pair& p, Pair* now) {
+        const bool exit = kind == Kind::Exit;
+        if (!Listens(p.a) && !Listens(p.b)) {
+            // no hook to call on either side (most contacts of a pile): only whether the pair
+            // started is kept
+            if (kind == Kind::Enter && (!Reachable(p.a, false) || !Reachable(p.b, false))) now->started = false;
+            return;
+        }
+        if (!Reachable(p.a, exit) || !Reachable(p.b, exit)) {
+            // an enter nobody heard: the pair has not started, and ends without an exit
+            if (kind == Kind::Enter) now->started = false;
+            return;
+        }
+        scratchFor = nullptr;
+        hooksMayHaveRun = true;
+        DeliverSide(kind, p, p.a, p.b, false);
+        if (!Reachable(p.a, exit) || !Reachable(p.b, exit)) return;
+        DeliverSide(kind, p, p.b, p.a, true);
+    }
+
+    // The step's events in pair order, from the last step's pairs and this step's. The same two
+    // colliders as another pair than before (the kind switched, or a collider left and came back)
+    // end the old pair before the new starts.
     void Deliver() {
         ++deliveryNo;
         hooksMayHaveRun = false;
-        for (size_t i = 0; i < events.size(); ++i) {
-            Event e = events[i];
-            const bool exit = e.kind == Kind::Exit;
-            if (!Listens(e.p.a) && !Listens(e.p.b)) {
-                // no hook to call on either side (most contacts of a pile): only whether the pair
-                // started is kept
-                if (e.kind == Kind::Enter && (!Reachable(e.p.a, false) || !Reachable(e.p.b, false))) prev[e.slot].started = false;
-                continue;
+        size_t i = 0, j = 0;
+        while (i < prevOrder.size() || j < curOrder.size()) {
+            if (j + kAhead < curOrder.size()) {
+                const Pair& ahead = cur[curOrder[j + kAhead]];
+                Ask(ahead.a->go);
+                Ask(ahead.b->go);
             }
-            if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) {
-                // an enter nobody heard: the pair has not started, and ends without an exit
-                if (e.kind == Kind::Enter) prev[e.slot].started = false;
-                continue;
+            Pair* was = i < prevOrder.size() ? &prev[prevOrder[i]] : nullptr;
+            Pair* now = j < curOrder.size() ? &cur[curOrder[j]] : nullptr;
+            if (now && (!was || now->key < was->key)) {
+                DeliverEvent(Kind::Enter, *now, now);
+                ++j;
+            } else if (!now || was->key < now->key) {
+                if (was->started) DeliverEvent(Kind::Exit, *was, nullptr);
+                ++i;
+            } else if (was->Identical(*now)) {
+                // a pair whose enter never reached anyone starts now; a stay no hook hears is
+                // passed over here, cheaply (most contacts of a pile)
+                if (!was->started) DeliverEvent(Kind::Enter, *now, now);
+                else if (!Unheard(*now)) DeliverEvent(Kind::Stay, *now, now);
+                ++i;
+                ++j;
+            } else {
+                if (was->started) DeliverEvent(Kind::Exit, *was, nullptr);
+                DeliverEvent(Kind::Enter, *now, now);
+                ++i;
+                ++j;
             }
-            scratchFor = nullptr;
-            hooksMayHaveRun = true;
-            DeliverSide(e.kind, e.p, e.p.a, e.p.b, false);
-            if (!Reachable(e.p.a, exit) || !Reachable(e.p.b, exit)) continue;
-            DeliverSide(e.kind, e.p, e.p.b, e.p.a, true);
         }
         // A pair whose side left during the hooks stays: the next step ends it with its exit.
         leaving.clear();
@@ -1020,7 +1153,7 @@ struct PhysicsWorld::Impl {
         if (!(ProjectSettings::LayerBit(c->c->gameObject()->layer) & layerMask)) return false;
         if (!c->shape) {
             c->key = KeyOf(c->c);
-            c->shape = MakeShape(c->key);
+            c->shape = ShapeFor(c->key);
         }
         return true;
     }
@@ -1265,8 +1398,10 @@ size_t PhysicsWorld::colliderCount() const {
 
 void PhysicsWorld::Add(Collider* c) {
     if (c->record_) return;
-    auto rec = std::make_unique<ColliderRec>();
+    auto rec = impl_->colliderSlots.Make();
     rec->c = c;
+    rec->go = c->gameObject();
+    rec->t = c->transform();
     rec->ref = Ref<Collider>(c);
     rec->layer = c->gameObject()->layer;
     rec->order = impl_->nextOrder++;
@@ -1286,8 +1421,10 @@ void PhysicsWorld::Remove(Collider* c) {
 
 void PhysicsWorld::Add(Rigidbody* rb) {
     if (rb->body_) return;
-    auto rec = std::make_unique<BodyRec>();
+    auto rec = impl_->bodySlots.Make();
     rec->rb = rb;
+    rec->go = rb->gameObject();
+    rec->t = rb->transform();
     rec->kinematic = rb->isKinematic;
     rec->follow = rb->followTransform && !rb->isKinematic;
     rec->mass = std::max(rb->mass, 1e-4f);
@@ -1295,7 +1432,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     rec->gravity = !rb->useGravity;  // applied at the first step
     btRigidBody::btRigidBodyConstructionInfo info(rec->simulated() ? rec->mass : 0.f, nullptr, &rec->empty,
                                                   btVector3(1, 1, 1));
-    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body = impl_->rigidSlots.Make(info);
     rec->body->setUserPointer(rec.get());
     rec->body->setUserIndex(kTagBody);
     rec->body->setSleepingThresholds(0.05f, 0.05f);

@@ -986,6 +986,7 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
 void SceneRenderer::Draw(World& world, int width, int height) {
     Impl& r = *impl_;
     if (!r.ok) return;
+    world.RunBeforeDraw();  // what only the picture shows is set now, not in every step
     r.Frame(world, width, height, r.hasWindow);
     if (++r.framesSinceSweep >= kSweepInterval) {
         r.framesSinceSweep = 0;

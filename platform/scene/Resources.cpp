@@ -109,12 +109,15 @@ std::string FindFile(const std::string& norm, Kind kind, const TypeInfo* wanted,
 
     std::error_code ec;
     fs::path root = fs::path(Resources::Root());
-    fs::path canonicalRoot = fs::weakly_canonical(root, ec);
-    if (ec) canonicalRoot = root.lexically_normal();
+    fs::path canonicalRoot;  // resolved at the first candidate found
     for (const std::string& rel : candidates) {
         fs::path full = root / rel;
         if (!fs::is_regular_file(full, ec)) continue;
-        fs::path real = fs::weakly_canonical(full, ec);
+        canonicalRoot = RealPath(root, ec);
+        if (ec) canonicalRoot = fs::weakly_canonical(root, ec);
+        if (ec) canonicalRoot = root.lexically_normal();
+        fs::path real = RealPath(full, ec);
+        if (ec) real = fs::weakly_canonical(full, ec);
         if (ec || !IsInside(real, canonicalRoot)) {
             why = "it resolves outside the resource folder";
             return "";

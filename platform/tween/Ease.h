@@ -32,5 +32,16 @@ inline float EaseValue(Ease ease, float t) {
         default: return EaseValueOther(ease, t);
     }
 }
+// The same at a linear progress already in [0, 1], as a tween's own progress within its play is:
+// the three inlined curves give exactly 0 and 1 at the ends by themselves, so only the others need
+// the clamps (some of them do not pass through 0 and 1 exactly).
+inline float EaseWithin(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.f - t);
+        default: return EaseValue(ease, t);
+    }
+}
 // The curve's name as written above ("OutQuad"), for logs and tests.
 const char* EaseName(Ease ease);

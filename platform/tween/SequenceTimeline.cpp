@@ -44,16 +44,18 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     auto& calls = seq.calls;
     for (size_t i = 1; i < calls.size(); ++i)
         for (size_t j = i; j > 0 && calls[j - 1].at > calls[j].at; --j) std::swap(calls[j - 1], calls[j]);
-    // Fixed from here on: the per-frame walk reads the items through the sequence's entry.
+    // Fixed from here on: the per-frame walk reads the items through the sequence's lanes.
     for (SequenceItem& item : items) item.start += item.child->delay;
     const auto count = static_cast<uint32_t>(items.size());
-    SequenceItem* list = items.data();
+    ItemLane* lanes = nullptr;
     if (count > 0 && count <= kPooledItems) {
-        seq.pooledItems = TakeItemBlock(count, seq.pooledClass);
-        std::copy(items.begin(), items.end(), seq.pooledItems);
-        list = seq.pooledItems;
+        lanes = seq.pooledLanes = TakeLaneBlock(count, seq.pooledClass);
+    } else {
+        seq.longLanes.resize(count);
+        lanes = seq.longLanes.data();
     }
-    seq.target = list;
+    for (uint32_t i = 0; i < count; ++i) lanes[i] = {items[i].start, items[i].hot};
+    seq.target = lanes;
     seq.hot->itemCount = count;
     seq.hot->itemsDone = 0;
     seq.flags |= ItemsArmed;
@@ -62,35 +64,34 @@ void TweenEngine::SortItems(TweenSlot& seq) {
 void TweenEngine::ArmItems(TweenSlot& seq) {
     if (!seq.IsSequence() || !seq.Has(Started)) return;
     TweenHot& h = *seq.hot;
-    auto* items = static_cast<SequenceItem*>(h.target);
-    for (uint32_t i = 0; i < h.itemCount; ++i)
-        if (items[i].hot->Has(Seq) && items[i].hot->Has(Started)) return;
+    for (const SequenceItem& item : seq.items)
+        if (item.hot->Has(Seq) && item.hot->Has(Started)) return;
     h.itemsDone = 0;
     h.flags |= ItemsArmed;
 }
 
-SequenceItem* TweenEngine::TakeItemBlock(uint32_t count, uint8_t& sizeClass) {
+ItemLane* TweenEngine::TakeLaneBlock(uint32_t count, uint8_t& sizeClass) {
     uint8_t c = 0;
     while ((1u << c) < count) ++c;
     sizeClass = c;
-    auto& free = freeItems_[c];
+    auto& free = freeLanes_[c];
     if (!free.empty()) {
-        SequenceItem* block = free.back();
+        ItemLane* block = free.back();
         free.pop_back();
         return block;
     }
     const uint32_t size = 1u << c;
-    if (itemCursor_ + size > kItemChunk) {
-        itemChunks_.push_back(std::make_unique<SequenceItem[]>(kItemChunk));
-        itemCursor_ = 0;
+    if (laneCursor_ + size > kItemChunk) {
+        laneChunks_.push_back(std::make_unique<ItemLane[]>(kItemChunk));
+        laneCursor_ = 0;
     }
-    SequenceItem* block = itemChunks_.back().get() + itemCursor_;
-    itemCursor_ += size;
+    ItemLane* block = laneChunks_.back().get() + laneCursor_;
+    laneCursor_ += size;
     return block;
 }
 
-void TweenEngine::GiveItemBlock(SequenceItem* block, uint8_t sizeClass) {
-    auto& free = freeItems_[sizeClass];
+void TweenEngine::GiveLaneBlock(ItemLane* block, uint8_t sizeClass) {
+    auto& free = freeLanes_[sizeClass];
     if (free.capacity() == free.size()) free.reserve(free.size() + 64);
     free.push_back(block);
 }
@@ -159,21 +160,44 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
     return Step(h, *item.child) && seq.generation == gen;
 }
 
-bool TweenEngine::MoveArmedItems(TweenHot& seq, double t) {
+[[gnu::always_inline]] inline uint32_t TweenEngine::MovePlainItems(TweenHot& seq, double t) {
+    // What StepItem does for an item it moves, when its value is one of the common writes: no
+    // game code runs, so nothing the full walk guards against (a callback ending or moving the
+    // sequence) can happen here. Items the timeline has not reached end the walk, as there.
+    const auto* lanes = static_cast<const ItemLane*>(seq.target);
+    const uint32_t count = seq.itemCount;
+    // Lanes stream in order. The items' entries may be scattered (slots reused in play), but
+    // fetching them ahead here costs more than it saves: the update fetches the lanes ahead, a
+    // sequence's items are few, and their entries are independent loads the processor overlaps.
+    uint32_t i = seq.itemsDone;
+    for (; i < count; ++i) {
+        const ItemLane& lane = lanes[i];
+        if (!Time::Reached(t, lane.start)) return count;
+        TweenHot& h = *lane.hot;
+        if ((h.flags & (Seq | Started | Fresh)) != Started || (static_cast<uint32_t>(h.loop) | (h.callbackMask & kUpdateBit)))
+            break;
+        const double x = t - lane.start;  // past h.pos >= 0 below, so the walk's clamp at 0 cannot bite
+        if (!(x > h.pos)) break;
+        // An item of zero duration is at its end here too (x > h.pos >= 0), as StepItem finds.
+        const double target = h.pos + (x - h.pos);
+        if (Time::Reached(target, h.duration)) break;
+        if (!WriteCommonValue(h, static_cast<float>(target * h.rate))) break;
+        h.pos = target;
+        h.flags &= ~Dirty;
+    }
+    return i;
+}
+
+bool TweenEngine::MoveArmedItems(TweenSlot& slot, double t, uint32_t from) {
     // The items finished for good are skipped, and the walk stops at the first item the timeline
     // has not reached: those after it (sorted by start) have not started, or stand at 0 where the
     // move would leave them.
-    auto* items = static_cast<SequenceItem*>(seq.target);
+    TweenHot& seq = *slot.hot;
+    auto& items = slot.items;
     const uint32_t count = seq.itemCount;
-    // The items' entries (slots reused in play lie anywhere in the pool) and their targets
-    // (transforms, materials) may be scattered: the entries are fetched some items ahead, and
-    // the targets half as far, once their entries have come.
-    constexpr uint32_t kAhead = 4;
-    for (uint32_t i = seq.itemsDone; i < count; ++i) {
+    for (uint32_t i = std::max(from, seq.itemsDone); i < count; ++i) {
         SequenceItem& item = items[i];
         if (!Time::Reached(t, item.start)) break;
-        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
-        if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
         bool moved;
         if (!StepItem(seq, item, t, moved)) return false;
         if (moved) continue;
@@ -189,24 +213,20 @@ bool TweenEngine::MoveArmedItems(TweenHot& seq, double t) {
     return true;
 }
 
-bool TweenEngine::MoveItems(TweenHot& seq, double t, bool forward, Mode mode) {
-    if (forward && mode == Mode::Play && seq.Has(ItemsArmed)) return MoveArmedItems(seq, t);
+bool TweenEngine::MoveItems(TweenSlot& slot, double t, bool forward, Mode mode) {
+    TweenHot& seq = *slot.hot;
+    if (forward && mode == Mode::Play && seq.Has(ItemsArmed)) return MoveArmedItems(slot, t, 0);
     // Any other move than forward play may bring finished items back: the window is off until
     // the sequence is back at the start of a play.
     seq.flags &= ~ItemsArmed;
-    auto* items = static_cast<SequenceItem*>(seq.target);
+    auto& items = slot.items;
     const size_t count = seq.itemCount;
     if (!forward) {
         for (size_t i = count; i-- > 0;)
             if (!MoveItem(seq, items[i], t, forward, mode)) return false;
         return true;
     }
-    // The items' entries and their targets (transforms, materials) may be scattered: fetch the
-    // entries some items ahead and the targets half as far.
-    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead].hot);
-        if (i + kAhead < count) __builtin_prefetch(items[i + kAhead].hot->target);
         bool moved = false;
         if (mode == Mode::Play && !StepItem(seq, items[i], t, moved)) return false;
         if (!moved && !MoveItem(seq, items[i], t, forward, mode)) return false;
@@ -225,7 +245,7 @@ bool TweenEngine::MoveTimeline(TweenSlot& seq, double a, double b, bool fresh, M
                 double at = calls[i].at;
                 if (!Time::Reached(b, at)) break;
                 if (!fresh && Time::Reached(a, at)) continue;
-                if (!MoveItems(*seq.hot, at, true, mode)) return false;
+                if (!MoveItems(seq, at, true, mode)) return false;
                 Invoke(calls[i].fn);
                 if (seq.generation != gen) return false;
             }
@@ -234,13 +254,13 @@ bool TweenEngine::MoveTimeline(TweenSlot& seq, double a, double b, bool fresh, M
                 double at = calls[i].at;
                 if (a <= at + TimeEpsilon) continue;
                 if (b > at + TimeEpsilon) break;
-                if (!MoveItems(*seq.hot, at, false, mode)) return false;
+                if (!MoveItems(seq, at, false, mode)) return false;
                 Invoke(calls[i].fn);
                 if (seq.generation != gen) return false;
             }
         }
     }
-    return MoveItems(*seq.hot, b, forward, mode);
+    return MoveItems(seq, b, forward, mode);
 }
 
 double TweenEngine::NextCall(const TweenSlot& seq, double t) const {
@@ -268,13 +288,23 @@ bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
         }
         if (Time::Reached(b, w.quiet)) return false;
     }
+    // The common case first: every item reached is a plain one, and the sequence has no update
+    // callback. Otherwise the full walk goes on from the first item this left.
+    const bool armed = b > a && h.Has(ItemsArmed);
+    const uint32_t from = armed ? MovePlainItems(h, b) : 0;
+    if (armed && from == h.itemCount && !(h.callbackMask & kUpdateBit)) {
+        h.pos = to;
+        return true;
+    }
     uint32_t gen = h.generation;
     {
         DepthScope scope(*this);
         h.flags |= Busy;
         h.pos = to;
-        bool ok = a == b || MoveItems(h, b, b > a, Mode::Play);
-        if (ok && (h.callbackMask & kUpdateBit)) Fire(SlotAt(index), Callback::Update);
+        TweenSlot& slot = SlotAt(index);
+        bool ok = a == b || (armed ? from == h.itemCount || MoveArmedItems(slot, b, from)
+                                   : MoveItems(slot, b, b > a, Mode::Play));
+        if (ok && (h.callbackMask & kUpdateBit)) Fire(slot, Callback::Update);
         if (h.generation == gen) h.flags &= ~Busy;
     }
     if (h.generation == gen && h.pending != TweenPending::None) RunPending(SlotAt(index));

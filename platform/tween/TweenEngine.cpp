@@ -231,8 +231,9 @@ void TweenEngine::Release(TweenSlot& s) {
     s.parent = nullptr;
     for (auto& fn : s.callbacks) fn = nullptr;
     s.items.clear();
-    if (s.pooledItems) GiveItemBlock(s.pooledItems, s.pooledClass);
-    s.pooledItems = nullptr;
+    if (s.pooledLanes) GiveLaneBlock(s.pooledLanes, s.pooledClass);
+    s.pooledLanes = nullptr;
+    s.longLanes.clear();
     s.calls.clear();
     s.lastStart = 0;
 }
@@ -516,13 +517,13 @@ void TweenEngine::Update() {
                     if (h.plug == TweenPlug::FloatField) {
                         h.pos = p;
                         h.flags = f & ~Dirty;
-                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
+                        *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.Progress()));
                         continue;
                     }
                     if (h.plug == TweenPlug::Float) {
                         h.pos = p;
                         h.flags = f & ~Dirty;
-                        (*FloatSetterAt(r.index))(h.Mix(EaseValue(h.ease, h.Progress())));
+                        (*FloatSetterAt(r.index))(h.Mix(EaseWithin(h.ease, h.Progress())));
                         continue;
                     }
                 }
@@ -558,7 +559,7 @@ void TweenEngine::Update() {
                     h.pos = p;
                     if (h.plug == TweenPlug::FloatField && !(h.callbackMask & Bit(Callback::Update))) {
                         h.flags &= ~Dirty;
-                        *static_cast<float*>(h.target) = h.Mix(EaseValue(h.ease, h.Progress()));
+                        *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.Progress()));
                     } else {
                         Step(h, SlotAt(r.index));
                     }
@@ -595,7 +596,7 @@ bool TweenEngine::Step(TweenHot& h, TweenSlot& s) {
     // The common kinds are written from the dense entries alone; a float through a setter calls
     // it here, the other kinds go through their plug.
     h.flags &= ~Dirty;
-    if (h.plug == TweenPlug::Float) (*FloatSetterAt(s.index))(h.Mix(EaseValue(h.ease, h.Progress())));
+    if (h.plug == TweenPlug::Float) (*FloatSetterAt(s.index))(h.Mix(EaseWithin(h.ease, h.Progress())));
     else if (!WriteCommonValue(h, h.Progress())) WriteTweenValue(h, s);
     if (h.callbackMask & Bit(Callback::Update)) return Fire(s, Callback::Update);
     return true;

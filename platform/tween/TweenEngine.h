@@ -18,6 +18,7 @@ struct TweenRest;
 struct TweenLink;
 struct WalkResult;
 struct SequenceItem;
+struct ItemLane;
 enum class TweenPlug : uint8_t;
 
 class TweenEngine : public WorldService {
@@ -151,29 +152,35 @@ private:
     // A sequence moved on within a play, with no callbacks of its own on the way; false when the
     // full walk is needed.
     bool AdvanceSequence(TweenHot& h, uint32_t index, double to);
+    // AdvanceSequence's first try: moves on, forward to timeline position t, the items of an
+    // armed sequence that are plain leaves inside their first play written without game code
+    // (no setter, no update callback), from the first not finished for good. Returns the index
+    // of the first item it left to the full walk (the item count when none is left).
+    uint32_t MovePlainItems(TweenHot& seq, double t);
     // The position of the first callback of a started sequence that the timeline position t has
     // not reached; infinity when none is left.
     double NextCall(const TweenSlot& seq, double t) const;
     bool MoveTimeline(TweenSlot& seq, double from, double to, bool fresh, Mode mode);
-    // Moves a started sequence's items (read through its entry) to its timeline position t.
-    bool MoveItems(TweenHot& seq, double t, bool forward, Mode mode);
+    // Moves a started sequence's items (its sorted `items`) to its timeline position t.
+    bool MoveItems(TweenSlot& seq, double t, bool forward, Mode mode);
     bool MoveItem(TweenHot& seq, SequenceItem& item, double t, bool forward, Mode mode);
     bool StepItem(TweenHot& seq, SequenceItem& item, double t, bool& moved);
-    // MoveItems forward in play for an armed sequence (ItemsArmed).
-    bool MoveArmedItems(TweenHot& seq, double t);
+    // MoveItems forward in play for an armed sequence (ItemsArmed), from item `from` on (the
+    // items before it either finished for good or already moved to t).
+    bool MoveArmedItems(TweenSlot& seq, double t, uint32_t from);
     // Marks a sequence at the start of a play as moving forward from there (ItemsArmed), when
     // that holds: none of its items is a nested sequence that has started.
     void ArmItems(TweenSlot& seq);
     bool GotoChild(TweenSlot& child, double x, Mode mode);
     bool StartChild(TweenSlot& child, Mode mode);
     void SortItems(TweenSlot& seq);
-    // Started sequences' item lists, copied out of their slots into pooled blocks carved in the
-    // order the sequences start, so that the walk over sequences started together streams
-    // through them. Blocks are a power of two items long (up to kPooledItems) and go back to a
-    // free list per size when their sequence is freed; longer lists stay in their slot.
+    // Started sequences' lanes, in pooled blocks carved in the order the sequences start, so
+    // that the walk over sequences started together streams through them. Blocks are a power of
+    // two lanes long (up to kPooledItems) and go back to a free list per size when their sequence
+    // is freed; longer lists keep their lanes in their slot.
     static constexpr uint32_t kPooledItems = 16, kItemChunk = 4096, kItemClasses = 5;
-    SequenceItem* TakeItemBlock(uint32_t count, uint8_t& sizeClass);
-    void GiveItemBlock(SequenceItem* block, uint8_t sizeClass);
+    ItemLane* TakeLaneBlock(uint32_t count, uint8_t& sizeClass);
+    void GiveLaneBlock(ItemLane* block, uint8_t sizeClass);
 
     World& world_;
     uint32_t serial_;
@@ -182,9 +189,9 @@ private:
     std::vector<TweenSlot*> freeSequences_;  // free slots that were sequences (their lists have room)
     std::vector<TweenSlot*> pendingFree_;
     std::vector<RootRef> roots_;
-    std::vector<std::unique_ptr<SequenceItem[]>> itemChunks_;
-    uint32_t itemCursor_ = kItemChunk;  // items used of the last chunk
-    std::vector<SequenceItem*> freeItems_[kItemClasses];
+    std::vector<std::unique_ptr<ItemLane[]>> laneChunks_;
+    uint32_t laneCursor_ = kItemChunk;  // lanes used of the last chunk
+    std::vector<ItemLane*> freeLanes_[kItemClasses];
     bool rootsDirty_ = false;
     unsigned long long checkedEpoch_ = ~0ull;  // Object::LifeEpoch() when every link was last looked at
     int depth_ = 0;

@@ -95,6 +95,16 @@ struct SequenceItem {
     TweenHot* hot = nullptr;  // the child's per-frame fields
 };
 
+// What the per-frame walk of a started sequence reads of an item besides the item's own entry:
+// where it begins to play and that entry. A started sequence keeps one lane per item, sorted
+// like its `items`, four to a cache line in a pooled block (TweenEngine::TakeLaneBlock), so that
+// moving an item touches its lane's quarter line and its own entry and nothing else.
+struct ItemLane {
+    double start = 0;
+    TweenHot* hot = nullptr;
+};
+static_assert(sizeof(ItemLane) == 16);
+
 struct SequenceCallback {
     double at = 0;
     std::function<void()> fn;
@@ -108,8 +118,8 @@ struct alignas(64) TweenHot {
     double pos = 0;
     double duration = 0;
     double rate = 0;  // 1 / duration (0 when the duration is 0), set when it starts
-    // The Transform, Material, Light or float of a shortcut; a sequence's sorted items once it
-    // has started (its item list cannot change from then on).
+    // The Transform, Material, Light or float of a shortcut; a sequence's lanes (ItemLane) once
+    // it has started (its item list cannot change from then on).
     void* target = nullptr;
     uint32_t flags = 0;
     uint32_t generation = 1;
@@ -213,10 +223,11 @@ struct TweenSlot {
     std::vector<SequenceItem> items;
     std::vector<SequenceCallback> calls;
     double lastStart = 0;  // start of the item placed last, for Join
-    // A started sequence's sorted items in the engine's pooled block (the copy the walk reads;
-    // `items` keeps the same entries), or null when they stay in `items`.
-    SequenceItem* pooledItems = nullptr;
+    // A started sequence's lanes, one per item of `items` in the same order: in the engine's
+    // pooled block, or in `longLanes` when there are more than a block holds (null then).
+    ItemLane* pooledLanes = nullptr;
     uint8_t pooledClass = 0;
+    std::vector<ItemLane> longLanes;
 
     bool Has(uint32_t f) const { return (flags & f) != 0; }
     bool IsSequence() const { return Has(TweenFlag::Seq); }

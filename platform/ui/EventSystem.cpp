@@ -81,15 +81,33 @@ UiKind KindOf(Component* c) {
     return kind;
 }
 
-// Depth-first over the scene in hierarchy order, carrying the layout, the canvas groups and the
-// sorting order down from the parents.
+// Depth-first over the scene in hierarchy order, carrying the canvas groups and the sorting order
+// down from the parents. An element's layout is worked out only when it, or an element below it,
+// is tested against the point: most elements (labels, icons, coins) take no pointer and hold
+// none that does. An element below a canvas whose transform is no rectangle is not laid out on
+// the screen, nor is anything below it: nothing there can take the pointer, and the walk leaves
+// that branch (the order of the rest is kept, which is all the depths are for).
 struct HitWalk {
     Vector2 point;
     std::vector<EventSystem::RaycastResult>& out;
     int depth = 0;
 
-    void Visit(GameObject* go, const RectLayout& parentLayout, CanvasGroup::State groups, int sortingOrder,
-               bool onCanvas) {
+    // One element's place in the walk: its layout, from its parent's, once asked for.
+    struct Frame {
+        const Frame* parent = nullptr;
+        const RectTransform* rect = nullptr;  // null: the layout is given (a canvas)
+        mutable RectLayout layout;
+        mutable bool known = false;
+    };
+    static const RectLayout& LayoutOf(const Frame& f) {
+        if (!f.known) {
+            f.layout = RectTransform::ChildLayout(LayoutOf(*f.parent), *f.rect);
+            f.known = true;
+        }
+        return f.layout;
+    }
+
+    void Visit(GameObject* go, const Frame* parentFrame, CanvasGroup::State groups, int sortingOrder) {
         if (!go->activeInHierarchy() || go->IsDestroying()) return;
         // One pass over the components: the first canvas, the groups in order, the first graphic
         // that takes raycasts.
@@ -119,28 +137,37 @@ struct HitWalk {
             if (!target && kind == UiKind::Graphic)
                 if (auto* g = static_cast<Graphic*>(comp); g->enabled() && g->raycastTarget) target = g;
         }
-        RectLayout layout;
         if (canvas && !canvas->enabled()) canvas = nullptr;
-        if (canvas && !onCanvas) {
-            if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) return;  // world-space: display only
-            layout = canvas->RootLayout();
-            sortingOrder = canvas->sortingOrder;
-            onCanvas = true;
-        } else if (onCanvas) {
+        Frame frame;
+        if (!parentFrame) {
+            // Not below a canvas yet: the groups up here do not count.
+            if (canvas) {
+                if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) return;  // world-space: display only
+                frame.layout = canvas->RootLayout();
+                frame.known = true;
+                sortingOrder = canvas->sortingOrder;
+            }
+        } else {
             Component* t = go->transform();
-            auto* rt = KindOf(t) == UiKind::Rect ? static_cast<RectTransform*>(t) : nullptr;
-            if (rt && parentLayout.space == RectLayout::Space::Screen) layout = RectTransform::ChildLayout(parentLayout, *rt);
+            if (KindOf(t) != UiKind::Rect) {  // not laid out on the screen, nor anything below
+                ++depth;
+                return;
+            }
+            frame.parent = parentFrame;
+            frame.rect = static_cast<RectTransform*>(t);
             if (canvas && canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
         }
+        const bool onCanvas = frame.known || frame.parent;
         if (onCanvas) {
             groups = below;
             int order = ++depth;
-            if (target && layout.space == RectLayout::Space::Screen && groups.Takes() && target->Raycast(layout.Area(), point))
+            if (target && groups.Takes() && target->Raycast(LayoutOf(frame).Area(), point))
                 out.push_back({go, target, sortingOrder, order});
         }
         // Over the transform's own list (nothing runs during the walk that could change it).
         const std::vector<Transform*>& children = go->transform()->children();
-        for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), layout, groups, sortingOrder, onCanvas);
+        for (size_t i = 0; i < children.size(); ++i)
+            Visit(children[i]->gameObject(), onCanvas ? &frame : nullptr, groups, sortingOrder);
     }
 };
 }  // namespace
@@ -179,7 +206,7 @@ void EventSystem::RaycastAll(Vector2 screenPos, std::vector<RaycastResult>& out)
     const auto& roots = world_.roots();
     for (size_t i = 0; i < roots.size(); ++i)
         if (std::find(canvasRoots_.begin(), canvasRoots_.end(), roots[i].get()) != canvasRoots_.end())
-            walk.Visit(roots[i].get(), RectLayout{}, CanvasGroup::State{}, 0, false);
+            walk.Visit(roots[i].get(), nullptr, CanvasGroup::State{}, 0);
     std::sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;

@@ -33,7 +33,7 @@ public:
         GameObject* gameObject = nullptr;
         Graphic* graphic = nullptr;
         int sortingOrder = 0;
-        int depth = 0;  // hierarchy order over the whole scene
+        int depth = 0;  // hierarchy order: a later element has a greater depth
     };
     // Every widget that would take the pointer at `screenPos`, topmost first.
     void RaycastAll(Vector2 screenPos, std::vector<RaycastResult>& out) const;

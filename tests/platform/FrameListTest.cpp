@@ -35,6 +35,15 @@ public:
     void LateUpdate() override { g_steps.push_back(label + ".L"); }
 };
 
+// Sets what only the picture shows just before the world is drawn.
+class ListDrawn : public Component {
+    SALON_TYPE(ListDrawn)
+public:
+    std::string label;
+    void Awake() override { world()->DrawHook(this); }
+    void BeforeDraw() override { g_steps.push_back(label + ".D"); }
+};
+
 // No step at all, like a mesh renderer.
 class ListStill : public Component {
     SALON_TYPE(ListStill)
@@ -48,6 +57,7 @@ public:
 SALON_REGISTER(ListStepper, Component) {}
 SALON_REGISTER(ListLateOnly, Component) {}
 SALON_REGISTER(ListStill, Component) {}
+SALON_REGISTER(ListDrawn, Component) {}
 
 namespace {
 ListStepper* AddStepper(GameObject* go, const std::string& label) {
@@ -145,4 +155,33 @@ TEST(FrameLists, AStepThatDestroysTheNextComponentAndAddsAnotherKeepsTheWalkExac
     EXPECT_EQ(Joined(), "a.U a.L");
     h.Frames(1);
     EXPECT_EQ(Joined(), "a.U c.U a.L c.L");
+}
+
+TEST(FrameLists, DrawHooksRunOnlyWhenTheWorldIsDrawnAndOnlyForLiveEnabledStartedComponents) {
+    Harness h;
+    World& w = h.world();
+    GameObject* a = w.CreateGameObject("A");
+    GameObject* b = w.CreateGameObject("B");
+    auto* da = a->AddComponent<ListDrawn>();
+    da->label = "a";
+    b->AddComponent<ListDrawn>()->label = "b";
+    w.RunBeforeDraw();
+    EXPECT_EQ(Joined(), "") << "not started yet";
+    h.Frames(3);
+    EXPECT_EQ(Joined(), "") << "a step never draws";
+    w.RunBeforeDraw();
+    w.RunBeforeDraw();
+    EXPECT_EQ(Joined(), "a.D b.D a.D b.D") << "each picture, in the order asked";
+    da->SetEnabled(false);
+    w.RunBeforeDraw();
+    EXPECT_EQ(Joined(), "b.D");
+    da->SetEnabled(true);
+    b->SetActive(false);
+    w.RunBeforeDraw();
+    EXPECT_EQ(Joined(), "a.D");
+    Destroy(da);
+    b->SetActive(true);
+    h.Frames(1);
+    w.RunBeforeDraw();
+    EXPECT_EQ(Joined(), "b.D") << "a destroyed component is dropped";
 }

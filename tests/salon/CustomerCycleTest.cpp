@@ -320,11 +320,14 @@ TEST_F(CustomerSpeedUp, ATapSendsASpeedTrailUpPastTheGrowingHairThatLeavesNothin
     Tap(salonPoint);
     EXPECT_TRUE(trail->activeSelf()) << "shown on the tap";
     g.h.Frames(8);
+    EXPECT_EQ(trail->transform()->localPosition(), rest) << "the steps keep only its clock";
+    g.h.world().RunBeforeDraw();  // what a picture drawn now shows
     EXPECT_GT(trail->transform()->localPosition().y, rest.y) << "it rushes up";
     auto* streak = trail->GetComponentInChildren<LineRenderer>(true);
     ASSERT_NE(streak, nullptr);
     const float startAlpha = streak->startColor.a;
     g.h.Frames(4);
+    g.h.world().RunBeforeDraw();
     EXPECT_LT(streak->startColor.a, startAlpha) << "and fades";
     g.h.Seconds(0.4);
     EXPECT_FALSE(trail->activeSelf()) << "gone within the third of a second";
@@ -336,15 +339,41 @@ TEST_F(CustomerSpeedUp, ATapSendsASpeedTrailUpPastTheGrowingHairThatLeavesNothin
     const Vector3 started = trail->transform()->localPosition();
     const float startedAlpha = streak->startColor.a;
     g.h.Frames(8);
+    g.h.world().RunBeforeDraw();
+    ASSERT_GT(trail->transform()->localPosition().y, started.y);
     Tap(salonPoint);
     EXPECT_TRUE(trail->activeSelf());
     EXPECT_EQ(trail->transform()->localPosition(), started) << "back at the start of its rise";
     EXPECT_EQ(streak->startColor.a, startedAlpha) << "at full colour again";
     g.h.Frames(8);
+    g.h.world().RunBeforeDraw();
     EXPECT_GT(trail->transform()->localPosition().y, rest.y) << "and rushes up again";
     g.h.Seconds(0.4);
     EXPECT_FALSE(trail->activeSelf());
     EXPECT_EQ(trail->transform()->localPosition(), rest);
+}
+
+TEST_F(CustomerSpeedUp, ATapSwellsTheGrowingStrandsOnlyInThePictureAndSettlesThemBack) {
+    SalonGame::Saved(2, 1, 1, 1, 0);
+    ASSERT_TRUE(g.Launch());
+    StartTap();
+    g.h.Frames(5);
+    Customer& c = g.guest(1);
+    ASSERT_FALSE(c.growHairs.empty());
+    Hair* hair = c.growHairs.front().Get();
+    ASSERT_TRUE(hair && !hair->HairModelChildeList.empty());
+    Transform* strand = hair->HairModelChildeList.front()->transform();
+    const Vector3 rest = strand->localScale();
+    Tap(salonPoint);
+    g.h.Frames(5);
+    EXPECT_EQ(strand->localScale(), rest) << "a step alone (a headless run) leaves the strands as they are";
+    g.h.world().RunBeforeDraw();
+    EXPECT_GT(std::fabs(strand->localScale().x), std::fabs(rest.x)) << "the picture shows them thicker";
+    EXPECT_EQ(strand->localScale().y, rest.y) << "never longer: the growth is the guest's own";
+    g.h.Seconds(0.3);
+    EXPECT_EQ(strand->localScale(), rest) << "back as thick as before the tap";
+    g.h.world().RunBeforeDraw();
+    EXPECT_EQ(strand->localScale(), rest) << "and a picture after the burst leaves them so";
 }
 
 TEST_F(CustomerSpeedUp, TapsBeforeTheStartTapOrOnMaskedButtonsDoNotCountButKeyWDoes) {

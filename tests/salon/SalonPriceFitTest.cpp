@@ -105,6 +105,7 @@ struct PriceFit : ::testing::TestWithParam<Window> {
 
     // Every shown amount, as drawn now, against its coin and its box.
     void CheckShown(const std::string& when) {
+        g.h.world().RunBeforeDraw();  // what a picture drawn now shows
         for (const PriceBox& b : kBoxes) {
             RectTransform *price = RectAt(b.price), *coin = RectAt(b.coin), *box = RectAt(b.box);
             ASSERT_TRUE(price && coin && box) << b.price;

@@ -54,9 +54,14 @@ btDbvtBroadphase& LayerBroadphase::Tree(int slot) {
     return *trees_[slot];
 }
 
-void LayerBroadphase::PairAcross(btDbvtProxy* proxy, int slot) {
+uint64_t LayerBroadphase::Across(int slot) const {
     uint64_t others = made_ & ~(uint64_t{1} << slot);
     if (slot != kOutside) others &= meets_[slot] | (uint64_t{1} << kOutside);
+    return others;
+}
+
+void LayerBroadphase::PairAcross(btDbvtProxy* proxy, int slot) {
+    uint64_t others = Across(slot);
     if (!others) return;
     Pairer pairer;
     pairer.cache = &cache_;
@@ -87,9 +92,14 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabb
                               btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absProxy);
     const int slot = SlotOf(proxy->m_collisionFilterGroup);
+    btDbvtBroadphase& tree = Tree(slot);
+    if (!Across(slot)) {  // no other layer's tree to look in (a world on one layer)
+        tree.setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
     const btDbvtNode* leaf = proxy->leaf;
     const btDbvtVolume volume = leaf->volume;
-    Tree(slot).setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    tree.setAabb(proxy, aabbMin, aabbMax, dispatcher);
     // the tree re-placed the proxy's volume (it moved out of it, or came back from the still set)
     if (proxy->leaf != leaf || NotEqual(proxy->leaf->volume, volume)) PairAcross(proxy, slot);
 }

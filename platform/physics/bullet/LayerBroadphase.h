@@ -47,6 +47,8 @@ private:
     static int SlotOf(int group);
     bool Meets(int a, int b) const;
     btDbvtBroadphase& Tree(int slot);
+    // The trees of the other layers a proxy of `slot` meets (a bit a slot).
+    uint64_t Across(int slot) const;
     // Pairs of a proxy with the proxies of the other layers it meets.
     void PairAcross(btDbvtProxy* proxy, int slot);
 

@@ -5,6 +5,7 @@
 PoolDispatcher::PoolDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
     manifolds_.first = m_persistentManifoldPoolAllocator;
     algorithms_.first = m_collisionAlgorithmPoolAllocator;
+    born_.reserve(static_cast<size_t>(m_persistentManifoldPoolAllocator->getMaxCount()));
 }
 
 PoolDispatcher::~PoolDispatcher() {
@@ -34,7 +35,9 @@ int PoolDispatcher::Chain::Capacity() const {
 
 btPersistentManifold* PoolDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
     if (m_persistentManifoldPoolAllocator->getFreeCount() == 0) m_persistentManifoldPoolAllocator = manifolds_.Grow();
-    return btCollisionDispatcher::getNewManifold(b0, b1);
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+    born_.push_back(++births_);  // Bullet appends it to its array
+    return m;
 }
 
 void PoolDispatcher::releaseManifold(btPersistentManifold* manifold) {
@@ -42,7 +45,11 @@ void PoolDispatcher::releaseManifold(btPersistentManifold* manifold) {
     // given back with that pool standing in
     btPoolAllocator* inUse = m_persistentManifoldPoolAllocator;
     if (btPoolAllocator* owner = manifolds_.Owner(manifold)) m_persistentManifoldPoolAllocator = owner;
+    // Bullet moves its last manifold into the place of the one released
+    const size_t at = static_cast<size_t>(manifold->m_index1a);
     btCollisionDispatcher::releaseManifold(manifold);
+    born_[at] = born_.back();
+    born_.pop_back();
     m_persistentManifoldPoolAllocator = inUse;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,11 @@ public:
     void releaseManifold(btPersistentManifold* manifold) override;
     void* allocateCollisionAlgorithm(int size) override;
     void freeCollisionAlgorithm(void* ptr) override;
+
+    // The birth number of the manifold at `index` in the manifold array: numbers run over the
+    // dispatcher's life, so one made where another was released is told from it (a caller can keep
+    // what it found about a manifold beside it, by place).
+    uint64_t born(int index) const { return born_[static_cast<size_t>(index)]; }
 
     // Entries the manifold and the algorithm pools hold together (for the tests).
     int manifoldCapacity() const;
@@ -33,4 +39,6 @@ private:
         int Capacity() const;
     };
     Chain manifolds_, algorithms_;
+    std::vector<uint64_t> born_;  // beside Bullet's manifold array, in its order
+    uint64_t births_ = 0;
 };

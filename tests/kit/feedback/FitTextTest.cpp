@@ -56,6 +56,7 @@ TEST(FitText, EveryAmountUpToTheCapStaysClearOfItsRectanglesSides) {
     for (const std::string& text : Amounts()) {
         label->text = text;
         h.Frames(1);
+        h.world().RunBeforeDraw();  // the fit is made for the picture
         float width = FitText::WidthPerFontSize(text) * label->fontSize;
         EXPECT_LE(width + 2 * fit->margin, 178.01f) << text << " at " << label->fontSize;
         EXPECT_LE(label->fontSize, 48) << text;
@@ -63,5 +64,6 @@ TEST(FitText, EveryAmountUpToTheCapStaysClearOfItsRectanglesSides) {
     }
     label->text = "20";
     h.Frames(1);
+    h.world().RunBeforeDraw();
     EXPECT_EQ(label->fontSize, 48) << "short prices keep the full size";
 }

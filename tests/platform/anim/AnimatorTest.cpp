@@ -403,3 +403,59 @@ TEST(Animator, ControllerLoadedFromTheResourceStorePlaysItsEvents) {
     EXPECT_EQ(recorder->Count("CutHair"), 1);
     Resources::SetRoot("");
 }
+
+// A finished clip held at its end writes what it wrote before without working it out again: what
+// was changed in between (an axis the clip drives, one it leaves alone, a turn) still ends up as a
+// fresh write would leave it, and the angles an outside write put on other axes are kept.
+TEST(Animator, AClipHeldAtItsEndStillOverridesWhatOthersWrote) {
+    Harness h;
+    AnimatorController c;
+    AnimatorLayer layer;
+    AnimatorState s = State("Pop", 0.5f);
+    auto curve = [](std::string property, float a, float b) {
+        AnimationCurveBinding cb;
+        cb.property = std::move(property);
+        cb.curve.keys = {{0, a}, {0.5f, b}};
+        return cb;
+    };
+    s.clip.curves = {curve("localPosition.y", 0, 2), curve("localScale.x", 0, 1), curve("localEulerAngles.z", 25, 335)};
+    layer.states.push_back(s);
+    c.layers.push_back(layer);
+    GameObject* go = h.world().CreateGameObject("Blade");
+    Transform* t = go->transform();
+    auto* a = go->AddComponent<Animator>();
+    a->runtimeAnimatorController = &c;
+    a->Rebind();
+    h.Frames(60);  // well past the end
+    ASSERT_NEAR(t->localPosition().y, 2, 1e-5);
+
+    struct Case {
+        const char* what;
+        void (*disturb)(Transform*);
+        Vector3 position, scale;
+        float turnX;  // the x angle a frame leaves
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Transform*) {}, {0, 2, 0}, {1, 1, 1}, 0},
+        {"the driven axis moved", [](Transform* t) { t->SetLocalPosition({0, 9, 0}); }, {0, 2, 0}, {1, 1, 1}, 0},
+        {"another axis moved", [](Transform* t) { t->SetLocalPosition({4, 9, 0}); }, {4, 2, 0}, {1, 1, 1}, 0},
+        {"scaled on both axes", [](Transform* t) { t->SetLocalScale({3, 3, 3}); }, {4, 2, 0}, {1, 3, 3}, 0},
+        {"turned about x", [](Transform* t) { t->SetLocalEulerAngles({30, 0, 0}); }, {4, 2, 0}, {1, 3, 3}, 30},
+    };
+    for (const Case& k : cases) {
+        k.disturb(t);
+        h.Frames(1);
+        EXPECT_EQ(t->localPosition(), k.position) << k.what;
+        EXPECT_EQ(t->localScale(), k.scale) << k.what;
+        Vector3 e = t->localEulerAngles();
+        EXPECT_NEAR(e.z, 335, 1e-3) << k.what;
+        EXPECT_NEAR(e.x, k.turnX, 1e-3) << k.what << ": an outside turn about x is kept";
+        for (int f = 0; f < 3; ++f) {  // held frames after it write the same again, bit for bit
+            Quaternion before = t->localRotation();
+            Vector3 p = t->localPosition();
+            h.Frames(1);
+            EXPECT_EQ(t->localRotation(), before) << k.what << ", held frame " << f;
+            EXPECT_EQ(t->localPosition(), p) << k.what;
+        }
+    }
+}

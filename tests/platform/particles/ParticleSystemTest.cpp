@@ -249,3 +249,55 @@ TEST(ParticleSystem, ASystemWithNothingToDoStepsAgainOnceGivenParticlesOrPlayed)
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_TRUE(ps->isStopped());
 }
+
+// Positions are worked out only when read: a system read every frame and one read once at the end
+// hold the same particles bit for bit, over more frames than the kept steps, more emissions than
+// the kept poses, both shapes, under gravity in a turning local space and from a moving, turning
+// emitter in world space, with particles dying and being emitted all along.
+TEST(ParticleSystem, ParticlesReadLateAreTheSameAsParticlesReadEveryFrame) {
+    using Space = ParticleSystem::SimulationSpace;
+    using Shape = ParticleSystem::Shape;
+    struct Case {
+        const char* what;
+        Space space;
+        Shape shape;
+        int frames;
+        int burst;  // emitted at once every frame besides the rate (more emissions than poses kept)
+    };
+    const Case cases[] = {
+        {"local space, a few frames", Space::Local, Shape::Cone, 20, 0},
+        {"local space, beyond the kept steps", Space::Local, Shape::Sphere, 700, 0},
+        {"world space, a cone beyond the kept steps", Space::World, Shape::Cone, 700, 0},
+        {"world space, a sphere, many emissions a step", Space::World, Shape::Sphere, 150, 2},
+    };
+    for (const Case& c : cases) {
+        auto run = [&](bool readEachFrame) {
+            Harness h;
+            h.world().random().Seed(3);
+            ParticleSystem* ps = MakeSystem(h);
+            ps->simulationSpace = c.space;
+            ps->shape = c.shape;
+            ps->shapeRadius = 0.5f;
+            ps->gravityModifier = 0.5f;
+            ps->rateOverTime = 40;
+            ps->startLifetime = ParticleRange(0.5f, 6);
+            ps->Play();
+            for (int f = 0; f < c.frames; ++f) {
+                ps->transform()->SetLocalEulerAngles({0, 0, static_cast<float>(f)});
+                ps->transform()->SetLocalPosition({0.01f * f, 0, 0});
+                for (int k = 0; k < c.burst; ++k) ps->Emit(1);
+                h.Frames(1);
+                if (readEachFrame) (void)ps->particles();
+            }
+            return std::vector<Particle>(ps->particles().begin(), ps->particles().end());
+        };
+        std::vector<Particle> eager = run(true), late = run(false);
+        ASSERT_EQ(eager.size(), late.size()) << c.what;
+        ASSERT_FALSE(late.empty()) << c.what;
+        for (size_t i = 0; i < late.size(); ++i) {
+            EXPECT_EQ(eager[i].position, late[i].position) << c.what << ", particle " << i;
+            EXPECT_EQ(eager[i].velocity, late[i].velocity) << c.what << ", particle " << i;
+            EXPECT_EQ(eager[i].remainingLifetime, late[i].remainingLifetime) << c.what << ", particle " << i;
+        }
+    }
+}

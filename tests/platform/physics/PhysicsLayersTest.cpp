@@ -1,5 +1,6 @@
-// The physics' layers as the broadphase and the sweeps see them (a tree per layer), and piles
-// bigger than Bullet's first pools.
+// The physics' layers as the broadphase and the sweeps see them (a tree per layer), piles bigger
+// than Bullet's first pools, and what the step keeps from one step to the next (what each contact
+// manifold's pair is, the shapes colliders made alike share).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,8 +45,18 @@ GameObject* Bullet(Harness& h, Vector3 pos, int layer) {
     go->AddComponent<Rigidbody>()->isKinematic = true;
     return go;
 }
+// Names every trigger hook its object hears, with the other side's object: "Enter Box 3".
+class PadProbe : public Component {
+    SALON_TYPE(PadProbe)
+public:
+    std::vector<std::string> heard;
+    void OnTriggerEnter(Collider* o) override { heard.push_back("Enter " + o->gameObject()->name); }
+    void OnTriggerStay(Collider* o) override { heard.push_back("Stay " + o->gameObject()->name); }
+    void OnTriggerExit(Collider* o) override { heard.push_back("Exit " + o->gameObject()->name); }
+};
 }  // namespace
 SALON_REGISTER(LayerProbe, Component) {}
+SALON_REGISTER(PadProbe, Component) {}
 
 // A bullet flown through a box meets it or not as the layer matrix says, whichever trees the two
 // stand in; the box stands still (static) or is a kinematic body on the bullet's own layer.
@@ -168,4 +179,81 @@ TEST(PhysicsLayers, APileBiggerThanTheFirstPoolsRestsAndGivesItsPairsBack) {
     for (int i = 0; i < 5; ++i) physics.StepOnce();
     EXPECT_EQ(physics.bodyCount(), static_cast<size_t>(kSide * kSide));
     for (GameObject* b : boxes) ASSERT_NEAR(b->transform()->position().y, 0.5f, 0.02f);
+}
+
+// Boxes resting in every other trigger pad, then each moved by its transform into the empty pad
+// beside it: Bullet releases the old pads' manifolds and makes the new ones within a step or two,
+// the last of its array moved into the places of those released, while no collider, body or layer
+// changes. Each pad hears only the box in it: what a manifold's pair is, kept from step to step, is
+// never taken for the manifold now in its place.
+TEST(PhysicsLayers, ManifoldsReleasedAndMadeWhileBoxesMoveTellTheirPairsApart) {
+    Harness h;
+    GameObject* floor = h.world().CreateGameObject("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({300, 1, 300});
+    constexpr int kPads = 80;
+    auto x = [](int pad) { return static_cast<float>(pad) * 3.f - 120; };
+    std::vector<PadProbe*> pads;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < kPads; ++i) {
+        GameObject* pad = h.world().CreateGameObject("Pad " + std::to_string(i));
+        pad->transform()->SetPosition({x(i), 0.4f, 0});
+        auto* c = pad->AddComponent<BoxCollider>();
+        c->SetSize({1.2f, 0.8f, 1.2f});
+        c->isTrigger = true;
+        pads.push_back(pad->AddComponent<PadProbe>());
+        if (i % 2) continue;
+        GameObject* b = h.world().CreateGameObject("Box " + std::to_string(i));
+        b->transform()->SetPosition({x(i), 0.5f, 0});
+        b->AddComponent<BoxCollider>();
+        b->AddComponent<Rigidbody>();
+        boxes.push_back(b);
+    }
+    PhysicsWorld& physics = h.world().Service<PhysicsWorld>();
+    for (int s = 0; s < 5; ++s) physics.StepOnce();
+    for (int k = 0; k < kPads / 2; ++k) {
+        if (k % 3 == 0) continue;  // some stay, so moved manifolds and kept ones mix in the array
+        boxes[static_cast<size_t>(k)]->transform()->SetPosition({x(2 * k + 1), 0.5f, 0});
+    }
+    for (PadProbe* p : pads) p->heard.clear();
+    for (int s = 0; s < 5; ++s) physics.StepOnce();
+    for (int k = 0; k < kPads / 2; ++k) {
+        const bool moved = k % 3 != 0;
+        const std::string box = "Box " + std::to_string(2 * k);
+        const auto& left = pads[static_cast<size_t>(2 * k)]->heard;
+        const auto& right = pads[static_cast<size_t>(2 * k + 1)]->heard;
+        const auto& now = moved ? right : left;
+        ASSERT_FALSE(now.empty()) << box << " in its pad";
+        for (const std::string& what : now)
+            ASSERT_TRUE(what == "Stay " + box || what == (moved ? "Enter " : "Stay ") + box) << box << ": " << what;
+        const auto& before = moved ? left : right;
+        for (const std::string& what : before)
+            ASSERT_TRUE(moved && what == "Exit " + box) << "the pad " << box << " is not in heard " << what;
+    }
+}
+
+// Colliders of one size share a Bullet shape; one resized later gets a shape of its own, and the
+// others keep theirs: the resized box stands taller, the others stay as they were.
+TEST(PhysicsLayers, ACollidersNewSizeLeavesTheCollidersMadeAlikeAsTheyWere) {
+    Harness h;
+    GameObject* floor = h.world().CreateGameObject("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* b = h.world().CreateGameObject("Box");
+        b->transform()->SetPosition({static_cast<float>(i) * 4.f - 4, 0.5f, 0});
+        b->AddComponent<BoxCollider>();
+        b->AddComponent<Rigidbody>();
+        boxes.push_back(b);
+    }
+    h.Seconds(1);
+    boxes[1]->GetComponent<BoxCollider>()->SetSize({2, 2, 2});
+    h.Seconds(2);
+    EXPECT_NEAR(boxes[0]->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(boxes[1]->transform()->position().y, 1.0f, 0.02f) << "the resized box rests on its new half height";
+    EXPECT_NEAR(boxes[2]->transform()->position().y, 0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({{-4, 5, 0}, {0, -1, 0}}, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.03f) << "a box made alike keeps its unit size";
 }

@@ -321,3 +321,55 @@ TEST(TweenDense, FinishedSequenceItemsComeBackAfterJumpsBackwardsPlayAndRestarts
         EXPECT_EQ(v, c.expected) << c.name;
     }
 }
+
+// A sequence's plain items (a value written in place, first play, no update callback) move in a
+// tight loop that hands the rest of the walk to the full one at the first item it cannot take: a
+// setter, an update callback, a nested sequence, an item reaching its end. Wherever the hand-over
+// falls, every item must move once a frame, in order, to where its own clock says.
+TEST(TweenDense, PlainSequenceItemsHandTheWalkOverAtTheFirstItemTheyCannotTake) {
+    enum Kind { Setter, Updated, Nested, Short };
+    const char* names[] = {"a setter", "an update callback", "a nested sequence", "an item ending early"};
+    for (Kind kind : {Setter, Updated, Nested, Short}) {
+        for (int at : {0, 2, 4}) {
+            Harness h;
+            h.step = kStep;
+            std::vector<float> v(5, 0.f);
+            int setterCalls = 0, updates = 0;
+            Sequence q = Sequence::Create();
+            for (int k = 0; k < 5; ++k) {
+                float& x = v[static_cast<size_t>(k)];
+                if (k != at) {
+                    q.Insert(0, Tween::To(nullptr, &x, 8.f, 2.f).SetEase(Ease::Linear));
+                    continue;
+                }
+                switch (kind) {
+                    case Setter:
+                        q.Insert(0, Tween::To(nullptr, [&x] { return x; }, [&x, &setterCalls](float y) {
+                                        x = y;
+                                        ++setterCalls;
+                                    }, 8.f, 2.f).SetEase(Ease::Linear));
+                        break;
+                    case Updated:
+                        q.Insert(0, Tween::To(nullptr, &x, 8.f, 2.f).SetEase(Ease::Linear).OnUpdate([&updates] { ++updates; }));
+                        break;
+                    case Nested:
+                        q.Insert(0, Sequence::Create().Append(Tween::To(nullptr, &x, 8.f, 2.f).SetEase(Ease::Linear)));
+                        break;
+                    case Short: q.Insert(0, Tween::To(nullptr, &x, 8.f, 0.5f).SetEase(Ease::Linear)); break;
+                }
+            }
+            for (int f = 1; f <= 20; ++f) {
+                h.Frames(1);
+                const double t = f * 0.125;
+                for (int k = 0; k < 5; ++k) {
+                    const double d = k == at && kind == Short ? 0.5 : 2.0;
+                    ASSERT_EQ(v[static_cast<size_t>(k)], static_cast<float>(8 * std::min(t / d, 1.0)))
+                        << names[kind] << " at " << at << ", item " << k << ", frame " << f;
+                }
+                const int moves = std::min(f, 16);  // frames until the end at 2 s
+                ASSERT_EQ(setterCalls, kind == Setter ? moves : 0) << names[kind] << " at " << at << ", frame " << f;
+                ASSERT_EQ(updates, kind == Updated ? moves : 0) << names[kind] << " at " << at << ", frame " << f;
+            }
+        }
+    }
+}

@@ -128,6 +128,41 @@ TEST_F(EventSystemTest, TopmostIsHighestSortingOrderThenLatestInHierarchy) {
     EXPECT_EQ(TopAt(centre), "Back");
 }
 
+// Layouts are worked out only on the way to a widget that is tested: a target deep below elements
+// that take nothing (moved and scaled on the way) sits where its parents put it, and a branch
+// without rectangles on the canvas takes nothing and leaves the order of the rest as it was.
+TEST_F(EventSystemTest, DeepTargetsSitWhereTheirParentsPutThemAndPlainBranchesTakeNothing) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    FullScreen(canvas, "Back");
+    GameObject* panel = Widget(canvas, "Panel", {200, 0}, {400, 400});
+    panel->GetComponent<Image>()->raycastTarget = false;
+    panel->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    GameObject* row = Widget(panel, "Row", {100, 0}, {200, 100});
+    row->GetComponent<Image>()->raycastTarget = false;
+    GameObject* cell = Widget(row, "Cell", {40, 0}, {40, 40});  // centre at 540 + 200 + 0.5 * (100 + 40) = 810
+    GameObject* plain = canvas->CreateChild("Plain");            // a plain transform: not laid out
+    Widget(plain, "Lost", {0, 0}, {2000, 2000});
+    Widget(canvas, "Last", {-300, 0}, {100, 100});
+
+    struct Case {
+        Vector2 at;
+        const char* top;
+    };
+    const Case cases[] = {
+        {{810, 960}, "Cell"},  {{801, 960}, "Cell"}, {{821, 960}, "Back"},  // 20 px wide after the half scale
+        {{640, 960}, "Back"},  // the panel and the row take nothing
+        {{240, 960}, "Last"},  // after the plain branch, still over the back
+        {{10, 10}, "Back"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TopAt(c.at), c.top) << c.at.x << "," << c.at.y;
+    std::vector<EventSystem::RaycastResult> all;
+    EventSystem::current()->RaycastAll({810, 960}, all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].gameObject, cell);
+    EXPECT_EQ(all[1].gameObject->name, "Back");
+    EXPECT_GT(all[0].depth, all[1].depth);
+}
+
 TEST_F(EventSystemTest, OnlyInteractableBlockingGroupsTakeThePointer) {
     struct Case {
         const char* what;
