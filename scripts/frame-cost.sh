@@ -21,7 +21,7 @@
 #     new=build/app/salon
 set -euo pipefail
 rounds=3 frames=600 warmup=300 size=540x960 scene=Main phases=""
-usage() { sed -n '2,22p' "$0" >&2; exit 2; }
+usage() { sed -n '2,21p' "$0" >&2; exit 2; }
 while getopts "pr:n:w:s:S:" o; do
   case "$o" in
     p) phases=1 ;;

@@ -17,16 +17,13 @@ double ProcessSeconds() {
 }
 }  // namespace
 
-bool FramePhases::on() {
-    static const bool kOn = [] {
-        const char* v = std::getenv("SALON_FRAME_PHASES");
-        return v && *v && *v != '0';
-    }();
-    return kOn;
+FramePhases::FramePhases() {
+    const char* v = std::getenv("SALON_FRAME_PHASES");
+    on_ = v && *v && *v != '0';
 }
 
 void FramePhases::Mark(Phase phase, bool endsFrame) {
-    if (!on()) return;
+    if (!on_) return;
     glFinish();
     const double now = ProcessSeconds();
     if (last_ >= 0) sums_[phase] += now - last_;

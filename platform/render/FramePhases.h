@@ -20,11 +20,13 @@ public:
         Ui,       // the screen canvases
         kCount
     };
-    static bool on();
+    FramePhases();
+    bool on() const { return on_; }
     // The time since the last mark goes to `phase`; the last stage of a frame ends it.
     void Mark(Phase phase, bool endsFrame = false);
 
 private:
+    bool on_ = false;
     double last_ = -1;
     double sums_[kCount] = {};
     int frames_ = 0;
