@@ -174,7 +174,8 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
         const ItemLane& lane = lanes[i];
         if (!Time::Reached(t, lane.start)) return count;
         TweenHot& h = *lane.hot;
-        if ((h.flags & (Seq | Started | Fresh)) != Started || (static_cast<uint32_t>(h.loop) | (h.callbackMask & kUpdateBit)))
+        // A value left to write from elsewhere (Dirty) is for StepItem, which clears it.
+        if ((h.flags & (Seq | Started | Fresh | Dirty)) != Started || (static_cast<uint32_t>(h.loop) | (h.callbackMask & kUpdateBit)))
             break;
         const double x = t - lane.start;  // past h.pos >= 0 below, so the walk's clamp at 0 cannot bite
         if (!(x > h.pos)) break;
@@ -183,7 +184,6 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
         if (Time::Reached(target, h.duration)) break;
         if (!WriteCommonValue(h, static_cast<float>(target * h.rate))) break;
         h.pos = target;
-        h.flags &= ~Dirty;
     }
     return i;
 }

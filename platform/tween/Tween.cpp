@@ -105,6 +105,7 @@ void Set(TweenId id, Setting what, double value, int extra) {
             int n = static_cast<int>(value);
             s->loops = n < 0 ? -1 : std::max(1, n);
             s->loopType = extra == static_cast<int>(LoopType::Yoyo) ? LoopType::Yoyo : LoopType::Restart;
+            s->flags = s->loopType == LoopType::Yoyo ? s->flags | TweenFlag::Yoyo : s->flags & ~TweenFlag::Yoyo;
             break;
         }
         case Setting::Delay:

@@ -38,6 +38,17 @@ std::mutex& EnginesLock() {
 
 constexpr uint8_t Bit(Callback c) { return static_cast<uint8_t>(1u << static_cast<int>(c)); }
 
+// Within a play of a started leaf: no boundary, nothing but the value and the update callback.
+// Everything else takes the full walk. Only what is linked or gathers links reads its slot first.
+constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested | Waiting;
+constexpr uint32_t kFastWant = Started | DelayDone;
+// The lean paths at the head of the update (see there); Linked joins the masks once something may
+// have died.
+constexpr uint32_t kLeanMask = kFastMask | Playing | Unscaled | Dirty | Yoyo;
+constexpr uint32_t kLeanWant = kFastWant | Playing;
+constexpr uint32_t kLeanSequenceMask = kFastMask | Playing | Unscaled | Fresh | LinksGathered;
+constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
+
 // Everything a slot must not carry over to its next tween.
 constexpr uint32_t kPlayState = Started | Playing | Backwards | Done | Fresh | DelayDone | PlayPending | Dirty;
 }  // namespace
@@ -477,81 +488,110 @@ void TweenEngine::Update() {
     DepthScope scope(*this);
     const int frame = world_.frameCount;
     const double dt = world_.deltaTime, udt = world_.unscaledDeltaTime;
-    // Within a play of a started leaf: no boundary, nothing but the value and the update callback.
-    // Everything else takes the full walk. Only what is linked or gathers links reads its slot first.
-    constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested | Waiting;
-    constexpr uint32_t kFastWant = Started | DelayDone;
     const size_t n = roots_.size();  // tweens made by callbacks below wait for the next frame anyway
     // Links can only die through a destruction; while none happened since the last look, linked
     // tweens are not looked at again (a callback that destroys something turns looking back on).
     const unsigned long long epoch = Object::LifeEpoch();
     const bool lifeChanged = epoch != checkedEpoch_;
     // The roots' entries are fetched some places ahead, and what they point at (a sequence's
-    // item list, the float or transform a leaf writes, the slot of a kind that writes through
-    // it) half as far ahead, once its entry has arrived; the first ones before the walk starts.
+    // lanes, the float or transform a leaf writes) half as far ahead, once its entry has arrived;
+    // the first ones before the walk starts. (A float through a setter has no target: its setter
+    // lies in the chunk's setter array, in the order of the entries.)
     constexpr size_t kAhead = 32, kTargetAhead = 16;
-    auto fetchTarget = [this](const RootRef& r) {
-        if (r.hot->plug == TweenPlug::Float) __builtin_prefetch(FloatSetterAt(r.index));
-        else __builtin_prefetch(r.hot->target);
-    };
-    // The commonest case, tried first: a started leaf inside a play, playing forward, neither
-    // waiting nor in a sequence, with no update callback and no link to look at, writing one
-    // float in place or through its setter.
-    constexpr uint32_t kLeanMask = kFastMask | Playing | Unscaled;
-    constexpr uint32_t kLeanWant = kFastWant | Playing;
-    constexpr uint32_t kLeanSequenceMask = kLeanMask | Fresh | LinksGathered;
-    constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
     for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(roots_[i].hot);
-    for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) fetchTarget(roots_[i]);
+    for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) __builtin_prefetch(roots_[i].hot->target);
+    // The commonest case, tried first: a started leaf inside a play that is not mirrored, playing
+    // forward, neither waiting nor in a sequence, with no value left to write from elsewhere
+    // (Dirty), no update callback and no link to look at, writing one float in place. Runs of
+    // those go through the tight loop below, which calls nothing (so that the walk's state stays
+    // in registers) and leaves to the general step at the first root that is anything else.
+    // Links are part of the mask only once something may have died: the mask takes Linked when
+    // the frame begins after a destruction, or when game code run by an earlier root destroyed
+    // something.
+    uint32_t linkBit = lifeChanged ? Linked : 0u;
+    const size_t fetchEnd = n > kAhead ? n - kAhead : 0;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(roots_[i + kAhead].hot);
-        if (i + kTargetAhead < n) fetchTarget(roots_[i + kTargetAhead]);
-        const RootRef r = roots_[i];
+        const RootRef* const roots = roots_.data();  // callbacks below may add roots (and move them)
+        for (; i < n; ++i) {
+            if (i < fetchEnd) {
+                __builtin_prefetch(roots[i + kAhead].hot);
+                __builtin_prefetch(roots[i + kTargetAhead].hot->target);
+            } else if (i + kTargetAhead < n) {
+                __builtin_prefetch(roots[i + kTargetAhead].hot->target);
+            }
+            const RootRef r = roots[i];
+            TweenHot& h = *r.hot;
+            if (h.generation != r.generation || (h.flags & (kLeanMask | linkBit)) != kLeanWant ||
+                h.plug != TweenPlug::FloatField || (h.callbackMask & Bit(Callback::Update)))
+                break;
+            const double p = h.pos + dt * h.timeScale;
+            if (!(p < h.duration - TimeEpsilon)) break;
+            h.pos = p;
+            *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.PlainProgress()));
+        }
+        if (i == n) break;
+        const RootRef r = roots[i];
         TweenHot& h = *r.hot;
+        const uint32_t f = h.flags;
+        // Likewise a started sequence inside a play whose links were gathered (AdvanceSequence
+        // tells when the full walk is needed; UpdateRoot's checks then lead to it again).
+        bool done = false;
+        if (h.generation == r.generation && (f & (kLeanSequenceMask | linkBit)) == kLeanSequenceWant) {
+            try {
+                done = AdvanceSequence(h, r.index, h.pos + dt * h.timeScale);
+            } catch (...) {
+                Failed(r, std::current_exception());
+                done = true;
+            }
+        }
+        if (!done) UpdateRoot(r, f, linkBit, lifeChanged, epoch, frame, dt, udt);
+        if (Object::LifeEpoch() != epoch) linkBit = Linked;
+    }
+    checkedEpoch_ = epoch;
+    if (rootsDirty_) {
+        std::erase_if(roots_, [](const RootRef& r) { return r.hot->generation != r.generation || r.hot->Has(Nested); });
+        rootsDirty_ = false;
+    }
+}
+
+void TweenEngine::Failed(const RootRef r, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A tween failed and was killed: ") + e.what());
+    } catch (...) {
+        Log::Error("A tween failed with an unknown exception and was killed");
+    }
+    if (r.hot->generation == r.generation) KillSlot(SlotAt(r.index), false);
+}
+
+void TweenEngine::UpdateRoot(const RootRef r, const uint32_t f, const uint32_t linkBit, const bool lifeChanged,
+                             const unsigned long long epoch, const int frame, const double dt, const double udt) {
+    TweenHot& h = *r.hot;
+    {
         try {
-            const uint32_t f = h.flags;
-            if (h.generation == r.generation && (f & kLeanMask) == kLeanWant && !(h.callbackMask & Bit(Callback::Update)) &&
-                (!(f & Linked) || !(lifeChanged || Object::LifeEpoch() != epoch))) {
+            if (h.generation == r.generation && (f & (kLeanMask | linkBit)) == kLeanWant && h.plug == TweenPlug::Float &&
+                !(h.callbackMask & Bit(Callback::Update))) {
                 double p = h.pos + dt * h.timeScale;
                 if (p < h.duration - TimeEpsilon) {
-                    if (h.plug == TweenPlug::FloatField) {
-                        h.pos = p;
-                        h.flags = f & ~Dirty;
-                        *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.Progress()));
-                        continue;
-                    }
-                    if (h.plug == TweenPlug::Float) {
-                        h.pos = p;
-                        h.flags = f & ~Dirty;
-                        (*FloatSetterAt(r.index))(h.Mix(EaseWithin(h.ease, h.Progress())));
-                        continue;
-                    }
+                    h.pos = p;
+                    (*FloatSetterAt(r.index))(h.Mix(EaseWithin(h.ease, h.PlainProgress())));
+                    return;
                 }
             }
-            // Likewise a started sequence inside a play whose links were gathered (AdvanceSequence
-            // tells when the full walk is needed; the checks below then lead to it again).
-            if (h.generation == r.generation && (f & kLeanSequenceMask) == kLeanSequenceWant &&
-                (!(f & Linked) || !(lifeChanged || Object::LifeEpoch() != epoch)) &&
-                AdvanceSequence(h, r.index, h.pos + dt * h.timeScale))
-                continue;
-        } catch (const std::exception& e) {
-            Log::Error(std::string("A tween failed and was killed: ") + e.what());
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
-            continue;
         } catch (...) {
-            Log::Error("A tween failed with an unknown exception and was killed");
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
-            continue;
+            Failed(r, std::current_exception());
+            return;
         }
-        if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) continue;
+        if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) return;
         if (h.Has(Waiting)) {
-            if (RestOf(h).firstFrame > frame) continue;
+            if (RestOf(h).firstFrame > frame) return;
             h.flags &= ~Waiting;
         }
         try {
             bool look = (h.Has(Linked) && (lifeChanged || Object::LifeEpoch() != epoch)) ||
                         (h.flags & (Seq | LinksGathered)) == Seq;
-            if (look && !CheckAlive(SlotAt(r.index))) continue;
+            if (look && !CheckAlive(SlotAt(r.index))) return;
             double d = (h.Has(Unscaled) ? udt : dt) * h.timeScale;
             if ((h.flags & kFastMask) == kFastWant) {
                 double p = h.pos + d;
@@ -563,7 +603,7 @@ void TweenEngine::Update() {
                     } else {
                         Step(h, SlotAt(r.index));
                     }
-                    continue;
+                    return;
                 }
             }
             if (!h.Has(DelayDone)) {
@@ -572,23 +612,14 @@ void TweenEngine::Update() {
                 TweenRest& w = RestOf(h);
                 if (!Time::Reached(w.delayElapsed + d, w.delay)) {
                     w.delayElapsed += d;
-                    continue;
+                    return;
                 }
             }
-            if ((h.flags & (kFastMask | Fresh)) == (kFastWant | Seq) && AdvanceSequence(h, r.index, h.pos + d)) continue;
+            if ((h.flags & (kFastMask | Fresh)) == (kFastWant | Seq) && AdvanceSequence(h, r.index, h.pos + d)) return;
             AdvanceRoot(SlotAt(r.index), d);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("A tween failed and was killed: ") + e.what());
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
         } catch (...) {
-            Log::Error("A tween failed with an unknown exception and was killed");
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
+            Failed(r, std::current_exception());
         }
-    }
-    checkedEpoch_ = epoch;
-    if (rootsDirty_) {
-        std::erase_if(roots_, [](const RootRef& r) { return r.hot->generation != r.generation || r.hot->Has(Nested); });
-        rootsDirty_ = false;
     }
 }
 

@@ -4,6 +4,7 @@
 // its counts. The update allocates nothing: slots come from pooled chunks and go back to them.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +122,11 @@ private:
     void FreePending();
 
     void Update();
+    // One root's update past the in-place float path at the head of Update's loop.
+    void UpdateRoot(RootRef r, uint32_t f, uint32_t linkBit, bool lifeChanged, unsigned long long epoch, int frame,
+                    double dt, double udt);
+    // Logs what a root's update threw and kills the root (when it still lives).
+    void Failed(RootRef r, std::exception_ptr failure);
     void AdvanceRoot(TweenSlot& s, double dt);
     void RunPending(TweenSlot& s);
     bool Walk(TweenSlot& s, double d, bool forward, Mode mode, WalkResult& r);

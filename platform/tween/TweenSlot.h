@@ -70,6 +70,7 @@ enum : uint32_t {
     // start, or back at 0 with no nested sequence started): its first TweenHot::itemsDone items
     // are finished for good, and every item the timeline has not reached stands still.
     ItemsArmed = 1u << 21,
+    Yoyo = 1u << 22,        // its loopType is Yoyo: the odd plays run mirrored
 };
 }
 
@@ -147,6 +148,9 @@ struct alignas(64) TweenHot {
         if (duration <= 0) return mirrored ? 0.f : 1.f;
         return static_cast<float>((mirrored ? duration - pos : pos) * rate);
     }
+    // The same inside a play that is not mirrored (no Yoyo flag) and has a duration: the per-frame
+    // path of a lean leaf, which the flags already keep out of yoyos and empty plays.
+    float PlainProgress() const { return static_cast<float>(pos * rate); }
     // The single value of a one-component tween at eased progress e (exactly the end at e = 1).
     float Mix(float e) const { return e == 1.f ? to0 : from0 + (to0 - from0) * e; }
 };
