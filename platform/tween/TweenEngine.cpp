@@ -48,6 +48,11 @@ constexpr uint32_t kLeanMask = kFastMask | Playing | Unscaled | Dirty | Yoyo;
 constexpr uint32_t kLeanWant = kFastWant | Playing;
 constexpr uint32_t kLeanSequenceMask = kFastMask | Playing | Unscaled | Fresh | LinksGathered;
 constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
+// A lean sequence whose items only move forward in play (ItemsArmed) and which has no callbacks on
+// its timeline and plays forward unmirrored: moved without a call when its clock is linear.
+constexpr uint32_t kArmedSequenceMask = kLeanSequenceMask | Calls | Yoyo | ItemsArmed;
+constexpr uint32_t kArmedSequenceWant = kLeanSequenceWant | ItemsArmed;
+constexpr uint32_t kAllItems = ~0u;
 
 // Everything a slot must not carry over to its next tween.
 constexpr uint32_t kPlayState = Started | Playing | Backwards | Done | Fresh | DelayDone | PlayPending | Dirty;
@@ -484,6 +489,61 @@ void TweenEngine::AdvanceRoot(TweenSlot& s, double d) {
     if (s.generation == gen && s.pending != TweenPending::None) RunPending(s);
 }
 
+// The tight loops of the update: each moves on the roots from `i` for as long as they are of its
+// kind and stay inside their play, and returns where it stopped. Neither calls anything, so that
+// the walk's state stays in registers. The roots' entries are fetched kAhead places ahead, and
+// what they point at (a sequence's lanes, the float or transform a leaf writes) half as far.
+[[gnu::always_inline]] inline void TweenEngine::FetchAhead(const RootRef* roots, size_t k, const Run& run) {
+    if (k < run.fetchEnd) {
+        __builtin_prefetch(roots[k + kAhead].hot);
+        __builtin_prefetch(roots[k + kTargetAhead].hot->target);
+    } else if (k + kTargetAhead < run.n) {
+        __builtin_prefetch(roots[k + kTargetAhead].hot->target);
+    }
+}
+
+// The commonest root: a started leaf inside a play that is not mirrored, playing forward, neither
+// waiting nor in a sequence, with no value left to write from elsewhere (Dirty), no update
+// callback and no link to look at, writing one float in place.
+size_t TweenEngine::MoveFloatRun(const RootRef* roots, size_t i, const Run& run) {
+    for (; i < run.n; ++i) {
+        FetchAhead(roots, i, run);
+        const RootRef r = roots[i];
+        TweenHot& h = *r.hot;
+        if (h.generation != r.generation || (h.flags & (kLeanMask | run.linkBit)) != kLeanWant ||
+            h.plug != TweenPlug::FloatField || (h.callbackMask & Bit(Callback::Update)))
+            break;
+        const double p = h.pos + run.dt * h.timeScale;
+        if (!(p < h.duration - TimeEpsilon)) break;
+        h.pos = p;
+        *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.PlainProgress()));
+    }
+    return i;
+}
+
+// What AdvanceSequence does for an armed sequence with a linear clock and no callbacks when its
+// items are all floats in place; at the first item that is not, `leftItem` says which and the
+// general step goes on from there.
+size_t TweenEngine::MoveSequenceRun(const RootRef* roots, size_t i, const Run& run, uint32_t& leftItem) {
+    for (; i < run.n; ++i) {
+        FetchAhead(roots, i, run);
+        const RootRef r = roots[i];
+        TweenHot& h = *r.hot;
+        if (h.generation != r.generation || (h.flags & (kArmedSequenceMask | run.linkBit)) != kArmedSequenceWant ||
+            h.ease != Ease::Linear || (h.callbackMask & Bit(Callback::Update)))
+            break;
+        const double a = h.pos, p = a + run.dt * h.timeScale;
+        if (!(p > a && p < h.duration - TimeEpsilon)) break;
+        const uint32_t from = MovePlainItems<true>(h, p, h.itemsDone);
+        if (from != h.itemCount) {
+            leftItem = from;
+            break;
+        }
+        h.pos = p;
+    }
+    return i;
+}
+
 void TweenEngine::Update() {
     DepthScope scope(*this);
     const int frame = world_.frameCount;
@@ -493,50 +553,49 @@ void TweenEngine::Update() {
     // tweens are not looked at again (a callback that destroys something turns looking back on).
     const unsigned long long epoch = Object::LifeEpoch();
     const bool lifeChanged = epoch != checkedEpoch_;
-    // The roots' entries are fetched some places ahead, and what they point at (a sequence's
-    // lanes, the float or transform a leaf writes) half as far ahead, once its entry has arrived;
-    // the first ones before the walk starts. (A float through a setter has no target: its setter
-    // lies in the chunk's setter array, in the order of the entries.)
-    constexpr size_t kAhead = 32, kTargetAhead = 16;
+    // The first roots' entries and targets are fetched before the walk starts (FetchAhead goes
+    // on from there).
     for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(roots_[i].hot);
     for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) __builtin_prefetch(roots_[i].hot->target);
-    // The commonest case, tried first: a started leaf inside a play that is not mirrored, playing
-    // forward, neither waiting nor in a sequence, with no value left to write from elsewhere
-    // (Dirty), no update callback and no link to look at, writing one float in place. Runs of
-    // those go through the tight loop below, which calls nothing (so that the walk's state stays
-    // in registers) and leaves to the general step at the first root that is anything else.
-    // Links are part of the mask only once something may have died: the mask takes Linked when
-    // the frame begins after a destruction, or when game code run by an earlier root destroyed
-    // something.
-    uint32_t linkBit = lifeChanged ? Linked : 0u;
-    const size_t fetchEnd = n > kAhead ? n - kAhead : 0;
-    for (size_t i = 0; i < n; ++i) {
+    // Runs of the commonest roots go through the tight loops; the general step takes the first
+    // root that is anything else. Links are part of the lean masks only once something may have
+    // died: when the frame begins after a destruction, or once game code run by an earlier root
+    // destroyed something.
+    Run run{n, n > kAhead ? n - kAhead : 0, dt, lifeChanged ? Linked : 0u};
+    size_t i = 0;
+    while (i < n) {
         const RootRef* const roots = roots_.data();  // callbacks below may add roots (and move them)
-        for (; i < n; ++i) {
-            if (i < fetchEnd) {
-                __builtin_prefetch(roots[i + kAhead].hot);
-                __builtin_prefetch(roots[i + kTargetAhead].hot->target);
-            } else if (i + kTargetAhead < n) {
-                __builtin_prefetch(roots[i + kTargetAhead].hot->target);
-            }
-            const RootRef r = roots[i];
-            TweenHot& h = *r.hot;
-            if (h.generation != r.generation || (h.flags & (kLeanMask | linkBit)) != kLeanWant ||
-                h.plug != TweenPlug::FloatField || (h.callbackMask & Bit(Callback::Update)))
-                break;
-            const double p = h.pos + dt * h.timeScale;
-            if (!(p < h.duration - TimeEpsilon)) break;
-            h.pos = p;
-            *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.PlainProgress()));
-        }
+        const size_t runStart = i;
+        i = MoveFloatRun(roots, i, run);
+        uint32_t leftItem = kAllItems;
+        i = MoveSequenceRun(roots, i, run, leftItem);
         if (i == n) break;
         const RootRef r = roots[i];
         TweenHot& h = *r.hot;
+        if (leftItem != kAllItems) {
+            // The run stopped at an item that is not a float in place: the items from there go
+            // through the general loop, and what is left of them through the full walk.
+            ++i;
+            try {
+                const double a = h.pos, p = a + dt * h.timeScale;
+                const uint32_t from = MovePlainItemsFrom(h, p, leftItem);
+                if (from == h.itemCount) {
+                    h.pos = p;
+                    continue;
+                }
+                AdvanceItems(h, r.index, p, a, p, true, from);
+            } catch (...) {
+                Failed(r, std::current_exception());
+            }
+            if (Object::LifeEpoch() != epoch) run.linkBit = Linked;
+            continue;
+        }
+        if (i != runStart) continue;  // a run ended: root i may begin another
         const uint32_t f = h.flags;
         // Likewise a started sequence inside a play whose links were gathered (AdvanceSequence
         // tells when the full walk is needed; UpdateRoot's checks then lead to it again).
         bool done = false;
-        if (h.generation == r.generation && (f & (kLeanSequenceMask | linkBit)) == kLeanSequenceWant) {
+        if (h.generation == r.generation && (f & (kLeanSequenceMask | run.linkBit)) == kLeanSequenceWant) {
             try {
                 done = AdvanceSequence(h, r.index, h.pos + dt * h.timeScale);
             } catch (...) {
@@ -544,8 +603,9 @@ void TweenEngine::Update() {
                 done = true;
             }
         }
-        if (!done) UpdateRoot(r, f, linkBit, lifeChanged, epoch, frame, dt, udt);
-        if (Object::LifeEpoch() != epoch) linkBit = Linked;
+        if (!done) UpdateRoot(r, f, run.linkBit, lifeChanged, epoch, frame, dt, udt);
+        if (Object::LifeEpoch() != epoch) run.linkBit = Linked;
+        ++i;
     }
     checkedEpoch_ = epoch;
     if (rootsDirty_) {
