@@ -58,7 +58,15 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     seq.target = lanes;
     seq.hot->itemCount = count;
     seq.hot->itemsDone = 0;
-    seq.flags |= ItemsArmed;
+    if (StartsInOrder(seq)) seq.flags |= ItemsArmed;
+}
+
+bool TweenEngine::StartsInOrder(const TweenSlot& seq) {
+    // Sorted by where they were placed; an item's own delay may put its start after a later one's.
+    const auto& items = seq.items;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i - 1].start > items[i].start) return false;
+    return true;
 }
 
 void TweenEngine::ArmItems(TweenSlot& seq) {
@@ -66,6 +74,7 @@ void TweenEngine::ArmItems(TweenSlot& seq) {
     TweenHot& h = *seq.hot;
     for (const SequenceItem& item : seq.items)
         if (item.hot->Has(Seq) && item.hot->Has(Started)) return;
+    if (!StartsInOrder(seq)) return;
     h.itemsDone = 0;
     h.flags |= ItemsArmed;
 }

@@ -505,7 +505,8 @@ void TweenEngine::AdvanceRoot(TweenSlot& s, double d) {
 // The commonest root: a started leaf inside a play that is not mirrored, playing forward, neither
 // waiting nor in a sequence, with no value left to write from elsewhere (Dirty), no update
 // callback and no link to look at, writing one float in place.
-size_t TweenEngine::MoveFloatRun(const RootRef* roots, size_t i, const Run& run) {
+size_t TweenEngine::MoveFloatRun(const RootRef* roots, size_t i, const Run& ahead) {
+    const Run run = ahead;  // a copy the stores below cannot touch, kept in registers
     for (; i < run.n; ++i) {
         FetchAhead(roots, i, run);
         const RootRef r = roots[i];
@@ -524,9 +525,11 @@ size_t TweenEngine::MoveFloatRun(const RootRef* roots, size_t i, const Run& run)
 // What AdvanceSequence does for an armed sequence with a linear clock and no callbacks when its
 // items are all floats in place; at the first item that is not, `leftItem` says which and the
 // general step goes on from there.
-size_t TweenEngine::MoveSequenceRun(const RootRef* roots, size_t i, const Run& run, uint32_t& leftItem) {
+size_t TweenEngine::MoveSequenceRun(const RootRef* roots, size_t i, const Run& ahead, uint32_t& leftItem) {
+    const Run run = ahead;  // a copy the stores below cannot touch, kept in registers
     for (; i < run.n; ++i) {
-        FetchAhead(roots, i, run);
+        // Nothing fetched ahead: a sequence's entry, lanes and items lie in blocks made in the order
+        // the sequences started, which the processor streams by itself (fetching cost more).
         const RootRef r = roots[i];
         TweenHot& h = *r.hot;
         if (h.generation != r.generation || (h.flags & (kArmedSequenceMask | run.linkBit)) != kArmedSequenceWant ||

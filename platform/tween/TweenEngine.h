@@ -132,8 +132,8 @@ private:
         uint32_t linkBit;  // Linked once something may have died, else 0
     };
     static void FetchAhead(const RootRef* roots, size_t k, const Run& run);
-    static size_t MoveFloatRun(const RootRef* roots, size_t i, const Run& run);
-    static size_t MoveSequenceRun(const RootRef* roots, size_t i, const Run& run, uint32_t& leftItem);
+    static size_t MoveFloatRun(const RootRef* roots, size_t i, const Run& ahead);
+    static size_t MoveSequenceRun(const RootRef* roots, size_t i, const Run& ahead, uint32_t& leftItem);
     // One root's update past the in-place float path at the head of Update's loop.
     void UpdateRoot(RootRef r, uint32_t f, uint32_t linkBit, bool lifeChanged, unsigned long long epoch, int frame,
                     double dt, double udt);
@@ -191,6 +191,11 @@ private:
     // Marks a sequence at the start of a play as moving forward from there (ItemsArmed), when
     // that holds: none of its items is a nested sequence that has started.
     void ArmItems(TweenSlot& seq);
+    // Whether a started sequence's items begin to play in the order of its list, which the armed
+    // walks need (they stop at the first item the timeline has not reached). Not so when an
+    // item's own delay puts its start after that of an item placed later: such a sequence is
+    // never armed and moves every item each frame.
+    static bool StartsInOrder(const TweenSlot& seq);
     bool GotoChild(TweenSlot& child, double x, Mode mode);
     bool StartChild(TweenSlot& child, Mode mode);
     void SortItems(TweenSlot& seq);

@@ -67,7 +67,8 @@ enum : uint32_t {
     Calls = 1u << 19,       // a sequence with callbacks on its timeline
     QuietKnown = 1u << 20,  // a sequence whose TweenRest::quiet holds its next callback ahead
     // A started sequence whose items have only moved forward in play since it was armed (at its
-    // start, or back at 0 with no nested sequence started): its first TweenHot::itemsDone items
+    // start, or back at 0 with no nested sequence started) and whose items start in the order of
+    // its list (TweenEngine::StartsInOrder): its first TweenHot::itemsDone items
     // are finished for good, and every item the timeline has not reached stands still.
     ItemsArmed = 1u << 21,
     Yoyo = 1u << 22,        // its loopType is Yoyo: the odd plays run mirrored
