@@ -7,9 +7,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
@@ -68,7 +68,11 @@ struct ShapeKey {
 // (total even for sizes that are not numbers).
 struct ShapeOrder {
     static std::array<uint32_t, 7> Bits(const ShapeKey& k) {
-        auto b = [](float f) { return std::bit_cast<uint32_t>(f); };
+        auto b = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);  // the web toolchain's library has no std::bit_cast
+            return u;
+        };
         return {static_cast<uint32_t>(k.kind), b(k.dims.x), b(k.dims.y), b(k.dims.z), b(k.scale.x), b(k.scale.y), b(k.scale.z)};
     }
     bool operator()(const ShapeKey& a, const ShapeKey& b) const { return Bits(a) < Bits(b); }

@@ -6,11 +6,13 @@
 
 namespace {
 // A triangle covering the screen, from the vertex index alone.
+// uFlip 1: the source's rows run the other way from the target's.
 const char* kVertex = R"(#version 330 core
+uniform float uFlip;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
+    vUv = vec2(p.x, mix(p.y, 1.0 - p.y, uFlip));
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -25,11 +27,13 @@ const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
+uniform float uFlip;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy);
-    ivec2 top = textureSize(uTex, 0) - 1;
+    ivec2 size = textureSize(uTex, 0);
+    ivec2 at = ivec2(gl_FragCoord.x, mix(gl_FragCoord.y, float(size.y) - gl_FragCoord.y, uFlip));
+    ivec2 top = size - 1;
     vec4 centre = texelFetch(uTex, at, 0);
     float m = Luma(centre.rgb);
     float nw = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
@@ -54,7 +58,7 @@ void main() {
 
 struct EdgeSmoothPass::Impl {
     unsigned program = 0, vao = 0;
-    int texel = -1, tex = -1;
+    int texel = -1, tex = -1, flip = -1;
     std::string error;
 };
 
@@ -63,6 +67,7 @@ EdgeSmoothPass::EdgeSmoothPass() : impl_(std::make_unique<Impl>()) {
     if (!impl_->program) return;
     impl_->texel = glGetUniformLocation(impl_->program, "uTexel");
     impl_->tex = glGetUniformLocation(impl_->program, "uTex");
+    impl_->flip = glGetUniformLocation(impl_->program, "uFlip");
     glGenVertexArrays(1, &impl_->vao);
 }
 
@@ -74,7 +79,8 @@ EdgeSmoothPass::~EdgeSmoothPass() {
 bool EdgeSmoothPass::ok() const { return impl_->program != 0; }
 const std::string& EdgeSmoothPass::error() const { return impl_->error; }
 
-void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height, const DirtyRects* only) {
+void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height, const DirtyRects* only,
+                          bool flipRows) {
     Impl& r = *impl_;
     if (!r.program) return;
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
@@ -86,6 +92,7 @@ void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width,
     glUseProgram(r.program);
     glUniform1i(r.tex, 0);
     glUniform2f(r.texel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glUniform1f(r.flip, flipRows ? 1.f : 0.f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glBindVertexArray(r.vao);
@@ -96,7 +103,8 @@ void EdgeSmoothPass::Draw(unsigned sourceTexture, unsigned targetFbo, int width,
         glEnable(GL_SCISSOR_TEST);
         for (int i = 0; i < only->size(); ++i) {
             const auto& rect = (*only)[i];
-            glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+            const int y0 = flipRows ? height - rect.y1 : rect.y0;
+            glScissor(rect.x0, y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glDisable(GL_SCISSOR_TEST);

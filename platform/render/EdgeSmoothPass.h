@@ -21,8 +21,10 @@ public:
     const std::string& error() const;
     // Draws `sourceTexture` (width × height) smoothed into the framebuffer `targetFbo` (0: the
     // window's), which is left bound; with `only`, just inside its rectangles (the rest of the
-    // target is left as it is).
-    void Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height, const DirtyRects* only = nullptr);
+    // target is left as it is). `flipRows`: the source holds its rows the other way up (top row
+    // first), and the target gets them the right way up; `only` counts the source's rows.
+    void Draw(unsigned sourceTexture, unsigned targetFbo, int width, int height, const DirtyRects* only = nullptr,
+              bool flipRows = false);
     // Pixels around a changed one whose smoothed value may change with it: the farthest tap lies 4
     // pixels along the edge, and its filtered read takes in the next pixel.
     static constexpr int kReach = 5;

@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/render/GlPrograms.h"
 #include "platform/scene/Mesh.h"
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/Texture2D.h"
@@ -125,7 +126,7 @@ void GlResources::Upload(MeshEntry& e, const ::Mesh& m) {
     e.gpu.indexCount = static_cast<int>(m.indices.size());
 }
 
-void GlResources::Resize(GpuTarget& t, int width, int height, bool withDepth) {
+void GlResources::Resize(GpuTarget& t, int width, int height, bool withDepth, bool windowOrder) {
     width = width < 1 ? 1 : width;
     height = height < 1 ? 1 : height;
     if (t.fbo && t.width == width && t.height == height) return;
@@ -135,7 +136,14 @@ void GlResources::Resize(GpuTarget& t, int width, int height, bool withDepth) {
         if (withDepth) glGenRenderbuffers(1, &t.depth);
     }
     glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#ifndef SALON_GL_ES_ONLY
+    // Mesa picks the byte order of an unsized format from the pixels given with it (a sized GL_RGBA8
+    // is always red first)
+    if (windowOrder && !GlContextIsEs())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+#endif
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -40,8 +40,11 @@ public:
     const GpuTarget* Target(const RenderTexture* texture);
     // The colour texture of a render texture, made as a target if it was never drawn into.
     unsigned TargetTexture(const RenderTexture* texture);
-    // Makes or resizes a colour + depth framebuffer.
-    static void Resize(GpuTarget& target, int width, int height, bool withDepth);
+    // Makes or resizes a colour + depth framebuffer. `windowOrder`: the colour's bytes in the order
+    // a window keeps them (blue, green, red, alpha) on desktop GL, so that a copy between this
+    // frame and the window is a copy of memory, not a pass drawn over every pixel (GL ES keeps
+    // red, green, blue, alpha either way).
+    static void Resize(GpuTarget& target, int width, int height, bool withDepth, bool windowOrder = false);
     static void Release(GpuTarget& target);
 
     // Releases what belongs to destroyed objects.

@@ -47,7 +47,7 @@ constexpr size_t kMergedMeshVertices = 1024;
 // smooths with a post pass instead, which costs it far less.
 constexpr int kFrameSamples = 4;
 // Where edges are smoothed by the post pass (a software rasteriser, which is bound by the pixels it
-// fills), the scene is drawn at no more pixels than this and scaled up to a bigger output.
+// fills) on GL ES, the scene is drawn at no more pixels than this and scaled up to a bigger output.
 constexpr double kScenePixels = 720.0 * 1280.0;
 
 bool SoftwareRasteriser() {
@@ -157,6 +157,24 @@ void CopyRect(unsigned from, unsigned to, int x0, int y0, int x1, int y1, GLbitf
 void Copy(unsigned from, unsigned to, int width, int height, GLbitfield mask) {
     CopyRect(from, to, 0, 0, width, height, mask);
 }
+
+// Copies the colour of a width × height frame into `to`, turned the right way up when the frame
+// holds its rows top first: from there into a window, the same order of rows and bytes in memory,
+// it is a copy of memory.
+void CopyOut(unsigned from, unsigned to, int width, int height, bool flipRows) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, flipRows ? height : 0, width, flipRows ? 0 : height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+// Turns clip space upside down: what is drawn with it lands in the frame top row first.
+Matrix4 RowsFlipped(const Matrix4& viewProj) {
+    Matrix4 flip;
+    flip.m[5] = -1;
+    return flip * viewProj;
+}
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -185,6 +203,13 @@ struct SceneRenderer::Impl {
     int outWidth = 0, outHeight = 0;      // the finished picture's: the window's, the UI's
     float askedScale = 0;                 // 0: chosen from the output's size
     GpuTarget scaled;  // the smoothed scene at its own size, on its way up to the output's
+    // On the post-pass path on desktop GL the own frames (the frame, the still layer, the scaled
+    // scene) hold their rows top row first and their bytes blue first, as a window keeps them
+    // (Mesa's windows do): the finished scene then goes into the window as a copy of memory, where
+    // the other way round the driver draws a pass over every pixel to turn it over. The picture
+    // turns them back on its way out (into the window or the picture).
+    bool flipRows = false;
+    bool mirrored = false;  // the camera being drawn draws rows flipped: its front faces turn round
     bool drawn = false;
     int framesSinceSweep = 0;
     Stats stats;
@@ -536,7 +561,8 @@ void SceneRenderer::Impl::DrawMeshes(const Matrix4& viewProj, Vector3 camPos, Ve
             model = &itemModel;
         }
         // front faces are clockwise on screen (left-handed); a mirroring scale turns them round
-        if (int ff = m.model.Determinant3() < 0 ? GL_CCW : GL_CW; ff != frontFace) glFrontFace(static_cast<GLenum>(frontFace = ff));
+        if (int ff = (m.model.Determinant3() < 0) != mirrored ? GL_CCW : GL_CW; ff != frontFace)
+            glFrontFace(static_cast<GLenum>(frontFace = ff));
         if (m.color.r != color.r || m.color.g != color.g || m.color.b != color.b || m.color.a != color.a) {
             glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
             color = m.color;
@@ -723,9 +749,11 @@ void SceneRenderer::Impl::DrawCamera(World& world, Camera& cam, unsigned fbo, Pa
             case Camera::ClearFlags::Nothing: break;
         }
     const Transform* t = cam.transform();
-    Matrix4 viewProj = ViewProjection(cam);
+    mirrored = flipRows && !rt;
+    const Matrix4 viewProj = mirrored ? RowsFlipped(ViewProjection(cam)) : ViewProjection(cam);
     DrawMeshes(viewProj, t->position(), t->forward(), cam.cullingMask, part);
     if (part != Part::Still) DrawOverlays(world, cam, viewProj, tracking);
+    mirrored = false;
 }
 
 StaticLayer::Use SceneRenderer::Impl::NoteStill(const Camera& cam) {
@@ -794,6 +822,10 @@ SceneRenderer::EdgeSmoothing SceneRenderer::edgeSmoothing() const {
 
 float SceneRenderer::Impl::SceneScale(int width, int height) const {
     if (askedScale > 0) return std::min(1.f, askedScale);
+    // Where the finished scene goes to the window as a copy of memory, the scene at the output's
+    // size costs less than a smaller one and the filtered pass over every output pixel that
+    // scales it up.
+    if (!es) return 1.f;
     const double pixels = static_cast<double>(width) * height;
     if (pixels <= kScenePixels) return 1.f;
     return static_cast<float>(std::sqrt(kScenePixels / pixels));
@@ -832,6 +864,7 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
 
     // On a graphics card: drawn multisampled, the UI too, and resolved into the window or the own
     // frame (which pictures are read from).
+    flipRows = false;
     if (msaa->Resize(width, height)) {
         still.Drop();
         if (!toWindow) GlResources::Resize(frame, width, height, true);
@@ -860,9 +893,12 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
     height = frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool scaling = width != outW || height != outH;
     canvasesAfterScaling = scaling;
-    if (scaling) GlResources::Resize(scaled, width, height, false);
+    flipRows = !es;
+    if (scaling) GlResources::Resize(scaled, width, height, false, flipRows);
     const unsigned smoothedOut = scaling ? scaled.fbo : out;
-    GlResources::Resize(frame, width, height, true);
+    // the smoothing pass turns the rows back where it writes the picture itself
+    const bool flipSmoothed = flipRows && !scaling;
+    GlResources::Resize(frame, width, height, true, flipRows);
     for (Camera* cam : cameras)
         if (cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
     StaticLayer::Use use = StaticLayer::Use::Off;
@@ -885,13 +921,13 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
             glViewport(0, 0, width, height);
             glClearColor(b.r, b.g, b.b, 1.f);
             glClear(GL_COLOR_BUFFER_BIT);
-            smooth->Draw(frame.color, smoothedOut, width, height, &changed);
+            smooth->Draw(frame.color, smoothedOut, width, height, &changed, flipSmoothed);
             stats.smoothedPixels = changed.Area();
         } else if (PostPass()) {
-            smooth->Draw(frame.color, smoothedOut, width, height);
+            smooth->Draw(frame.color, smoothedOut, width, height, nullptr, flipSmoothed);
             stats.smoothedPixels = static_cast<long long>(width) * height;
         } else {
-            Copy(frame.fbo, out, width, height, GL_COLOR_BUFFER_BIT);
+            CopyOut(frame.fbo, out, width, height, flipRows);
         }
     } else {
         const GpuTarget& layer = still.layer();
@@ -921,14 +957,15 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
             }
         }
         DrawCamera(world, *first, frame.fbo, Part::Changed);
-        Copy(still.smoothed().fbo, smoothedOut, width, height, GL_COLOR_BUFFER_BIT);
-        smooth->Draw(frame.color, smoothedOut, width, height, &changed);
+        CopyOut(still.smoothed().fbo, smoothedOut, width, height, flipSmoothed);
+        smooth->Draw(frame.color, smoothedOut, width, height, &changed, flipSmoothed);
         stats.smoothedPixels = changed.Area();
     }
     if (scaling) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, width, height, 0, flipRows ? outH : 0, outW, flipRows ? 0 : outH, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
         if (es) Discard(scaled.fbo);
         // labels over the scene are text: drawn at the output's size, over the scaled-up scene
         glBindFramebuffer(GL_FRAMEBUFFER, out);

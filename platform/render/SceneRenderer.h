@@ -24,7 +24,10 @@
 // into the window (or the renderer's own frame); on a software rasteriser (where that costs several
 // times the frame), or where the driver refuses it (one log line), the scene is drawn into the
 // renderer's own frame and a post pass writes it smoothed into the window (or the picture that
-// ReadPixels and Screenshot read), and the screen canvases are drawn over that.
+// ReadPixels and Screenshot read), and the screen canvases are drawn over that. On desktop GL the
+// renderer's own frames on that path hold their rows top first and their bytes blue first, as a
+// window does, so that the finished scene goes into the window as a copy of memory; what writes
+// the picture out turns the rows back.
 // On the post-pass path, with one screen camera that clears, the parts of the picture that stay
 // unchanged are kept (platform/render/StaticLayer): opaque mesh slots unchanged for a few frames
 // under an unchanged view are drawn once into a layer of their own, smoothed once; a frame starts
@@ -58,8 +61,9 @@ public:
     // Draws one frame of `world` at width × height pixels.
     void Draw(World& world, int width, int height);
     // The scene's pixels per output pixel along each side where the post pass smooths (a software
-    // rasteriser): 0 (the default) draws up to about 720 × 1280 scene pixels and scales a bigger
-    // output up to its size, the UI drawn at full size; 1 always draws at the output's size.
+    // rasteriser): 0 (the default) draws at the output's size on desktop GL, and on GL ES up to
+    // about 720 × 1280 scene pixels, scaling a bigger output up to its size with the UI drawn at
+    // full size; 1 always draws at the output's size.
     void SetSceneScale(float scale);
 
     // The last drawn frame as a PNG file (opaque); false with a log line when nothing was drawn or

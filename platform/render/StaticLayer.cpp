@@ -88,8 +88,8 @@ StaticLayer::Use StaticLayer::Decide() {
         if (kept_ == 0) {
             use_ = Use::Off;
         } else {
-            GlResources::Resize(layer_, width_, height_, true);
-            GlResources::Resize(smoothed_, width_, height_, false);
+            GlResources::Resize(layer_, width_, height_, true, true);
+            GlResources::Resize(smoothed_, width_, height_, false, true);
             builtView_ = view_;
             builtWidth_ = width_;
             builtHeight_ = height_;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #endif
 #ifndef __EMSCRIPTEN__
@@ -201,6 +202,10 @@ bool GameWindow::Impl::OpenSdl(const WindowOptions& o, bool hidden, std::string&
         pace = true;
         nextSwap = std::chrono::steady_clock::now();
     }
+#if defined(__linux__) && !defined(__ANDROID__)
+    // the wait for a frame's time ends when asked, not up to the default 50 microseconds after
+    if (pace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     kind = hidden ? Kind::HiddenWindow : Kind::Window;
     return true;
@@ -532,14 +537,24 @@ void GameWindow::Swap() {
     glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 #endif
+    if (w.pace) {
+        // Held until its time and then shown, as a display's refresh shows it: the frames are shown
+        // at even intervals however long each took to draw (finished first, so that showing it
+        // is only the copy to the screen).
+        glFinish();
+        using Clock = std::chrono::steady_clock;
+        const auto kFrame = w.frameTime;
+        constexpr std::chrono::microseconds kWakeEarly{300};
+        Clock::time_point now = Clock::now();
+        w.nextSwap += kFrame;
+        if (w.nextSwap > now) {
+            // a sleep ends up to a few tenths of a millisecond late, by as much again from frame to
+            // frame: it ends a little early and the rest is waited out awake
+            if (w.nextSwap - now > kWakeEarly) std::this_thread::sleep_until(w.nextSwap - kWakeEarly);
+            while (Clock::now() < w.nextSwap) {
+            }
+        } else if (now - w.nextSwap > kFrame)
+            w.nextSwap = now;  // fell behind: start counting again rather than rushing to catch up
+    }
     SDL_GL_SwapWindow(w.window);
-    if (!w.pace) return;
-    using Clock = std::chrono::steady_clock;
-    const auto kFrame = w.frameTime;
-    Clock::time_point now = Clock::now();
-    w.nextSwap += kFrame;
-    if (w.nextSwap > now)
-        std::this_thread::sleep_until(w.nextSwap);
-    else if (now - w.nextSwap > kFrame)
-        w.nextSwap = now;  // fell behind: start counting again rather than rushing to catch up
 }

@@ -94,4 +94,12 @@ differs="$( (compare -metric RMSE "$work/seats.png" "$work/wall.png" null: 2>&1 
 echo "window_e2e: spread $spread, seat area against the wall $differs"
 python3 -c 'import sys; s,d=map(float,sys.argv[1:]); sys.exit(0 if s>0.02 and d>0.05 else 1)' \
   "$spread" "$differs" || { echo "window_e2e: the frame looks blank"; exit 1; }
+# The right way up: the light wall above, the darker wooden floor below (the renderer's own frames
+# may hold their rows the other way round; the window must not).
+read -r sw sh < <(identify -format '%w %h\n' "$work/shot.png")
+band() { convert "$work/shot.png" -crop "$((sw / 20))x$((sh / 30))+$((sw / 50))+$((sh * $1 / 100))" -colorspace gray -format '%[fx:mean]' info:; }
+wall="$(band 12)" floor="$(band 70)"
+echo "window_e2e: wall $wall, floor $floor"
+python3 -c 'import sys; w,f=map(float,sys.argv[1:]); sys.exit(0 if w>f+0.1 else 1)' "$wall" "$floor" ||
+  { echo "window_e2e: the frame is upside down (the floor is lighter than the wall)"; exit 1; }
 echo "window_e2e: ok"
