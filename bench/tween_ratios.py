@@ -11,8 +11,9 @@ engine's time over tweeny's for the same work, and a four-item sequence's time p
 over one in-place float tween's.
 
 With --against, two builds of the bench (say one of an earlier commit) run the engine's float
-tweens, its four-item sequences and tweeny's float tweens by turns, one process after the other
-for --rounds rounds, and it prints each one's median ns per item side by side with new / old.
+tweens (in place and through setters), its four-item sequences and tweeny's float tweens by
+turns, one process after the other for --rounds rounds, and it prints each one's median ns per
+item side by side with new / old.
 """
 import argparse
 import json
@@ -78,7 +79,7 @@ def main():
         print(f"{name:58s} {shown} {('<= ' + format(goal, 'g')) if goal else '':>7s}{mark}")
 
 
-COMPARED = "BM_(EngineInPlace|TweenyInPlace|FloatFields|FourItemFieldSequences)/(1000|100000)$"
+COMPARED = "BM_(EngineInPlace|TweenyInPlace|EngineSetter|TweenySetter|FloatFields|FourItemFieldSequences)/(1000|100000)$"
 
 
 def compare(a):

@@ -26,6 +26,7 @@ Tween MakeTo(TweenPlug plug, Object* target, G getter, S setter, const float* en
     TweenSlot& s = e->NewSlot(plug, target, duration);
     s.getter.emplace<I>(std::move(getter));
     s.setter.emplace<I>(std::move(setter));
+    s.target = &s.setter;  // only fetched ahead by the update: it lies in the chunk's setter array
     s.SetTo(end, n);
     return Tween(e->IdOf(s));
 }

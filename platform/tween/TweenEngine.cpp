@@ -547,6 +547,31 @@ size_t TweenEngine::MoveSequenceRun(const RootRef* roots, size_t i, const Run& a
     return i;
 }
 
+// Lean leaves writing one float through a setter (as MoveFloatRun's, through the setter). The
+// setter is game code: it may make tweens (so the roots are read afresh after each) or destroy
+// something (so links join the mask).
+size_t TweenEngine::MoveSetterRun(size_t i, Run& run, unsigned long long epoch) {
+    for (; i < run.n; ++i) {
+        const RootRef* const roots = roots_.data();
+        FetchAhead(roots, i, run);
+        const RootRef r = roots[i];
+        TweenHot& h = *r.hot;
+        if (h.generation != r.generation || (h.flags & (kLeanMask | run.linkBit)) != kLeanWant ||
+            h.plug != TweenPlug::Float || (h.callbackMask & Bit(Callback::Update)))
+            break;
+        const double p = h.pos + run.dt * h.timeScale;
+        if (!(p < h.duration - TimeEpsilon)) break;
+        h.pos = p;
+        try {
+            (*FloatSetterAt(r.index))(h.Mix(EaseWithin(h.ease, h.PlainProgress())));
+        } catch (...) {
+            Failed(r, std::current_exception());
+        }
+        if (Object::LifeEpoch() != epoch) run.linkBit = Linked;
+    }
+    return i;
+}
+
 void TweenEngine::Update() {
     DepthScope scope(*this);
     const int frame = world_.frameCount;
@@ -569,9 +594,11 @@ void TweenEngine::Update() {
     while (i < n) {
         const RootRef* const roots = roots_.data();  // callbacks below may add roots (and move them)
         const size_t runStart = i;
-        i = MoveFloatRun(roots, i, run);
         uint32_t leftItem = kAllItems;
-        i = MoveSequenceRun(roots, i, run, leftItem);
+        const TweenPlug plug = roots[i].hot->plug;
+        if (plug == TweenPlug::FloatField) i = MoveFloatRun(roots, i, run);
+        else if (plug == TweenPlug::None) i = MoveSequenceRun(roots, i, run, leftItem);
+        else if (plug == TweenPlug::Float) i = MoveSetterRun(i, run, epoch);
         if (i == n) break;
         const RootRef r = roots[i];
         TweenHot& h = *r.hot;
@@ -594,9 +621,10 @@ void TweenEngine::Update() {
             continue;
         }
         if (i != runStart) continue;  // a run ended: root i may begin another
+        FetchAhead(roots, i, run);
         const uint32_t f = h.flags;
-        // Likewise a started sequence inside a play whose links were gathered (AdvanceSequence
-        // tells when the full walk is needed; UpdateRoot's checks then lead to it again).
+        // A started sequence inside a play whose links were gathered (AdvanceSequence tells when
+        // the full walk is needed; UpdateRoot's checks then lead to it again).
         bool done = false;
         if (h.generation == r.generation && (f & (kLeanSequenceMask | run.linkBit)) == kLeanSequenceWant) {
             try {
@@ -632,20 +660,6 @@ void TweenEngine::UpdateRoot(const RootRef r, const uint32_t f, const uint32_t l
                              const unsigned long long epoch, const int frame, const double dt, const double udt) {
     TweenHot& h = *r.hot;
     {
-        try {
-            if (h.generation == r.generation && (f & (kLeanMask | linkBit)) == kLeanWant && h.plug == TweenPlug::Float &&
-                !(h.callbackMask & Bit(Callback::Update))) {
-                double p = h.pos + dt * h.timeScale;
-                if (p < h.duration - TimeEpsilon) {
-                    h.pos = p;
-                    (*FloatSetterAt(r.index))(h.Mix(EaseWithin(h.ease, h.PlainProgress())));
-                    return;
-                }
-            }
-        } catch (...) {
-            Failed(r, std::current_exception());
-            return;
-        }
         if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) return;
         if (h.Has(Waiting)) {
             if (RestOf(h).firstFrame > frame) return;

@@ -123,8 +123,8 @@ private:
     void FreePending();
 
     void Update();
-    // The update's tight loops over runs of in-place float tweens and of armed sequences whose
-    // items are floats in place (TweenEngine.cpp).
+    // The update's tight loops over runs of in-place float tweens, of armed sequences whose items
+    // are floats in place and of float tweens through setters (TweenEngine.cpp).
     static constexpr size_t kAhead = 32, kTargetAhead = 16;
     struct Run {
         size_t n, fetchEnd;  // roots walked this frame; below fetchEnd, the roots kAhead on exist
@@ -134,6 +134,7 @@ private:
     static void FetchAhead(const RootRef* roots, size_t k, const Run& run);
     static size_t MoveFloatRun(const RootRef* roots, size_t i, const Run& ahead);
     static size_t MoveSequenceRun(const RootRef* roots, size_t i, const Run& ahead, uint32_t& leftItem);
+    size_t MoveSetterRun(size_t i, Run& run, unsigned long long epoch);
     // One root's update past the in-place float path at the head of Update's loop.
     void UpdateRoot(RootRef r, uint32_t f, uint32_t linkBit, bool lifeChanged, unsigned long long epoch, int frame,
                     double dt, double udt);

@@ -121,7 +121,8 @@ struct alignas(64) TweenHot {
     double duration = 0;
     double rate = 0;  // 1 / duration (0 when the duration is 0), set when it starts
     // The Transform, Material, Light or float of a shortcut; a sequence's lanes (ItemLane) once
-    // it has started (its item list cannot change from then on).
+    // it has started (its item list cannot change from then on); a tween through a getter and a
+    // setter points at its setter (TweenSetter), only so that the update can fetch it ahead.
     void* target = nullptr;
     uint32_t flags = 0;
     uint32_t generation = 1;
