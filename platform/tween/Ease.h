@@ -43,5 +43,9 @@ inline float EaseWithin(Ease ease, float t) {
         default: return EaseValue(ease, t);
     }
 }
+// The same for the three inlined curves only (Linear, InQuad, OutQuad: ease <= Ease::OutQuad).
+inline float EaseInlined(Ease ease, float t) {
+    return ease == Ease::OutQuad ? t * (2.f - t) : ease == Ease::InQuad ? t * t : t;
+}
 // The curve's name as written above ("OutQuad"), for logs and tests.
 const char* EaseName(Ease ease);

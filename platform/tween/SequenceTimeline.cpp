@@ -58,7 +58,15 @@ void TweenEngine::SortItems(TweenSlot& seq) {
     seq.target = lanes;
     seq.hot->itemCount = count;
     seq.hot->itemsDone = 0;
-    seq.flags |= ItemsArmed;
+    if (StartsInOrder(seq)) seq.flags |= ItemsArmed;
+}
+
+bool TweenEngine::StartsInOrder(const TweenSlot& seq) {
+    // Sorted by where they were placed; an item's own delay may put its start after a later one's.
+    const auto& items = seq.items;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i - 1].start > items[i].start) return false;
+    return true;
 }
 
 void TweenEngine::ArmItems(TweenSlot& seq) {
@@ -66,6 +74,7 @@ void TweenEngine::ArmItems(TweenSlot& seq) {
     TweenHot& h = *seq.hot;
     for (const SequenceItem& item : seq.items)
         if (item.hot->Has(Seq) && item.hot->Has(Started)) return;
+    if (!StartsInOrder(seq)) return;
     h.itemsDone = 0;
     h.flags |= ItemsArmed;
 }
@@ -160,34 +169,6 @@ bool TweenEngine::MoveItem(TweenHot& seq, SequenceItem& item, double t, bool for
     return Step(h, *item.child) && seq.generation == gen;
 }
 
-[[gnu::always_inline]] inline uint32_t TweenEngine::MovePlainItems(TweenHot& seq, double t) {
-    // What StepItem does for an item it moves, when its value is one of the common writes: no
-    // game code runs, so nothing the full walk guards against (a callback ending or moving the
-    // sequence) can happen here. Items the timeline has not reached end the walk, as there.
-    const auto* lanes = static_cast<const ItemLane*>(seq.target);
-    const uint32_t count = seq.itemCount;
-    // Lanes stream in order. The items' entries may be scattered (slots reused in play), but
-    // fetching them ahead here costs more than it saves: the update fetches the lanes ahead, a
-    // sequence's items are few, and their entries are independent loads the processor overlaps.
-    uint32_t i = seq.itemsDone;
-    for (; i < count; ++i) {
-        const ItemLane& lane = lanes[i];
-        if (!Time::Reached(t, lane.start)) return count;
-        TweenHot& h = *lane.hot;
-        if ((h.flags & (Seq | Started | Fresh)) != Started || (static_cast<uint32_t>(h.loop) | (h.callbackMask & kUpdateBit)))
-            break;
-        const double x = t - lane.start;  // past h.pos >= 0 below, so the walk's clamp at 0 cannot bite
-        if (!(x > h.pos)) break;
-        // An item of zero duration is at its end here too (x > h.pos >= 0), as StepItem finds.
-        const double target = h.pos + (x - h.pos);
-        if (Time::Reached(target, h.duration)) break;
-        if (!WriteCommonValue(h, static_cast<float>(target * h.rate))) break;
-        h.pos = target;
-        h.flags &= ~Dirty;
-    }
-    return i;
-}
-
 bool TweenEngine::MoveArmedItems(TweenSlot& slot, double t, uint32_t from) {
     // The items finished for good are skipped, and the walk stops at the first item the timeline
     // has not reached: those after it (sorted by start) have not started, or stand at 0 where the
@@ -269,6 +250,10 @@ double TweenEngine::NextCall(const TweenSlot& seq, double t) const {
     return std::numeric_limits<double>::infinity();
 }
 
+uint32_t TweenEngine::MovePlainItemsFrom(TweenHot& seq, double t, uint32_t first) {
+    return MovePlainItems<false>(seq, t, first);
+}
+
 bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
     // What AdvanceRoot does for a started sequence that stays inside its play and passes none of
     // the callbacks on its timeline: move the items, then the update callback.
@@ -291,11 +276,16 @@ bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
     // The common case first: every item reached is a plain one, and the sequence has no update
     // callback. Otherwise the full walk goes on from the first item this left.
     const bool armed = b > a && h.Has(ItemsArmed);
-    const uint32_t from = armed ? MovePlainItems(h, b) : 0;
+    const uint32_t from = armed ? MovePlainItems<false>(h, b, h.itemsDone) : 0;
     if (armed && from == h.itemCount && !(h.callbackMask & kUpdateBit)) {
         h.pos = to;
         return true;
     }
+    AdvanceItems(h, index, to, a, b, armed, from);
+    return true;
+}
+
+void TweenEngine::AdvanceItems(TweenHot& h, uint32_t index, double to, double a, double b, bool armed, uint32_t from) {
     uint32_t gen = h.generation;
     {
         DepthScope scope(*this);
@@ -308,5 +298,4 @@ bool TweenEngine::AdvanceSequence(TweenHot& h, uint32_t index, double to) {
         if (h.generation == gen) h.flags &= ~Busy;
     }
     if (h.generation == gen && h.pending != TweenPending::None) RunPending(SlotAt(index));
-    return true;
 }

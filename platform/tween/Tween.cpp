@@ -26,6 +26,7 @@ Tween MakeTo(TweenPlug plug, Object* target, G getter, S setter, const float* en
     TweenSlot& s = e->NewSlot(plug, target, duration);
     s.getter.emplace<I>(std::move(getter));
     s.setter.emplace<I>(std::move(setter));
+    s.target = &s.setter;  // only fetched ahead by the update: it lies in the chunk's setter array
     s.SetTo(end, n);
     return Tween(e->IdOf(s));
 }
@@ -105,6 +106,7 @@ void Set(TweenId id, Setting what, double value, int extra) {
             int n = static_cast<int>(value);
             s->loops = n < 0 ? -1 : std::max(1, n);
             s->loopType = extra == static_cast<int>(LoopType::Yoyo) ? LoopType::Yoyo : LoopType::Restart;
+            s->flags = s->loopType == LoopType::Yoyo ? s->flags | TweenFlag::Yoyo : s->flags & ~TweenFlag::Yoyo;
             break;
         }
         case Setting::Delay:

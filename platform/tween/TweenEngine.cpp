@@ -38,6 +38,22 @@ std::mutex& EnginesLock() {
 
 constexpr uint8_t Bit(Callback c) { return static_cast<uint8_t>(1u << static_cast<int>(c)); }
 
+// Within a play of a started leaf: no boundary, nothing but the value and the update callback.
+// Everything else takes the full walk. Only what is linked or gathers links reads its slot first.
+constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested | Waiting;
+constexpr uint32_t kFastWant = Started | DelayDone;
+// The lean paths at the head of the update (see there); Linked joins the masks once something may
+// have died.
+constexpr uint32_t kLeanMask = kFastMask | Playing | Unscaled | Dirty | Yoyo;
+constexpr uint32_t kLeanWant = kFastWant | Playing;
+constexpr uint32_t kLeanSequenceMask = kFastMask | Playing | Unscaled | Fresh | LinksGathered;
+constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
+// A lean sequence whose items only move forward in play (ItemsArmed) and which has no callbacks on
+// its timeline and plays forward unmirrored: moved without a call when its clock is linear.
+constexpr uint32_t kArmedSequenceMask = kLeanSequenceMask | Calls | Yoyo | ItemsArmed;
+constexpr uint32_t kArmedSequenceWant = kLeanSequenceWant | ItemsArmed;
+constexpr uint32_t kAllItems = ~0u;
+
 // Everything a slot must not carry over to its next tween.
 constexpr uint32_t kPlayState = Started | Playing | Backwards | Done | Fresh | DelayDone | PlayPending | Dirty;
 }  // namespace
@@ -473,85 +489,186 @@ void TweenEngine::AdvanceRoot(TweenSlot& s, double d) {
     if (s.generation == gen && s.pending != TweenPending::None) RunPending(s);
 }
 
+// The tight loops of the update: each moves on the roots from `i` for as long as they are of its
+// kind and stay inside their play, and returns where it stopped. Neither calls anything, so that
+// the walk's state stays in registers. The roots' entries are fetched kAhead places ahead, and
+// what they point at (a sequence's lanes, the float or transform a leaf writes) half as far.
+[[gnu::always_inline]] inline void TweenEngine::FetchAhead(const RootRef* roots, size_t k, const Run& run) {
+    if (k < run.fetchEnd) {
+        __builtin_prefetch(roots[k + kAhead].hot);
+        __builtin_prefetch(roots[k + kTargetAhead].hot->target);
+    } else if (k + kTargetAhead < run.n) {
+        __builtin_prefetch(roots[k + kTargetAhead].hot->target);
+    }
+}
+
+// The commonest root: a started leaf inside a play that is not mirrored, playing forward, neither
+// waiting nor in a sequence, with no value left to write from elsewhere (Dirty), no update
+// callback and no link to look at, writing one float in place.
+size_t TweenEngine::MoveFloatRun(const RootRef* roots, size_t i, const Run& ahead) {
+    const Run run = ahead;  // a copy the stores below cannot touch, kept in registers
+    for (; i < run.n; ++i) {
+        FetchAhead(roots, i, run);
+        const RootRef r = roots[i];
+        TweenHot& h = *r.hot;
+        if (h.generation != r.generation || (h.flags & (kLeanMask | run.linkBit)) != kLeanWant ||
+            h.plug != TweenPlug::FloatField || (h.callbackMask & Bit(Callback::Update)))
+            break;
+        const double p = h.pos + run.dt * h.timeScale;
+        if (!(p < h.duration - TimeEpsilon)) break;
+        h.pos = p;
+        *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.PlainProgress()));
+    }
+    return i;
+}
+
+// What AdvanceSequence does for an armed sequence with a linear clock and no callbacks when its
+// items are all floats in place; at the first item that is not, `leftItem` says which and the
+// general step goes on from there.
+size_t TweenEngine::MoveSequenceRun(const RootRef* roots, size_t i, const Run& ahead, uint32_t& leftItem) {
+    const Run run = ahead;  // a copy the stores below cannot touch, kept in registers
+    for (; i < run.n; ++i) {
+        // Nothing fetched ahead: a sequence's entry, lanes and items lie in blocks made in the order
+        // the sequences started, which the processor streams by itself (fetching cost more).
+        const RootRef r = roots[i];
+        TweenHot& h = *r.hot;
+        if (h.generation != r.generation || (h.flags & (kArmedSequenceMask | run.linkBit)) != kArmedSequenceWant ||
+            h.ease != Ease::Linear || (h.callbackMask & Bit(Callback::Update)))
+            break;
+        const double a = h.pos, p = a + run.dt * h.timeScale;
+        if (!(p > a && p < h.duration - TimeEpsilon)) break;
+        const uint32_t from = MovePlainItems<true>(h, p, h.itemsDone);
+        if (from != h.itemCount) {
+            leftItem = from;
+            break;
+        }
+        h.pos = p;
+    }
+    return i;
+}
+
+// Lean leaves writing one float through a setter (as MoveFloatRun's, through the setter). The
+// setter is game code: it may make tweens (so the roots are read afresh after each) or destroy
+// something (so links join the mask).
+size_t TweenEngine::MoveSetterRun(size_t i, Run& run, unsigned long long epoch) {
+    for (; i < run.n; ++i) {
+        const RootRef* const roots = roots_.data();
+        FetchAhead(roots, i, run);
+        const RootRef r = roots[i];
+        TweenHot& h = *r.hot;
+        if (h.generation != r.generation || (h.flags & (kLeanMask | run.linkBit)) != kLeanWant ||
+            h.plug != TweenPlug::Float || (h.callbackMask & Bit(Callback::Update)))
+            break;
+        const double p = h.pos + run.dt * h.timeScale;
+        if (!(p < h.duration - TimeEpsilon)) break;
+        h.pos = p;
+        try {
+            (*FloatSetterAt(r.index))(h.Mix(EaseWithin(h.ease, h.PlainProgress())));
+        } catch (...) {
+            Failed(r, std::current_exception());
+        }
+        if (Object::LifeEpoch() != epoch) run.linkBit = Linked;
+    }
+    return i;
+}
+
 void TweenEngine::Update() {
     DepthScope scope(*this);
     const int frame = world_.frameCount;
     const double dt = world_.deltaTime, udt = world_.unscaledDeltaTime;
-    // Within a play of a started leaf: no boundary, nothing but the value and the update callback.
-    // Everything else takes the full walk. Only what is linked or gathers links reads its slot first.
-    constexpr uint32_t kFastMask = Seq | Started | Backwards | DelayDone | PlayPending | Nested | Waiting;
-    constexpr uint32_t kFastWant = Started | DelayDone;
     const size_t n = roots_.size();  // tweens made by callbacks below wait for the next frame anyway
     // Links can only die through a destruction; while none happened since the last look, linked
     // tweens are not looked at again (a callback that destroys something turns looking back on).
     const unsigned long long epoch = Object::LifeEpoch();
     const bool lifeChanged = epoch != checkedEpoch_;
-    // The roots' entries are fetched some places ahead, and what they point at (a sequence's
-    // item list, the float or transform a leaf writes, the slot of a kind that writes through
-    // it) half as far ahead, once its entry has arrived; the first ones before the walk starts.
-    constexpr size_t kAhead = 32, kTargetAhead = 16;
-    auto fetchTarget = [this](const RootRef& r) {
-        if (r.hot->plug == TweenPlug::Float) __builtin_prefetch(FloatSetterAt(r.index));
-        else __builtin_prefetch(r.hot->target);
-    };
-    // The commonest case, tried first: a started leaf inside a play, playing forward, neither
-    // waiting nor in a sequence, with no update callback and no link to look at, writing one
-    // float in place or through its setter.
-    constexpr uint32_t kLeanMask = kFastMask | Playing | Unscaled;
-    constexpr uint32_t kLeanWant = kFastWant | Playing;
-    constexpr uint32_t kLeanSequenceMask = kLeanMask | Fresh | LinksGathered;
-    constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
+    // The first roots' entries and targets are fetched before the walk starts (FetchAhead goes
+    // on from there).
     for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(roots_[i].hot);
-    for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) fetchTarget(roots_[i]);
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(roots_[i + kAhead].hot);
-        if (i + kTargetAhead < n) fetchTarget(roots_[i + kTargetAhead]);
-        const RootRef r = roots_[i];
+    for (size_t i = 0; i < std::min(n, kTargetAhead); ++i) __builtin_prefetch(roots_[i].hot->target);
+    // Runs of the commonest roots go through the tight loops; the general step takes the first
+    // root that is anything else. Links are part of the lean masks only once something may have
+    // died: when the frame begins after a destruction, or once game code run by an earlier root
+    // destroyed something.
+    Run run{n, n > kAhead ? n - kAhead : 0, dt, lifeChanged ? Linked : 0u};
+    size_t i = 0;
+    while (i < n) {
+        const RootRef* const roots = roots_.data();  // callbacks below may add roots (and move them)
+        const size_t runStart = i;
+        uint32_t leftItem = kAllItems;
+        const TweenPlug plug = roots[i].hot->plug;
+        if (plug == TweenPlug::FloatField) i = MoveFloatRun(roots, i, run);
+        else if (plug == TweenPlug::None) i = MoveSequenceRun(roots, i, run, leftItem);
+        else if (plug == TweenPlug::Float) i = MoveSetterRun(i, run, epoch);
+        if (i == n) break;
+        const RootRef r = roots[i];
         TweenHot& h = *r.hot;
-        try {
-            const uint32_t f = h.flags;
-            if (h.generation == r.generation && (f & kLeanMask) == kLeanWant && !(h.callbackMask & Bit(Callback::Update)) &&
-                (!(f & Linked) || !(lifeChanged || Object::LifeEpoch() != epoch))) {
-                double p = h.pos + dt * h.timeScale;
-                if (p < h.duration - TimeEpsilon) {
-                    if (h.plug == TweenPlug::FloatField) {
-                        h.pos = p;
-                        h.flags = f & ~Dirty;
-                        *static_cast<float*>(h.target) = h.Mix(EaseWithin(h.ease, h.Progress()));
-                        continue;
-                    }
-                    if (h.plug == TweenPlug::Float) {
-                        h.pos = p;
-                        h.flags = f & ~Dirty;
-                        (*FloatSetterAt(r.index))(h.Mix(EaseWithin(h.ease, h.Progress())));
-                        continue;
-                    }
+        if (leftItem != kAllItems) {
+            // The run stopped at an item that is not a float in place: the items from there go
+            // through the general loop, and what is left of them through the full walk.
+            ++i;
+            try {
+                const double a = h.pos, p = a + dt * h.timeScale;
+                const uint32_t from = MovePlainItemsFrom(h, p, leftItem);
+                if (from == h.itemCount) {
+                    h.pos = p;
+                    continue;
                 }
+                AdvanceItems(h, r.index, p, a, p, true, from);
+            } catch (...) {
+                Failed(r, std::current_exception());
             }
-            // Likewise a started sequence inside a play whose links were gathered (AdvanceSequence
-            // tells when the full walk is needed; the checks below then lead to it again).
-            if (h.generation == r.generation && (f & kLeanSequenceMask) == kLeanSequenceWant &&
-                (!(f & Linked) || !(lifeChanged || Object::LifeEpoch() != epoch)) &&
-                AdvanceSequence(h, r.index, h.pos + dt * h.timeScale))
-                continue;
-        } catch (const std::exception& e) {
-            Log::Error(std::string("A tween failed and was killed: ") + e.what());
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
-            continue;
-        } catch (...) {
-            Log::Error("A tween failed with an unknown exception and was killed");
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
+            if (Object::LifeEpoch() != epoch) run.linkBit = Linked;
             continue;
         }
-        if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) continue;
+        if (i != runStart) continue;  // a run ended: root i may begin another
+        FetchAhead(roots, i, run);
+        const uint32_t f = h.flags;
+        // A started sequence inside a play whose links were gathered (AdvanceSequence tells when
+        // the full walk is needed; UpdateRoot's checks then lead to it again).
+        bool done = false;
+        if (h.generation == r.generation && (f & (kLeanSequenceMask | run.linkBit)) == kLeanSequenceWant) {
+            try {
+                done = AdvanceSequence(h, r.index, h.pos + dt * h.timeScale);
+            } catch (...) {
+                Failed(r, std::current_exception());
+                done = true;
+            }
+        }
+        if (!done) UpdateRoot(r, f, run.linkBit, lifeChanged, epoch, frame, dt, udt);
+        if (Object::LifeEpoch() != epoch) run.linkBit = Linked;
+        ++i;
+    }
+    checkedEpoch_ = epoch;
+    if (rootsDirty_) {
+        std::erase_if(roots_, [](const RootRef& r) { return r.hot->generation != r.generation || r.hot->Has(Nested); });
+        rootsDirty_ = false;
+    }
+}
+
+void TweenEngine::Failed(const RootRef r, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A tween failed and was killed: ") + e.what());
+    } catch (...) {
+        Log::Error("A tween failed with an unknown exception and was killed");
+    }
+    if (r.hot->generation == r.generation) KillSlot(SlotAt(r.index), false);
+}
+
+void TweenEngine::UpdateRoot(const RootRef r, const uint32_t f, const uint32_t linkBit, const bool lifeChanged,
+                             const unsigned long long epoch, const int frame, const double dt, const double udt) {
+    TweenHot& h = *r.hot;
+    {
+        if (h.generation != r.generation || (h.flags & (Playing | Nested)) != Playing) return;
         if (h.Has(Waiting)) {
-            if (RestOf(h).firstFrame > frame) continue;
+            if (RestOf(h).firstFrame > frame) return;
             h.flags &= ~Waiting;
         }
         try {
             bool look = (h.Has(Linked) && (lifeChanged || Object::LifeEpoch() != epoch)) ||
                         (h.flags & (Seq | LinksGathered)) == Seq;
-            if (look && !CheckAlive(SlotAt(r.index))) continue;
+            if (look && !CheckAlive(SlotAt(r.index))) return;
             double d = (h.Has(Unscaled) ? udt : dt) * h.timeScale;
             if ((h.flags & kFastMask) == kFastWant) {
                 double p = h.pos + d;
@@ -563,7 +680,7 @@ void TweenEngine::Update() {
                     } else {
                         Step(h, SlotAt(r.index));
                     }
-                    continue;
+                    return;
                 }
             }
             if (!h.Has(DelayDone)) {
@@ -572,23 +689,14 @@ void TweenEngine::Update() {
                 TweenRest& w = RestOf(h);
                 if (!Time::Reached(w.delayElapsed + d, w.delay)) {
                     w.delayElapsed += d;
-                    continue;
+                    return;
                 }
             }
-            if ((h.flags & (kFastMask | Fresh)) == (kFastWant | Seq) && AdvanceSequence(h, r.index, h.pos + d)) continue;
+            if ((h.flags & (kFastMask | Fresh)) == (kFastWant | Seq) && AdvanceSequence(h, r.index, h.pos + d)) return;
             AdvanceRoot(SlotAt(r.index), d);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("A tween failed and was killed: ") + e.what());
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
         } catch (...) {
-            Log::Error("A tween failed with an unknown exception and was killed");
-            if (h.generation == r.generation) KillSlot(SlotAt(r.index), false);
+            Failed(r, std::current_exception());
         }
-    }
-    checkedEpoch_ = epoch;
-    if (rootsDirty_) {
-        std::erase_if(roots_, [](const RootRef& r) { return r.hot->generation != r.generation || r.hot->Has(Nested); });
-        rootsDirty_ = false;
     }
 }
 

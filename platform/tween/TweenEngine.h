@@ -3,7 +3,9 @@
 // first use; game code reaches it through Tween, Sequence and the shortcuts, tests and tools read
 // its counts. The update allocates nothing: slots come from pooled chunks and go back to them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +123,23 @@ private:
     void FreePending();
 
     void Update();
+    // The update's tight loops over runs of in-place float tweens, of armed sequences whose items
+    // are floats in place and of float tweens through setters (TweenEngine.cpp).
+    static constexpr size_t kAhead = 32, kTargetAhead = 16;
+    struct Run {
+        size_t n, fetchEnd;  // roots walked this frame; below fetchEnd, the roots kAhead on exist
+        double dt;
+        uint32_t linkBit;  // Linked once something may have died, else 0
+    };
+    static void FetchAhead(const RootRef* roots, size_t k, const Run& run);
+    static size_t MoveFloatRun(const RootRef* roots, size_t i, const Run& ahead);
+    static size_t MoveSequenceRun(const RootRef* roots, size_t i, const Run& ahead, uint32_t& leftItem);
+    size_t MoveSetterRun(size_t i, Run& run, unsigned long long epoch);
+    // One root's update past the in-place float path at the head of Update's loop.
+    void UpdateRoot(RootRef r, uint32_t f, uint32_t linkBit, bool lifeChanged, unsigned long long epoch, int frame,
+                    double dt, double udt);
+    // Logs what a root's update threw and kills the root (when it still lives).
+    void Failed(RootRef r, std::exception_ptr failure);
     void AdvanceRoot(TweenSlot& s, double dt);
     void RunPending(TweenSlot& s);
     bool Walk(TweenSlot& s, double d, bool forward, Mode mode, WalkResult& r);
@@ -152,11 +171,13 @@ private:
     // A sequence moved on within a play, with no callbacks of its own on the way; false when the
     // full walk is needed.
     bool AdvanceSequence(TweenHot& h, uint32_t index, double to);
-    // AdvanceSequence's first try: moves on, forward to timeline position t, the items of an
-    // armed sequence that are plain leaves inside their first play written without game code
-    // (no setter, no update callback), from the first not finished for good. Returns the index
-    // of the first item it left to the full walk (the item count when none is left).
-    uint32_t MovePlainItems(TweenHot& seq, double t);
+    // The rest of AdvanceSequence once the timeline's move from a to b is known and the plain
+    // items (when armed) were moved up to item `from`: the full walk from there and the update
+    // callback, with the sequence at `to`.
+    void AdvanceItems(TweenHot& h, uint32_t index, double to, double a, double b, bool armed, uint32_t from);
+    // MovePlainItems (TweenWrites.h) for any of the common writes, from item `first`: where the
+    // update's tight loop over sequences goes on once an item is not a float in place.
+    static uint32_t MovePlainItemsFrom(TweenHot& seq, double t, uint32_t first);
     // The position of the first callback of a started sequence that the timeline position t has
     // not reached; infinity when none is left.
     double NextCall(const TweenSlot& seq, double t) const;
@@ -171,6 +192,11 @@ private:
     // Marks a sequence at the start of a play as moving forward from there (ItemsArmed), when
     // that holds: none of its items is a nested sequence that has started.
     void ArmItems(TweenSlot& seq);
+    // Whether a started sequence's items begin to play in the order of its list, which the armed
+    // walks need (they stop at the first item the timeline has not reached). Not so when an
+    // item's own delay puts its start after that of an item placed later: such a sequence is
+    // never armed and moves every item each frame.
+    static bool StartsInOrder(const TweenSlot& seq);
     bool GotoChild(TweenSlot& child, double x, Mode mode);
     bool StartChild(TweenSlot& child, Mode mode);
     void SortItems(TweenSlot& seq);

@@ -67,9 +67,11 @@ enum : uint32_t {
     Calls = 1u << 19,       // a sequence with callbacks on its timeline
     QuietKnown = 1u << 20,  // a sequence whose TweenRest::quiet holds its next callback ahead
     // A started sequence whose items have only moved forward in play since it was armed (at its
-    // start, or back at 0 with no nested sequence started): its first TweenHot::itemsDone items
+    // start, or back at 0 with no nested sequence started) and whose items start in the order of
+    // its list (TweenEngine::StartsInOrder): its first TweenHot::itemsDone items
     // are finished for good, and every item the timeline has not reached stands still.
     ItemsArmed = 1u << 21,
+    Yoyo = 1u << 22,        // its loopType is Yoyo: the odd plays run mirrored
 };
 }
 
@@ -119,7 +121,8 @@ struct alignas(64) TweenHot {
     double duration = 0;
     double rate = 0;  // 1 / duration (0 when the duration is 0), set when it starts
     // The Transform, Material, Light or float of a shortcut; a sequence's lanes (ItemLane) once
-    // it has started (its item list cannot change from then on).
+    // it has started (its item list cannot change from then on); a tween through a getter and a
+    // setter points at its setter (TweenSetter), only so that the update can fetch it ahead.
     void* target = nullptr;
     uint32_t flags = 0;
     uint32_t generation = 1;
@@ -147,6 +150,9 @@ struct alignas(64) TweenHot {
         if (duration <= 0) return mirrored ? 0.f : 1.f;
         return static_cast<float>((mirrored ? duration - pos : pos) * rate);
     }
+    // The same inside a play that is not mirrored (no Yoyo flag) and has a duration: the per-frame
+    // path of a lean leaf, which the flags already keep out of yoyos and empty plays.
+    float PlainProgress() const { return static_cast<float>(pos * rate); }
     // The single value of a one-component tween at eased progress e (exactly the end at e = 1).
     float Mix(float e) const { return e == 1.f ? to0 : from0 + (to0 - from0) * e; }
 };

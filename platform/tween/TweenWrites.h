@@ -3,6 +3,7 @@
 // update loops. Every other kind, and a snapping one, goes through WriteTweenValue; both write
 // exactly the same values.
 #pragma once
+#include "platform/object/Time.h"
 #include "platform/object/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenSlot.h"
@@ -44,4 +45,50 @@ inline Vector3 WithAxis(Vector3 v, int axis, float x) {
             return true;
         default: return false;
     }
+}
+
+// Moves on, forward to timeline position t, the items of an armed sequence (TweenFlag::ItemsArmed)
+// that are plain leaves inside their first play written without game code (no setter, no update
+// callback), from item `first` (at least the first not finished for good) on. Returns the index of
+// the first item it left to the full walk (the item count when none is left). With kFieldsOnly it
+// also stops at the first item that is not a float written in place with one of the inlined curves: that loop calls nothing, so
+// the walk's state stays in registers, and the caller goes on with the general one from there.
+template <bool kFieldsOnly>
+[[gnu::always_inline]] inline uint32_t MovePlainItems(TweenHot& seq, double t, uint32_t first) {
+    // What StepItem does for an item it moves, when its value is one of the common writes: no
+    // game code runs, so nothing the full walk guards against (a callback ending or moving the
+    // sequence) can happen here. Items the timeline has not reached end the walk, as there.
+    using namespace TweenFlag;
+    constexpr uint32_t kUpdate = 1u << static_cast<int>(TweenOps::Callback::Update);
+    const auto* lanes = static_cast<const ItemLane*>(seq.target);
+    const uint32_t count = seq.itemCount;
+    // Lanes stream in order. The items' entries may be scattered (slots reused in play), but
+    // fetching them ahead here costs more than it saves: the update fetches the lanes ahead, a
+    // sequence's items are few, and their entries are independent loads the processor overlaps.
+    uint32_t i = first;
+    if (i >= count) return count;
+    // Sorted by start: once the timeline has reached the last item's, it has reached every one's.
+    const bool allReached = Time::Reached(t, lanes[count - 1].start);
+    for (; i < count; ++i) {
+        const ItemLane& lane = lanes[i];
+        if (!allReached && !Time::Reached(t, lane.start)) return count;
+        TweenHot& h = *lane.hot;
+        // A value left to write from elsewhere (Dirty) is for StepItem, which clears it.
+        if ((h.flags & (Seq | Started | Fresh | Dirty)) != Started || (static_cast<uint32_t>(h.loop) | (h.callbackMask & kUpdate)))
+            break;
+        if (kFieldsOnly && (h.plug != TweenPlug::FloatField || h.ease > Ease::OutQuad)) break; else if ((h.flags & (Seq | Started | Fresh | Dirty)) != Started ||
+                   (static_cast<uint32_t>(h.loop) | (h.callbackMask & kUpdate))) {
+            break;
+        }
+        const double x = t - lane.start;  // past h.pos >= 0 below, so the walk's clamp at 0 cannot bite
+        if (!(x > h.pos)) break;
+        // An item of zero duration is at its end here too (x > h.pos >= 0), as StepItem finds.
+        const double target = h.pos + (x - h.pos);
+        if (Time::Reached(target, h.duration)) break;
+        const float progress = static_cast<float>(target * h.rate);
+        if (kFieldsOnly) *static_cast<float*>(h.target) = h.Mix(EaseInlined(h.ease, progress));
+        else if (!WriteCommonValue(h, progress)) break;
+        h.pos = target;
+    }
+    return i;
 }

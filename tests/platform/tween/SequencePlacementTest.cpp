@@ -77,6 +77,8 @@ TEST(SequencePlacement, ItemsAndCallbacksLandWhereTheyWerePlaced) {
          {{Op::Append, 0.5f}, {Op::InsertCallback, 0, 1}}, {0}, {1}, 1},
         {"a lane's own delay shifts it within its place",
          {{Op::Append, 0.5f}, {Op::Append, 1, 0, 0.5f}, {Op::Append, 0.25f}}, {0, 1, 2}, {}, 2.25},
+        {"a delayed lane placed first starts after one placed later, which plays meanwhile",
+         {{Op::Insert, 1, 0, 1}, {Op::Insert, 0.5f, 0.5f}}, {1, 0.5}, {}, 2},
         {"callbacks at 0 and at the end of a zero-length lane",
          {{Op::AppendCallback}, {Op::Append, 0}, {Op::AppendCallback}, {Op::Append, 0.5f}}, {0, 0}, {0, 0}, 0.5},
         {"fades, a credit at the half second, a hold, fades out, a drop",
