@@ -6,9 +6,12 @@
 # 99th percentile of the intervals between shown frames. -S SCENE plays another scene instead (no
 # bot: the samples run by themselves). The runs alternate between the programs, round after round,
 # so a busy machine weighs on all of them alike; the table gives each one's medians and its CPU
-# ratio to the first, and the load average before and after.
+# ratio to the first, and the load average before and after. -p also asks each program for the
+# renderer's breakdown of a frame's CPU by stage (SALON_FRAME_PHASES, platform/render/FramePhases.h;
+# a build without it ignores it) and prints each run's last line of it; the stages are finished one
+# by one then, so such runs cost a little more a frame than runs without -p.
 #
-#   scripts/frame-cost.sh [-r ROUNDS] [-n FRAMES] [-w WARMUP] [-s WxH] [-S SCENE] NAME=PROGRAM[@ASSETS] ...
+#   scripts/frame-cost.sh [-p] [-r ROUNDS] [-n FRAMES] [-w WARMUP] [-s WxH] [-S SCENE] NAME=PROGRAM[@ASSETS] ...
 #
 # PROGRAM is a salon executable; @ASSETS plays it on another content folder (--assets). An old
 # build that has a --release switch gets it, so that both behave as release builds.
@@ -17,10 +20,11 @@
 #   scripts/frame-cost.sh old=/old/build/app/salon new-old-content=build/app/salon@/tmp/old/assets \
 #     new=build/app/salon
 set -euo pipefail
-rounds=3 frames=600 warmup=300 size=540x960 scene=Main
-usage() { sed -n '2,19p' "$0" >&2; exit 2; }
-while getopts "r:n:w:s:S:" o; do
+rounds=3 frames=600 warmup=300 size=540x960 scene=Main phases=""
+usage() { sed -n '2,21p' "$0" >&2; exit 2; }
+while getopts "pr:n:w:s:S:" o; do
   case "$o" in
+    p) phases=1 ;;
     r) rounds="$OPTARG" ;;
     n) frames="$OPTARG" ;;
     w) warmup="$OPTARG" ;;
@@ -73,9 +77,13 @@ run() {  # index round -> prints cpu and wall ms a frame and the p99 interval
   args+=(--save-dir "$save")
   [ -n "${assets[$i]}" ] && args+=(--assets "${assets[$i]}")
   "${programs[$i]}" --help 2>/dev/null | grep -q -- '--release' && args+=(--release)
-  local line
-  line="$(DISPLAY="$display" FRAME_WARMUP="$warmup" FRAME_COUNT="$frames" LD_PRELOAD="$work/shim.so" \
-    timeout 300 "${programs[$i]}" "${args[@]}" 2>&1 >/dev/null | grep FRAMECOST || true)"
+  local line lines
+  lines="$(DISPLAY="$display" FRAME_WARMUP="$warmup" FRAME_COUNT="$frames" LD_PRELOAD="$work/shim.so" \
+    SALON_FRAME_PHASES="$phases" timeout 300 "${programs[$i]}" "${args[@]}" 2>&1 >/dev/null | grep -E '^(FRAMECOST|FRAMEPHASES)' || true)"
+  line="$(grep FRAMECOST <<<"$lines" || true)"
+  if [ -n "$phases" ]; then
+    printf 'round %d  %-22s %s\n' "$r" "${names[$i]}" "$(grep FRAMEPHASES <<<"$lines" | tail -1 | sed 's/^FRAMEPHASES //')" >&2
+  fi
   [ -n "$line" ] || { echo "frame-cost: ${names[$i]} round $r gave no measurement" >&2; echo "nan nan nan"; return; }
   # an older shim's line has no p99
   sed -E 's/.*cpu_ms=([0-9.]+) wall_ms=([0-9.]+)( p99_ms=([0-9.]+))?.*/\1 \2 \4/' <<<"$line" | awk '{print $1, $2, ($3 == "" ? "nan" : $3)}'

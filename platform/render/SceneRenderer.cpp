@@ -17,6 +17,7 @@
 #include "platform/render/DirtyRects.h"
 #include "platform/render/EdgeSmoothPass.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/FramePhases.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlPrograms.h"
 #include "platform/render/GlResources.h"
@@ -263,6 +264,7 @@ struct SceneRenderer::Impl {
     std::vector<LightItem> lights;
     std::vector<Camera*> cameras;
     std::vector<int> visible;
+    FramePhases phases;  // SALON_FRAME_PHASES: the frame's CPU stage by stage
     int renderersSeen = 0;
     // Small opaque meshes next to each other in the order with the same state are drawn as one:
     // their vertices carried into the world here, into one buffer.
@@ -833,6 +835,7 @@ float SceneRenderer::Impl::SceneScale(int width, int height) const {
 
 void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWindow) {
     stats = {};
+    phases.Mark(FramePhases::Between);
     width = std::max(1, width);
     height = std::max(1, height);
     drewToWindow = toWindow;
@@ -870,8 +873,10 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         if (!toWindow) GlResources::Resize(frame, width, height, true);
         clearUnlessCleared(msaa->fbo());
         for (Camera* cam : cameras) DrawCamera(world, *cam, msaa->fbo(), Part::All);
+        phases.Mark(FramePhases::Scene);
         DrawScreenUi(world, msaa->fbo());
         msaa->ResolveInto(toWindow ? 0u : frame.fbo);
+        phases.Mark(FramePhases::Ui, true);
         if (es) Discard(msaa->fbo());  // each frame is cleared or drawn whole again
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawn = true;
@@ -909,12 +914,14 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         // background colour, which the pass leaves as it is: the output is cleared to that colour
         // and smoothed only around what was drawn.
         const bool boxed = PostPass() && screenCameras == 1 && cleared;
+        phases.Mark(FramePhases::Setup);
         clearUnlessCleared(frame.fbo);
         changed.Clear(width, height);
         tracking = boxed;
         for (Camera* cam : cameras)
             if (!cam->targetTexture.Get()) DrawCamera(world, *cam, frame.fbo, Part::All);
         tracking = false;
+        phases.Mark(FramePhases::Scene);
         if (boxed && !changed.whole()) {
             const Color b = first->backgroundColor;
             glBindFramebuffer(GL_FRAMEBUFFER, smoothedOut);
@@ -929,6 +936,7 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         } else {
             CopyOut(frame.fbo, out, width, height, flipRows);
         }
+        phases.Mark(FramePhases::Smooth);
     } else {
         const GpuTarget& layer = still.layer();
         if (use == StaticLayer::Use::Build) {
@@ -944,6 +952,7 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         DrawCamera(world, *first, frame.fbo, Part::Changed);
         tracking = dry = false;
         stats = counted;
+        phases.Mark(FramePhases::Setup);
         // depth and stencil together: the attachment is then copied as memory, where depth alone
         // is drawn pixel by pixel (on the software rasteriser, 30 times the cost)
         constexpr GLbitfield kAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -956,10 +965,14 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
                          std::min(width, r.x1 + kChangedMargin), std::min(height, r.y1 + kChangedMargin), kAll);
             }
         }
+        phases.Mark(FramePhases::Copy);
         DrawCamera(world, *first, frame.fbo, Part::Changed);
+        phases.Mark(FramePhases::Scene);
         CopyOut(still.smoothed().fbo, smoothedOut, width, height, flipSmoothed);
+        phases.Mark(FramePhases::Copy);
         smooth->Draw(frame.color, smoothedOut, width, height, &changed, flipSmoothed);
         stats.smoothedPixels = changed.Area();
+        phases.Mark(FramePhases::Smooth);
     }
     if (scaling) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
@@ -972,10 +985,12 @@ void SceneRenderer::Impl::Frame(World& world, int width, int height, bool toWind
         glViewport(0, 0, outW, outH);
         for (Camera* cam : cameras)
             if (!cam->targetTexture.Get()) DrawWorldCanvases(*cam, ViewProjection(*cam), false, false);
+        phases.Mark(FramePhases::Scale);
     }
     canvasesAfterScaling = false;
     stats.sceneWidth = width, stats.sceneHeight = height;
     DrawScreenUi(world, out);
+    phases.Mark(FramePhases::Ui, true);
     // shown: the own frame starts again from a clear or the still layer (a picture reads it, so
     // it is kept when drawn for one)
     if (es && toWindow) Discard(frame.fbo);
