@@ -53,6 +53,12 @@ constexpr uint32_t kLeanSequenceWant = kLeanWant | Seq | LinksGathered;
 constexpr uint32_t kArmedSequenceMask = kLeanSequenceMask | Calls | Yoyo | ItemsArmed;
 constexpr uint32_t kArmedSequenceWant = kLeanSequenceWant | ItemsArmed;
 constexpr uint32_t kAllItems = ~0u;
+// A lean leaf writing one float of the kind `plug` (in place or through its setter): still the
+// root's tween, started, inside a play, forward, unmirrored, nothing waiting, no update callback.
+inline bool LeanFloatLeaf(const TweenHot& h, uint32_t generation, uint32_t linkBit, TweenPlug plug) {
+    return h.generation == generation && (h.flags & (kLeanMask | linkBit)) == kLeanWant && h.plug == plug &&
+           !(h.callbackMask & Bit(Callback::Update));
+}
 
 // Everything a slot must not carry over to its next tween.
 constexpr uint32_t kPlayState = Started | Playing | Backwards | Done | Fresh | DelayDone | PlayPending | Dirty;
@@ -511,9 +517,7 @@ size_t TweenEngine::MoveFloatRun(const RootRef* roots, size_t i, const Run& ahea
         FetchAhead(roots, i, run);
         const RootRef r = roots[i];
         TweenHot& h = *r.hot;
-        if (h.generation != r.generation || (h.flags & (kLeanMask | run.linkBit)) != kLeanWant ||
-            h.plug != TweenPlug::FloatField || (h.callbackMask & Bit(Callback::Update)))
-            break;
+        if (!LeanFloatLeaf(h, r.generation, run.linkBit, TweenPlug::FloatField)) break;
         const double p = h.pos + run.dt * h.timeScale;
         if (!(p < h.duration - TimeEpsilon)) break;
         h.pos = p;
@@ -556,9 +560,7 @@ size_t TweenEngine::MoveSetterRun(size_t i, Run& run, unsigned long long epoch) 
         FetchAhead(roots, i, run);
         const RootRef r = roots[i];
         TweenHot& h = *r.hot;
-        if (h.generation != r.generation || (h.flags & (kLeanMask | run.linkBit)) != kLeanWant ||
-            h.plug != TweenPlug::Float || (h.callbackMask & Bit(Callback::Update)))
-            break;
+        if (!LeanFloatLeaf(h, r.generation, run.linkBit, TweenPlug::Float)) break;
         const double p = h.pos + run.dt * h.timeScale;
         if (!(p < h.duration - TimeEpsilon)) break;
         h.pos = p;
